@@ -1,0 +1,33 @@
+# Helpers so every test gets the same environment: headless Qt, the fixture folders, a private
+# temporary folder and private settings folders, so no test touches the user's real files.
+set(KORVAN_FIXTURES_DIR "${PROJECT_SOURCE_DIR}/../shared/fixtures" CACHE PATH "Real-world test files")
+
+function(_korvan_test_common name)
+  target_link_libraries(${name} PRIVATE korvan_options)
+  target_compile_definitions(${name} PRIVATE
+    KORVAN_FIXTURES_DIR="${KORVAN_FIXTURES_DIR}"
+    KORVAN_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
+  set(_tmp "${CMAKE_BINARY_DIR}/test-tmp/${name}")
+  file(MAKE_DIRECTORY "${_tmp}")
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TMPDIR=${_tmp};XDG_CONFIG_HOME=${_tmp}/config;KORVAN_MACHINE_DIR=${_tmp}/machine;KORVAN_PROGRAM_DIR=${_tmp}/program"
+    TIMEOUT 600)
+endfunction()
+
+# korvan_add_gtest(<name> SOURCES ... LIBS ...): logic tests with GoogleTest.
+function(korvan_add_gtest name)
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gtest_main)
+  add_test(NAME ${name} COMMAND ${name})
+  _korvan_test_common(${name})
+endfunction()
+
+# korvan_add_qtest(<name> SOURCES ... LIBS ...): widget tests with Qt Test (one QObject test class).
+function(korvan_add_qtest name)
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  target_link_libraries(${name} PRIVATE ${A_LIBS} Qt6::Test)
+  add_test(NAME ${name} COMMAND ${name})
+  _korvan_test_common(${name})
+endfunction()

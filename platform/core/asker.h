@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <deque>
+#include <functional>
+#include <vector>
+
+namespace platform {
+
+// Every question the program puts to the user goes through the asker, so that production shows
+// a dialog and a test answers from a script.
+struct Question {
+    enum class Type {
+        MessageBox,        // the editor's own message box: kind 1..7
+        InputBox,          // a prompt with a text field: answer.text
+        SystemMessageBox,  // the system's message box: kind = buttons + icon flags
+        OpenFileName,      // a file to open: answer.text, "" when cancelled
+        SaveFileName,      // a file to save as: answer.text
+        FolderName,        // a folder: answer.text
+        Font,              // a font: answer.value
+        Color,             // a colour: answer.value
+        Print,             // a print dialog: answer.button 1 OK, 2 Cancel
+    };
+    Type type = Type::MessageBox;
+    QString text;         // the message or prompt
+    QString title;
+    int kind = 0;         // message box kind or system flags
+    QString defaultText;  // input default, initial file name or folder
+    QVariantMap extra;    // filters, default extension, initial value ...
+};
+
+struct Answer {
+    int button = 1;      // 1 OK, 2 Cancel, 6 Yes, 7 No (the classic values)
+    QString text;
+    QVariant value;
+};
+
+class Asker {
+public:
+    virtual ~Asker() = default;
+    virtual Answer ask(const Question &question) = 0;
+};
+
+// The asker in force (the scripted one under test, the dialog one in the program).
+Asker &asker();
+// Installs an asker; nullptr goes back to the fallback, which answers every question with its
+// default (OK, the default text), so nothing ever blocks without a person.
+void setAsker(Asker *a);
+
+// Answers from a queue and records every question; an empty queue answers with the defaults.
+class ScriptedAsker : public Asker {
+public:
+    Answer ask(const Question &question) override;
+
+    void push(Answer answer) { m_answers.push_back(std::move(answer)); }
+    void pushButton(int button) { push(Answer{button, {}, {}}); }
+    void pushText(const QString &text, int button = 1) { push(Answer{button, text, {}}); }
+
+    const std::vector<Question> &questions() const { return m_questions; }
+    void clear() { m_questions.clear(); m_answers.clear(); }
+
+private:
+    std::deque<Answer> m_answers;
+    std::vector<Question> m_questions;
+};
+
+// Installs a ScriptedAsker for the lifetime of the guard (tests).
+class ScopedScriptedAsker : public ScriptedAsker {
+public:
+    ScopedScriptedAsker() { setAsker(this); }
+    ~ScopedScriptedAsker() override { setAsker(nullptr); }
+};
+
+// The system's message box (icon and buttons in the classic flag values); returns the button.
+int systemMessageBox(const QString &text, const QString &title, int flags);
+
+// The plain system beep. Counted, so tests can check an expected refusal happened.
+void beep();
+int beepCount();
+// The sound itself needs a GUI; the widgets layer installs it.
+void setBeepSound(std::function<void()> sound);
+
+}  // namespace platform

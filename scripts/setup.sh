@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Installs what the build needs (Debian 12 packages, only when missing), configures once and
+# builds incrementally into build/. Sourced by run.sh and test.sh.
+set -euo pipefail
+
+KORVAN_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+KORVAN_BUILD="${KORVAN_BUILD:-$KORVAN_ROOT/build}"
+
+korvan_packages=(
+  cmake ninja-build g++ pkg-config
+  qt6-base-dev qt6-base-dev-tools libgl-dev   # Qt 6 Core, Gui, Widgets, PrintSupport, Test
+  libgtest-dev libgmock-dev                   # GoogleTest for the logic tests
+  fonts-liberation                            # metric twins of Courier New, Arial, Times New Roman
+)
+
+korvan_install_missing() {
+  local missing=()
+  for p in "${korvan_packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+korvan_build() {
+  korvan_install_missing
+  if [ ! -f "$KORVAN_BUILD/build.ninja" ]; then
+    cmake -S "$KORVAN_ROOT" -B "$KORVAN_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DKORVAN_WERROR=ON
+  fi
+  cmake --build "$KORVAN_BUILD" "$@"
+}
