@@ -1,0 +1,1 @@
+#include "platform/rtf/rtfwriter.h"
