@@ -1,1 +1,709 @@
 #include "platform/rtf/rtfreader.h"
+
+#include "platform/core/codec.h"
+#include "platform/core/runtimeerror.h"
+
+#include <QTextDocument>
+#include <QTextImageFormat>
+
+#include <algorithm>
+#include <cstring>
+
+namespace platform::rtf {
+
+namespace {
+
+// Parameters are 16 or 32 bit in RTF; anything longer is damage and saturates.
+constexpr int64_t MaxParam = 0x7FFFFFFF;
+constexpr int MaxWordLength = 32;
+
+bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// The Windows code page of a font's \fcharset; 0 stands for the document's code page.
+int charsetCodepage(int64_t charset)
+{
+    switch (charset) {
+    case 77: return 10000;
+    case 128: return 932;
+    case 129: return 949;
+    case 134: return 936;
+    case 136: return 950;
+    case 161: return 1253;
+    case 162: return 1254;
+    case 163: return 1258;
+    case 177: return 1255;
+    case 178: return 1256;
+    case 186: return 1257;
+    case 204: return 1251;
+    case 222: return 874;
+    case 238: return 1250;
+    case 254: return 437;
+    default: return 0;
+    }
+}
+
+QByteArray codecName(int codepage)
+{
+    switch (codepage) {
+    case 10000: return "macintosh";
+    case 437: return "IBM437";
+    case 850: return "IBM850";
+    case 932: return "Shift_JIS";
+    case 936: return "GBK";
+    case 950: return "Big5";
+    default: return "windows-" + QByteArray::number(codepage);
+    }
+}
+
+// Destinations whose content is never part of the text, with or without \*.
+bool isSkippedDestination(const QByteArray &name)
+{
+    static const char *const names[] = {
+        "aftncn", "aftnsep", "aftnsepc", "annotation", "atnauthor", "atndate", "atnicn", "atnid",
+        "atnparent", "atnref", "atntime", "atrfend", "atrfstart", "author", "bkmkend", "bkmkstart",
+        "buptim", "category", "colorschememapping", "comment", "company", "creatim", "datafield",
+        "datastore", "do", "doccomm", "docvar", "dptxbxtext", "falt", "fldinst", "footer",
+        "footerf", "footerl", "footerr", "footnote", "formfield", "ftncn", "ftnsep", "ftnsepc",
+        "generator", "header", "headerf", "headerl", "headerr", "hlinkbase", "info", "keywords",
+        "latentstyles", "listoverridetable", "listtable", "manager", "mmathPr", "nonshppict",
+        "objdata", "objclass", "objname", "operator", "panose", "pgdsctbl", "pn", "pnseclvl",
+        "printim", "private", "revtbl", "rsidtbl", "rxe", "stylesheet", "subject", "tc",
+        "template", "themedata", "title", "txe", "userprops", "xe", "xmlnstbl", "xmlopen",
+        "filetbl", "fchars", "lchars", "pgptbl", "protusertbl", "wgrffmtfilter", "listpicture",
+    };
+    for (const char *n : names) {
+        if (name == n)
+            return true;
+    }
+    return false;
+}
+
+struct SpecialChar {
+    const char *name;
+    char16_t ch;
+};
+
+constexpr SpecialChar SpecialChars[] = {
+    {"emdash", 0x2014},    {"endash", 0x2013},    {"bullet", 0x2022},  {"lquote", 0x2018},
+    {"rquote", 0x2019},    {"ldblquote", 0x201C}, {"rdblquote", 0x201D}, {"tab", u'\t'},
+    {"line", 0x2028},      {"emspace", 0x2003},   {"enspace", 0x2002}, {"qmspace", 0x2005},
+    {"zwj", 0x200D},       {"zwnj", 0x200C},      {"zwbo", 0x200B},    {"zwnbo", 0xFEFF},
+    {"ltrmark", 0x200E},   {"rtlmark", 0x200F},   {"cell", u'\t'},     {"nestcell", u'\t'},
+};
+
+}  // namespace
+
+void read(const QByteArray &rtf, QTextDocument *doc)
+{
+    RtfReader::checkHeader(rtf);
+    const bool undo = doc->isUndoRedoEnabled();
+    doc->setUndoRedoEnabled(false);
+    doc->clear();
+    QTextCursor cursor(doc);
+    RtfReader reader(cursor);
+    reader.parse(rtf, true);
+    doc->setUndoRedoEnabled(undo);
+    doc->setModified(false);
+}
+
+void insert(const QByteArray &rtf, QTextCursor &cursor)
+{
+    RtfReader::checkHeader(rtf);
+    cursor.beginEditBlock();
+    cursor.removeSelectedText();
+    RtfReader reader(cursor);
+    reader.parse(rtf, false);
+    cursor.endEditBlock();
+}
+
+RtfReader::RtfReader(QTextCursor &cursor)
+    : m_cursor(cursor)
+{
+}
+
+void RtfReader::checkHeader(const QByteArray &rtf)
+{
+    QByteArrayView data(rtf);
+    if (data.startsWith("\xEF\xBB\xBF"))
+        data = data.sliced(3);
+    while (!data.isEmpty() && (data.front() == ' ' || data.front() == '\r' || data.front() == '\n'
+                               || data.front() == '\t'))
+        data = data.sliced(1);
+    if (!data.startsWith("{\\rtf"))
+        throw RuntimeError(err::PathFileAccess,
+                           QStringLiteral("Invalid RTF: the data does not begin with {\\rtf"));
+}
+
+void RtfReader::parse(const QByteArray &rtf, bool wholeDocument)
+{
+    const char *p = rtf.constData();
+    const char *const end = p + rtf.size();
+    while (p < end) {
+        const char c = *p;
+        if (c == '{') {
+            openGroup();
+            ++p;
+        } else if (c == '}') {
+            closeGroup();
+            ++p;
+        } else if (c == '\\') {
+            ++p;
+            if (p == end)
+                break;
+            p = isLetter(*p) ? controlWord(p, end) : controlSymbol(p, end);
+        } else if (c == '\r' || c == '\n') {
+            ++p;
+        } else {
+            if (!consumeFallback()) {
+                switch (m_state.dest) {
+                case Dest::Text: textByte(c); break;
+                case Dest::FontTable: fontTableByte(c); break;
+                case Dest::ColorTable: colorTableByte(c); break;
+                case Dest::Picture: pictureByte(c); break;
+                case Dest::Skip:
+                case Dest::Upr: break;
+                }
+            }
+            ++p;
+        }
+    }
+    // A truncated file leaves groups open: close them so their pictures and names still count.
+    while (!m_stack.empty() || m_overflow > 0)
+        closeGroup();
+    flushRun();
+    if (wholeDocument || m_paragraphs > 0)
+        applyParagraph();
+}
+
+const char *RtfReader::controlWord(const char *p, const char *end)
+{
+    const char *start = p;
+    while (p < end && isLetter(*p))
+        ++p;
+    const QByteArray name(start, int(std::min<ptrdiff_t>(p - start, MaxWordLength)));
+    bool negative = false;
+    bool hasParam = false;
+    int64_t param = 0;
+    if (p < end && *p == '-' && p + 1 < end && isDigit(p[1])) {
+        negative = true;
+        ++p;
+    }
+    while (p < end && isDigit(*p)) {
+        hasParam = true;
+        param = std::min<int64_t>(param * 10 + (*p - '0'), MaxParam + 1);
+        ++p;
+    }
+    if (negative)
+        param = -param;
+    if (p < end && *p == ' ')
+        ++p;
+
+    if (name == "bin") {
+        // Raw bytes follow: they are picture data or skipped, never parsed.
+        const int64_t n = std::clamp<int64_t>(hasParam ? param : 0, 0, end - p);
+        if (m_state.dest == Dest::Picture && m_skipChars == 0)
+            m_picture.data.append(p, qsizetype(n));
+        if (m_skipChars > 0)
+            --m_skipChars;
+        return p + n;
+    }
+    word(name, hasParam, param);
+    return p;
+}
+
+const char *RtfReader::controlSymbol(const char *p, const char *end)
+{
+    const char c = *p++;
+    switch (c) {
+    case '\'': {
+        const int hi = p < end ? hexValue(p[0]) : -1;
+        const int lo = p + 1 < end ? hexValue(p[1]) : -1;
+        if (hi < 0) {
+            consumeFallback();
+            return p;  // "\'" without hex digits: dropped
+        }
+        p += lo < 0 ? 1 : 2;
+        const char byte = char(lo < 0 ? hi : hi * 16 + lo);
+        if (consumeFallback())
+            return p;
+        switch (m_state.dest) {
+        case Dest::Text: textByte(byte); break;
+        case Dest::FontTable: fontTableByte(byte); break;
+        default: break;
+        }
+        return p;
+    }
+    case '*':
+        m_starPending = true;
+        return p;
+    case '\r':
+    case '\n':
+        word("par", false, 0);
+        return p;
+    case '\\':
+    case '{':
+    case '}':
+        if (consumeFallback())
+            return p;
+        if (m_state.dest == Dest::Text)
+            textByte(c);
+        else if (m_state.dest == Dest::FontTable)
+            fontTableByte(c);
+        return p;
+    default:
+        break;
+    }
+    if (consumeFallback() || m_state.dest != Dest::Text)
+        return p;
+    switch (c) {
+    case '~': textChars(u"\u00A0"); break;
+    case '-': textChars(u"\u00AD"); break;
+    case '_': textChars(u"\u2011"); break;
+    case '\t': textChars(u"\t"); break;
+    default: break;  // \| \: and unknown symbols carry no text
+    }
+    return p;
+}
+
+void RtfReader::openGroup()
+{
+    m_skipChars = 0;
+    m_starPending = false;
+    if (m_stack.size() >= size_t(MaxDepth)) {
+        ++m_overflow;
+        return;
+    }
+    m_stack.push_back(m_state);
+}
+
+void RtfReader::closeGroup()
+{
+    m_skipChars = 0;
+    m_starPending = false;
+    if (m_overflow > 0) {
+        --m_overflow;
+        return;
+    }
+    if (m_stack.empty())
+        return;  // a stray closing brace
+    if (m_state.dest == Dest::FontTable)
+        finishFontName();
+    m_state = m_stack.back();
+    m_stack.pop_back();
+    if (m_pictureDepth > 0 && m_stack.size() < m_pictureDepth) {
+        finishPicture();
+        m_pictureDepth = 0;
+    }
+    m_formatDirty = true;
+}
+
+bool RtfReader::consumeFallback()
+{
+    if (m_skipChars <= 0)
+        return false;
+    --m_skipChars;
+    return true;
+}
+
+void RtfReader::word(const QByteArray &name, bool hasParam, int64_t param)
+{
+    const bool star = m_starPending;
+    m_starPending = false;
+    if (m_state.dest == Dest::Skip)
+        return;
+    if (consumeFallback())
+        return;
+    if (destinationWord(name))
+        return;
+    if (star) {
+        // An optional destination we do not know: its whole group is ignored.
+        m_state.dest = Dest::Skip;
+        return;
+    }
+    if (m_state.dest == Dest::Upr)
+        return;
+
+    const int value = int(std::clamp<int64_t>(param, -MaxParam, MaxParam));
+    switch (m_state.dest) {
+    case Dest::FontTable:
+        if (name == "f") {
+            finishFontName();
+            m_fontBeingDefined = value;
+            m_fonts[value];
+        } else if (name == "fcharset" && m_fontBeingDefined >= 0) {
+            m_fonts[m_fontBeingDefined].codepage = charsetCodepage(param);
+        } else if (name == "cpg" && m_fontBeingDefined >= 0 && param > 0 && param < 100000) {
+            m_fonts[m_fontBeingDefined].codepage = value;
+        }
+        return;
+    case Dest::ColorTable:
+        if (name == "red")
+            m_red = std::clamp(value, 0, 255), m_colorGiven = true;
+        else if (name == "green")
+            m_green = std::clamp(value, 0, 255), m_colorGiven = true;
+        else if (name == "blue")
+            m_blue = std::clamp(value, 0, 255), m_colorGiven = true;
+        return;
+    case Dest::Picture:
+        if (name == "pngblip")
+            m_picture.kind = PictKind::Png;
+        else if (name == "jpegblip")
+            m_picture.kind = PictKind::Jpeg;
+        else if (name == "dibitmap")
+            m_picture.kind = PictKind::Dib;
+        else if (name == "wmetafile" || name == "emfblip" || name == "macpict"
+                 || name == "pmmetafile" || name == "wbitmap")
+            m_picture.kind = PictKind::Metafile;
+        else if (name == "picw")
+            m_picture.width = value;
+        else if (name == "pich")
+            m_picture.height = value;
+        else if (name == "picwgoal")
+            m_picture.goalWidth = value;
+        else if (name == "pichgoal")
+            m_picture.goalHeight = value;
+        else if (name == "picscalex")
+            m_picture.scaleX = value;
+        else if (name == "picscaley")
+            m_picture.scaleY = value;
+        return;
+    default:
+        break;
+    }
+
+    // Document, paragraph and character properties and the text-producing words.
+    if (name == "ansicpg") {
+        if (param > 0 && param < 100000)
+            m_ansiCodepage = value;
+    } else if (name == "mac") {
+        m_ansiCodepage = 10000;
+    } else if (name == "pc") {
+        m_ansiCodepage = 437;
+    } else if (name == "pca") {
+        m_ansiCodepage = 850;
+    } else if (name == "deff") {
+        m_defaultFont = value;
+        if (m_state.font < 0)
+            m_state.font = value;
+    } else if (name == "uc") {
+        m_state.uc = std::clamp(value, 0, 16);
+    } else if (name == "u") {
+        char16_t unit = char16_t(value < 0 ? value + 65536 : value);
+        textChars(QStringView(&unit, 1));
+        m_skipChars = m_state.uc;
+    } else if (name == "par" || name == "row" || name == "nestrow" || name == "sect") {
+        endParagraph(false);
+    } else if (name == "page") {
+        endParagraph(true);
+    } else if (name == "pard") {
+        m_state.alignment = Qt::AlignLeft;
+    } else if (name == "ql") {
+        m_state.alignment = Qt::AlignLeft;
+    } else if (name == "qr") {
+        m_state.alignment = Qt::AlignRight;
+    } else if (name == "qc") {
+        m_state.alignment = Qt::AlignHCenter;
+    } else if (name == "qj" || name == "qd") {
+        m_state.alignment = Qt::AlignJustify;
+    } else if (characterWord(name, hasParam, param)) {
+        m_formatDirty = true;
+    } else {
+        for (const SpecialChar &special : SpecialChars) {
+            if (name == special.name) {
+                textChars(QStringView(&special.ch, 1));
+                break;
+            }
+        }
+    }
+}
+
+bool RtfReader::destinationWord(const QByteArray &name)
+{
+    if (name == "fonttbl") {
+        m_state.dest = Dest::FontTable;
+        m_fontBeingDefined = -1;
+        m_fontNameBytes.clear();
+    } else if (name == "colortbl") {
+        m_state.dest = Dest::ColorTable;
+        m_colors.clear();
+        m_colorGiven = false;
+        m_red = m_green = m_blue = 0;
+    } else if (name == "pict") {
+        if (m_state.dest != Dest::Text)
+            m_state.dest = Dest::Skip;
+        else if (m_pictureDepth == 0) {
+            flushRun();
+            m_state.dest = Dest::Picture;
+            m_picture = PictureData();
+            m_pendingNibble = -1;
+            m_pictureDepth = m_stack.size();
+        } else {
+            m_state.dest = Dest::Skip;
+        }
+    } else if (name == "upr") {
+        m_state.uprParent = m_state.dest;
+        m_state.dest = Dest::Upr;
+    } else if (name == "ud") {
+        // The Unicode half of an \upr pair replaces its ANSI half.
+        if (m_state.dest == Dest::Upr)
+            m_state.dest = m_state.uprParent;
+    } else if (name == "shppict" || name == "fldrslt" || name == "field" || name == "pntext"
+               || name == "listtext" || name == "result" || name == "shpinst" || name == "sp"
+               || name == "sv" || name == "object") {
+        // Containers whose text or picture is shown.
+    } else if (isSkippedDestination(name)) {
+        m_state.dest = Dest::Skip;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool RtfReader::characterWord(const QByteArray &name, bool hasParam, int64_t param)
+{
+    const int value = int(std::clamp<int64_t>(param, -MaxParam, MaxParam));
+    const bool on = !hasParam || param != 0;
+    if (name == "plain") {
+        const Qt::Alignment alignment = m_state.alignment;
+        const int uc = m_state.uc;
+        const Dest dest = m_state.dest;
+        const Dest uprParent = m_state.uprParent;
+        m_state = State();
+        m_state.alignment = alignment;
+        m_state.uc = uc;
+        m_state.dest = dest;
+        m_state.uprParent = uprParent;
+        m_state.font = m_defaultFont;
+    } else if (name == "f") {
+        m_state.font = value;
+    } else if (name == "fs") {
+        if (value > 0)
+            m_state.halfPoints = std::min(value, 3276);
+    } else if (name == "b") {
+        m_state.bold = on;
+    } else if (name == "i") {
+        m_state.italic = on;
+    } else if (name == "ul" || name == "uld" || name == "uldash" || name == "uldashd"
+               || name == "uldashdd" || name == "uldb" || name == "ulth" || name == "ulw"
+               || name == "ulwave" || name == "ulhwave" || name == "ululdbwave"
+               || name == "ulthd" || name == "ulthdash" || name == "ulldash") {
+        m_state.underline = on;
+    } else if (name == "ulnone") {
+        m_state.underline = false;
+    } else if (name == "strike" || name == "striked") {
+        m_state.strike = on;
+    } else if (name == "cf") {
+        m_state.foreground = value;
+    } else if (name == "cb" || name == "highlight" || name == "chcbpat") {
+        m_state.background = value;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void RtfReader::textByte(char byte)
+{
+    prepareRun();
+    const int cp = codepage();
+    if (cp != m_bytesCodepage) {
+        decodeBytes();
+        m_bytesCodepage = cp;
+    }
+    if (byte == '\t') {  // a literal tab is a tab
+        decodeBytes();
+        m_text += u'\t';
+        return;
+    }
+    m_bytes.append(byte);
+}
+
+void RtfReader::textChars(QStringView s)
+{
+    if (m_state.dest != Dest::Text)
+        return;
+    prepareRun();
+    decodeBytes();
+    m_text += s;
+}
+
+void RtfReader::fontTableByte(char byte)
+{
+    if (byte == ';')
+        finishFontName();
+    else if (m_fontBeingDefined >= 0 && m_fontNameBytes.size() < 256)
+        m_fontNameBytes.append(byte);
+}
+
+void RtfReader::finishFontName()
+{
+    if (m_fontBeingDefined >= 0 && !m_fontNameBytes.isEmpty()) {
+        Font &font = m_fonts[m_fontBeingDefined];
+        const int cp = font.codepage ? font.codepage : m_ansiCodepage;
+        QString name;
+        if (cp == 1252) {
+            name = codec::decodeBinary(m_fontNameBytes);
+        } else {
+            QStringDecoder decoder(codecName(cp).constData());
+            name = decoder.isValid() ? decoder.decode(m_fontNameBytes)
+                                     : codec::decodeBinary(m_fontNameBytes);
+        }
+        font.name = name.trimmed();
+    }
+    m_fontNameBytes.clear();
+}
+
+void RtfReader::colorTableByte(char byte)
+{
+    if (byte != ';')
+        return;
+    m_colors.append(m_colorGiven ? QColor(m_red, m_green, m_blue) : QColor());
+    m_colorGiven = false;
+    m_red = m_green = m_blue = 0;
+}
+
+void RtfReader::pictureByte(char byte)
+{
+    const int v = hexValue(byte);
+    if (v < 0)
+        return;
+    if (m_pendingNibble < 0) {
+        m_pendingNibble = v;
+    } else {
+        m_picture.data.append(char(m_pendingNibble * 16 + v));
+        m_pendingNibble = -1;
+    }
+}
+
+int RtfReader::codepage() const
+{
+    const auto it = m_fonts.constFind(m_state.font);
+    if (it != m_fonts.constEnd() && it->codepage != 0)
+        return it->codepage;
+    return m_ansiCodepage;
+}
+
+QTextCharFormat RtfReader::charFormat() const
+{
+    QTextCharFormat format;
+    const auto font = m_fonts.constFind(m_state.font);
+    if (font != m_fonts.constEnd() && !font->name.isEmpty())
+        format.setFontFamilies({font->name});
+    format.setFontPointSize(m_state.halfPoints / 2.0);
+    format.setFontWeight(m_state.bold ? QFont::Bold : QFont::Normal);
+    format.setFontItalic(m_state.italic);
+    format.setFontUnderline(m_state.underline);
+    format.setFontStrikeOut(m_state.strike);
+    auto color = [this](int index) {
+        return index > 0 && index < m_colors.size() ? m_colors.at(index) : QColor();
+    };
+    if (const QColor fg = color(m_state.foreground); fg.isValid())
+        format.setForeground(fg);
+    if (const QColor bg = color(m_state.background); bg.isValid())
+        format.setBackground(bg);
+    return format;
+}
+
+void RtfReader::prepareRun()
+{
+    if (!m_formatDirty)
+        return;
+    m_formatDirty = false;
+    QTextCharFormat format = charFormat();
+    if (format != m_runFormat) {
+        flushRun();
+        m_runFormat = format;
+    }
+}
+
+void RtfReader::decodeBytes()
+{
+    if (m_bytes.isEmpty())
+        return;
+    if (m_bytesCodepage == 1252) {
+        m_text += codec::decodeBinary(m_bytes);
+    } else {
+        auto it = m_decoders.find(m_bytesCodepage);
+        if (it == m_decoders.end())
+            it = m_decoders.emplace(m_bytesCodepage, QStringDecoder(codecName(m_bytesCodepage).constData())).first;
+        QStringDecoder &decoder = it->second;
+        if (decoder.isValid()) {
+            m_text += decoder.decode(m_bytes);
+            decoder.resetState();
+        } else {
+            m_text += codec::decodeBinary(m_bytes);
+        }
+    }
+    m_bytes.clear();
+}
+
+void RtfReader::flushRun()
+{
+    decodeBytes();
+    if (m_text.isEmpty())
+        return;
+    // Unpaired surrogates from broken \u pairs would corrupt the document's text.
+    for (qsizetype i = 0; i < m_text.size(); ++i) {
+        const QChar c = m_text.at(i);
+        if (c.isHighSurrogate() && i + 1 < m_text.size() && m_text.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate())
+            m_text[i] = QChar::ReplacementCharacter;
+        else if (c == QChar::ParagraphSeparator || c == QChar::ObjectReplacementCharacter
+                 || (c.unicode() < 0x20 && c != u'\t') || c == QChar(0xFDD0) || c == QChar(0xFDD1))
+            m_text[i] = QChar::ReplacementCharacter;
+    }
+    m_cursor.insertText(m_text, m_runFormat);
+    m_text.clear();
+}
+
+void RtfReader::applyParagraph()
+{
+    QTextBlockFormat format;
+    format.setAlignment(m_state.alignment);
+    m_cursor.mergeBlockFormat(format);
+}
+
+void RtfReader::endParagraph(bool pageBreak)
+{
+    if (m_state.dest != Dest::Text)
+        return;
+    prepareRun();
+    flushRun();
+    applyParagraph();
+    QTextBlockFormat next;
+    next.setAlignment(m_state.alignment);
+    if (pageBreak)
+        next.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    m_cursor.insertBlock(next, m_runFormat);
+    ++m_paragraphs;
+}
+
+void RtfReader::finishPicture()
+{
+    if (m_state.dest != Dest::Text)
+        return;
+    const QImage image = pictureImage(m_picture);
+    const QSize size = pictureDisplaySize(m_picture, image);
+    QTextImageFormat format;
+    format.merge(m_runFormat);
+    format.setName(addPictureResource(m_cursor.document(), image));
+    format.setWidth(size.width());
+    format.setHeight(size.height());
+    m_cursor.insertImage(format);
+    m_picture = PictureData();
+}
+
+}  // namespace platform::rtf

@@ -1,1 +1,54 @@
 #pragma once
+
+#include <QByteArray>
+#include <QColor>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QTextCharFormat>
+
+#include <cstdint>
+
+class QTextBlock;
+class QTextCursor;
+class QTextDocument;
+class QTextImageFormat;
+
+namespace platform::rtf {
+
+// The whole document as RTF.
+QByteArray write(const QTextDocument *doc);
+// The selection of a cursor as a complete RTF document.
+QByteArray write(const QTextCursor &selection);
+
+// Writes a range of a document as standard RTF: font and colour tables, one \pard per
+// paragraph, runs with their character properties, non-ASCII text as \uN, pictures as PNG.
+class RtfWriter {
+public:
+    RtfWriter(const QTextDocument *doc, int start, int end);
+    QByteArray write();
+
+private:
+    void collectTables();
+    void writeHeader();
+    void writeBlock(const QTextBlock &block, bool first);
+    void writeRunFormat(const QTextCharFormat &format);
+    void writeText(QStringView text);
+    void writeImage(const QTextImageFormat &format);
+    QString family(const QTextCharFormat &format) const;
+    int halfPoints(const QTextCharFormat &format) const;
+    int colorIndex(const QBrush &brush) const;
+
+    const QTextDocument *m_doc;
+    int m_start;
+    int m_end;
+    QByteArray m_out;
+    QList<QString> m_fonts;
+    QHash<QString, int> m_fontIndex;
+    QList<QColor> m_colors;  // index 0 is the automatic colour and not listed
+    QHash<QRgb, int> m_colorIndex;
+    bool m_runStarted = false;
+    QTextCharFormat m_lastFormat;
+};
+
+}  // namespace platform::rtf
