@@ -78,8 +78,8 @@ bool isSkippedDestination(const QByteArray &name)
         "footerf", "footerl", "footerr", "footnote", "formfield", "ftncn", "ftnsep", "ftnsepc",
         "generator", "header", "headerf", "headerl", "headerr", "hlinkbase", "info", "keywords",
         "latentstyles", "listoverridetable", "listtable", "manager", "mmathPr", "nonshppict",
-        "objdata", "objclass", "objname", "operator", "panose", "pgdsctbl", "pn", "pnseclvl",
-        "printim", "private", "revtbl", "rsidtbl", "rxe", "stylesheet", "subject", "tc",
+        "nonesttables", "objdata", "objclass", "objname", "operator", "panose", "pgdsctbl", "pn", "pnseclvl",
+        "printim", "private", "revtbl", "rsidtbl", "rxe", "shpinst", "sn", "sp", "stylesheet", "subject", "tc",
         "template", "themedata", "title", "txe", "userprops", "xe", "xmlnstbl", "xmlopen",
         "filetbl", "fchars", "lchars", "pgptbl", "protusertbl", "wgrffmtfilter", "listpicture",
     };
@@ -158,6 +158,8 @@ void RtfReader::parse(const QByteArray &rtf, bool wholeDocument)
         } else if (c == '}') {
             closeGroup();
             ++p;
+            if (m_stack.empty() && m_overflow == 0)
+                break;  // the document's group is closed; whatever follows is not RTF
         } else if (c == '\\') {
             ++p;
             if (p == end)
@@ -346,6 +348,10 @@ void RtfReader::word(const QByteArray &name, bool hasParam, int64_t param)
             m_fonts[m_fontBeingDefined].codepage = charsetCodepage(param);
         } else if (name == "cpg" && m_fontBeingDefined >= 0 && param > 0 && param < 100000) {
             m_fonts[m_fontBeingDefined].codepage = value;
+        } else if (name == "u" && m_fontBeingDefined >= 0 && m_fontName.size() < 256) {
+            decodeFontNameBytes();
+            m_fontName += QChar(char16_t(value < 0 ? value + 65536 : value));
+            m_skipChars = m_state.uc;
         }
         return;
     case Dest::ColorTable:
@@ -460,8 +466,7 @@ bool RtfReader::destinationWord(const QByteArray &name)
         if (m_state.dest == Dest::Upr)
             m_state.dest = m_state.uprParent;
     } else if (name == "shppict" || name == "fldrslt" || name == "field" || name == "pntext"
-               || name == "listtext" || name == "result" || name == "shpinst" || name == "sp"
-               || name == "sv" || name == "object") {
+               || name == "listtext" || name == "result" || name == "object") {
         // Containers whose text or picture is shown.
     } else if (isSkippedDestination(name)) {
         m_state.dest = Dest::Skip;
@@ -547,21 +552,28 @@ void RtfReader::fontTableByte(char byte)
         m_fontNameBytes.append(byte);
 }
 
+void RtfReader::decodeFontNameBytes()
+{
+    if (m_fontBeingDefined < 0 || m_fontNameBytes.isEmpty())
+        return;
+    const Font &font = m_fonts[m_fontBeingDefined];
+    const int cp = font.codepage ? font.codepage : m_ansiCodepage;
+    if (cp == 1252) {
+        m_fontName += codec::decodeBinary(m_fontNameBytes);
+    } else {
+        QStringDecoder decoder(codecName(cp).constData());
+        m_fontName += decoder.isValid() ? decoder.decode(m_fontNameBytes)
+                                        : codec::decodeBinary(m_fontNameBytes);
+    }
+    m_fontNameBytes.clear();
+}
+
 void RtfReader::finishFontName()
 {
-    if (m_fontBeingDefined >= 0 && !m_fontNameBytes.isEmpty()) {
-        Font &font = m_fonts[m_fontBeingDefined];
-        const int cp = font.codepage ? font.codepage : m_ansiCodepage;
-        QString name;
-        if (cp == 1252) {
-            name = codec::decodeBinary(m_fontNameBytes);
-        } else {
-            QStringDecoder decoder(codecName(cp).constData());
-            name = decoder.isValid() ? decoder.decode(m_fontNameBytes)
-                                     : codec::decodeBinary(m_fontNameBytes);
-        }
-        font.name = name.trimmed();
-    }
+    decodeFontNameBytes();
+    if (m_fontBeingDefined >= 0 && !m_fontName.trimmed().isEmpty())
+        m_fonts[m_fontBeingDefined].name = m_fontName.trimmed();
+    m_fontName.clear();
     m_fontNameBytes.clear();
 }
 

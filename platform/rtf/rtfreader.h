@@ -76,6 +76,7 @@ private:
     void fontTableByte(char byte);
     void colorTableByte(char byte);
     void pictureByte(char byte);
+    void decodeFontNameBytes();
     void finishFontName();
 
     void prepareRun();
@@ -100,6 +101,7 @@ private:
     QHash<int, Font> m_fonts;
     int m_fontBeingDefined = -1;
     QByteArray m_fontNameBytes;
+    QString m_fontName;
     QList<QColor> m_colors;
     int m_red = 0, m_green = 0, m_blue = 0;
     bool m_colorGiven = false;

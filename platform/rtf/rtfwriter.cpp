@@ -1,6 +1,5 @@
 #include "platform/rtf/rtfwriter.h"
 
-#include "platform/core/codec.h"
 #include "platform/rtf/rtfimage.h"
 
 #include <QBuffer>
@@ -110,16 +109,9 @@ void RtfWriter::writeHeader()
     m_out += "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\r\n{\\fonttbl";
     for (qsizetype i = 0; i < m_fonts.size(); ++i) {
         m_out += "{\\f" + QByteArray::number(i) + "\\fnil\\fcharset0 ";
-        // Names stay in the document's code page; a character it lacks becomes '?'.
-        for (const QChar c : m_fonts.at(i)) {
-            const int byte = codec::binaryByte(c);
-            if (byte < 0 || byte == '\\' || byte == '{' || byte == '}' || byte == ';')
-                m_out += '?';
-            else if (byte < 0x80)
-                m_out += char(byte);
-            else
-                m_out += "\\'" + QByteArray::number(byte, 16);
-        }
+        QString name = m_fonts.at(i);
+        name.remove(u';');
+        writeText(name);
         m_out += ";}";
     }
     m_out += "}\r\n{\\colortbl;";
