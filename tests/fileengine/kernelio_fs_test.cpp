@@ -1,0 +1,343 @@
+// Attributes, deleting, renaming, copying and folders through cKernelIO on real files.
+
+#include "kernelio_fixture.h"
+
+#include "platform/core/oserror.h"
+
+#include <QFileInfo>
+
+#include <cerrno>
+
+#include <sys/stat.h>
+
+namespace err = platform::err;
+
+namespace {
+
+mode_t modeOf(const QString &name)
+{
+    struct stat st;
+    return ::stat(QFile::encodeName(name).constData(), &st) == 0 ? (st.st_mode & 07777) : 0;
+}
+
+void chmodTo(const QString &name, mode_t mode)
+{
+    ASSERT_EQ(::chmod(QFile::encodeName(name).constData(), mode), 0);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Blank names
+
+TEST_F(KernelIOTest, BlankNamesGiveTheEmptyResultWithoutAnyCall)
+{
+    cKernelIO io;
+    const QString cwd = io.CurDir_();
+    for (const QString &blank : {QString(), QStringLiteral(""), QStringLiteral("   ")}) {
+        io.LOF_(777777, true); // leaves code 6 behind: a call would replace it
+        ASSERT_EQ(io.lastResult(), 6);
+        EXPECT_RAISES_NOTHING({
+            EXPECT_EQ(io.FileLen_(blank), 0);
+            EXPECT_EQ(io.OPEN_(blank, 2, 3, 1), 0);
+            EXPECT_EQ(io.GetAttr_(blank), 0);
+            EXPECT_FALSE(io.SetAttr_(blank, 1));
+            io.Kill_(blank);
+            io.NAME_(blank, path("x"));
+            io.NAME_(path("x"), blank);
+            io.ChDir_(blank);
+            io.MkDir_(blank);
+            io.RmDir_(blank);
+            EXPECT_FALSE(io.FileCopy_(blank, path("x"), false));
+            EXPECT_FALSE(io.FileCopy_(path("x"), blank, false));
+            EXPECT_FALSE(io.ExistFile_(blank));
+            EXPECT_FALSE(io.ExistPath_(blank));
+        });
+        EXPECT_EQ(io.lastResult(), 6);
+        EXPECT_EQ(io.hFile(), 0);
+    }
+    EXPECT_EQ(io.CurDir_(), cwd);
+    EXPECT_TRUE(QDir(m_dir.path()).isEmpty());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Attributes
+
+TEST_F(KernelIOTest, AttributesFollowPermissionsNamesAndKinds)
+{
+    QDir d(m_dir.path());
+    d.mkdir(QStringLiteral("folder"));
+    d.mkdir(QStringLiteral(".hiddenfolder"));
+    write("plain.txt", "x");
+    write(".hidden", "x");
+    chmodTo(write("ro.txt", "x"), 0444);
+    const struct { QString name; int32_t attributes; } cases[] = {
+        {path("plain.txt"), 32},
+        {path("ro.txt"), 33},
+        {path(".hidden"), 34},
+        {path("folder"), 16},
+        {path("folder/"), 16},
+        {path(".hiddenfolder"), 18},
+        {path("folder/.."), QFileInfo(m_dir.path()).fileName().startsWith(u'.') ? 18 : 16},
+    };
+    cKernelIO io;
+    for (const auto &c : cases) EXPECT_EQ(io.GetAttr_(c.name), c.attributes) << c.name.toStdString();
+
+    const auto e = raised([&] { io.GetAttr_(path("missing")); });
+    ASSERT_TRUE(e.has_value());
+    EXPECT_EQ(e->number(), err::SystemMessage);
+    EXPECT_EQ(e->description(), platform::systemMessage(ENOENT));
+    EXPECT_EQ(io.GetAttr_(path("missing"), true), 0);
+    EXPECT_EQ(io.lastResult(), 2);
+}
+
+TEST_F(KernelIOTest, SetAttrChangesOnlyTheReadOnlyPermission)
+{
+    const QString name = write("a.txt", "x");
+    chmodTo(name, 0664);
+    cKernelIO io;
+    const struct { int32_t code; mode_t mode; int32_t attributes; } steps[] = {
+        {1, 0444, 33},  // read-only: every write permission goes
+        {33, 0444, 33},
+        {32, 0644, 32}, // archive only: the owner's write permission comes back
+        {1 + 2 + 4, 0444, 33},
+        {0, 0644, 32},  // normal
+        {2, 0644, 32},  // hidden and system change nothing
+        {4, 0644, 32},
+    };
+    for (const auto &s : steps) {
+        SCOPED_TRACE(s.code);
+        EXPECT_TRUE(io.SetAttr_(name, s.code));
+        EXPECT_EQ(modeOf(name), s.mode);
+        EXPECT_EQ(io.GetAttr_(name), s.attributes);
+    }
+    EXPECT_TRUE(QFile::exists(name)); // "hidden" renamed nothing
+    EXPECT_RAISES(io.SetAttr_(path("missing"), 1), err::SystemMessage);
+    EXPECT_FALSE(io.SetAttr_(path("missing"), 1, true));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Kill_
+
+TEST_F(KernelIOTest, KillDeletesFilesButNotReadOnlyOnesNorFolders)
+{
+    const QString plain = write("plain.txt", "x");
+    const QString readOnly = write("ro.txt", "keep");
+    chmodTo(readOnly, 0444);
+    QDir(m_dir.path()).mkdir(QStringLiteral("folder"));
+    cKernelIO io;
+
+    io.Kill_(plain);
+    EXPECT_FALSE(QFile::exists(plain));
+
+    EXPECT_RAISES(io.Kill_(readOnly), err::PathFileAccess);
+    EXPECT_RAISES_NOTHING(io.Kill_(readOnly, true));
+    EXPECT_EQ(io.lastResult(), 5);
+    EXPECT_EQ(contents(readOnly), QByteArray("keep"));
+
+    EXPECT_RAISES(io.Kill_(path("folder")), err::PermissionDenied);
+    EXPECT_TRUE(QFileInfo(path("folder")).isDir());
+
+    EXPECT_RAISES(io.Kill_(path("missing")), err::SystemMessage); // the attribute read fails
+    EXPECT_RAISES_NOTHING(io.Kill_(path("missing"), true));
+    EXPECT_EQ(io.lastResult(), 2);
+
+    // A NUL in the name must not reach the file the name's first part names.
+    const QString victim = write("victim", "x");
+    EXPECT_RAISES(io.Kill_(victim + QChar(0) + QStringLiteral("tail")), err::SystemMessage);
+    EXPECT_TRUE(QFile::exists(victim));
+}
+
+// ---------------------------------------------------------------------------------------------
+// NAME_
+
+TEST_F(KernelIOTest, NameCompletesAFilesNewNameInItsOldFolder)
+{
+    QDir d(m_dir.path());
+    d.mkpath(QStringLiteral("a/sub"));
+    d.mkdir(QStringLiteral("elsewhere"));
+    QDir::setCurrent(path("elsewhere")); // a plain new name must not land in the current folder
+    write("a/old.txt", "1");
+    cKernelIO io;
+
+    io.NAME_(path("a/old.txt"), QStringLiteral("new.txt"));
+    EXPECT_EQ(contents(path("a/new.txt")), QByteArray("1"));
+    EXPECT_FALSE(QFile::exists(path("a/old.txt")));
+
+    io.NAME_(path("a/new.txt"), QStringLiteral("sub/moved.txt"));
+    EXPECT_EQ(contents(path("a/sub/moved.txt")), QByteArray("1"));
+
+    io.NAME_(path("a/sub/moved.txt"), path("top.txt")); // absolute
+    EXPECT_EQ(contents(path("top.txt")), QByteArray("1"));
+
+    write("elsewhere/rel.txt", "2"); // a relative old name is in the current folder
+    io.NAME_(QStringLiteral("rel.txt"), QStringLiteral("rel2.txt"));
+    EXPECT_EQ(contents(path("elsewhere/rel2.txt")), QByteArray("2"));
+}
+
+TEST_F(KernelIOTest, NameNeverReplacesAndReportsMissingParts)
+{
+    const QString a = write("a.txt", "A");
+    const QString b = write("b.txt", "B");
+    QDir(m_dir.path()).mkdir(QStringLiteral("dir"));
+    QDir(m_dir.path()).mkdir(QStringLiteral("dir2"));
+    cKernelIO io;
+    EXPECT_RAISES(io.NAME_(a, QStringLiteral("b.txt")), err::FileAlreadyExists);
+    EXPECT_RAISES(io.NAME_(a, QStringLiteral("dir")), err::FileAlreadyExists);
+    EXPECT_EQ(contents(a), QByteArray("A"));
+    EXPECT_EQ(contents(b), QByteArray("B"));
+    EXPECT_RAISES(io.NAME_(a, QStringLiteral("nofolder/x.txt")), err::PathNotFound);
+    EXPECT_RAISES(io.NAME_(path("missing"), QStringLiteral("x")), err::SystemMessage);
+    EXPECT_RAISES_NOTHING(io.NAME_(path("missing"), QStringLiteral("x"), true));
+    EXPECT_RAISES_NOTHING(io.NAME_(a, QStringLiteral("b.txt"), true));
+    EXPECT_EQ(io.lastResult(), 183);
+
+    // Folders: renamed as given, never onto an existing name.
+    EXPECT_RAISES(io.NAME_(path("dir"), path("dir2")), err::FileAlreadyExists);
+    io.NAME_(path("dir"), path("dir3"));
+    EXPECT_TRUE(QFileInfo(path("dir3")).isDir());
+    EXPECT_RAISES(io.NAME_(path("dir3"), path("nofolder/dir")), err::PathNotFound);
+}
+
+TEST_F(KernelIOTest, NameAcrossFileSystems)
+{
+    const QString other = QStringLiteral("/dev/shm");
+    struct stat here, there;
+    if (::stat(QFile::encodeName(m_dir.path()).constData(), &here) != 0
+        || ::stat(QFile::encodeName(other).constData(), &there) != 0 || here.st_dev == there.st_dev
+        || ::access("/dev/shm", W_OK) != 0)
+        GTEST_SKIP() << "no second writable file system";
+    cKernelIO io;
+    QDir(m_dir.path()).mkdir(QStringLiteral("folder"));
+    const QString folderTarget = other + QStringLiteral("/kernelio-test-folder-%1").arg(::getpid());
+    EXPECT_RAISES(io.NAME_(path("folder"), folderTarget), err::RenameAcrossDrives);
+    EXPECT_FALSE(QFileInfo::exists(folderTarget));
+    EXPECT_TRUE(QFileInfo(path("folder")).isDir());
+
+    // A file moves by copy and delete, as the system moves files across drives.
+    const QString source = write("moving.txt", "contents");
+    const QString fileTarget = other + QStringLiteral("/kernelio-test-file-%1").arg(::getpid());
+    io.NAME_(source, fileTarget);
+    EXPECT_FALSE(QFile::exists(source));
+    EXPECT_EQ(contents(fileTarget), QByteArray("contents"));
+    QFile::remove(fileTarget);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Folders
+
+TEST_F(KernelIOTest, FolderOperationsAndTheirErrors)
+{
+    cKernelIO io;
+    const QString folder = path("made");
+    io.MkDir_(folder);
+    EXPECT_TRUE(io.ExistPath_(folder));
+    EXPECT_RAISES(io.MkDir_(folder), err::FileAlreadyExists);
+    EXPECT_RAISES(io.MkDir_(path("no/such")), err::PathNotFound);
+
+    io.ChDir_(folder);
+    EXPECT_EQ(QFileInfo(io.CurDir_()).canonicalFilePath(), QFileInfo(folder).canonicalFilePath());
+    EXPECT_RAISES(io.RmDir_(folder), err::DirStillCurrent);
+    const auto e = raised([&] { io.RmDir_(QStringLiteral(".")); });
+    ASSERT_TRUE(e.has_value());
+    EXPECT_EQ(e->number(), platform::appError(1002));
+    EXPECT_EQ(e->description(), QStringLiteral("The directory cannot be removed (still current)."));
+    io.ChDir_(QStringLiteral(".."));
+    EXPECT_EQ(QFileInfo(io.CurDir_()).canonicalFilePath(), QFileInfo(m_dir.path()).canonicalFilePath());
+
+    write("made/inside.txt", "x");
+    const auto notEmpty = raised([&] { io.RmDir_(folder); });
+    ASSERT_TRUE(notEmpty.has_value());
+    EXPECT_EQ(notEmpty->number(), platform::appError(1001));
+    EXPECT_EQ(notEmpty->description(), QStringLiteral("The directory is not empty."));
+    QFile::remove(path("made/inside.txt"));
+    io.RmDir_(folder);
+    EXPECT_FALSE(io.ExistPath_(folder));
+
+    EXPECT_RAISES(io.ChDir_(path("missing")), err::PathNotFound);
+    EXPECT_RAISES(io.ChDir_(write("file.txt", "x")), err::PathNotFound);
+    EXPECT_RAISES(io.RmDir_(path("missing")), err::PathNotFound);
+    EXPECT_RAISES_NOTHING(io.ChDir_(path("missing"), true));
+    EXPECT_EQ(io.lastResult(), 3);
+    EXPECT_EQ(QFileInfo(io.CurDir_()).canonicalFilePath(), QFileInfo(m_dir.path()).canonicalFilePath());
+}
+
+// ---------------------------------------------------------------------------------------------
+// FileCopy_
+
+TEST_F(KernelIOTest, FileCopyCopiesByteForByteAndHonoursFailIfExists)
+{
+    QByteArray bytes;
+    for (int i = 0; i < 300000; ++i) bytes.append(char(i * 7));
+    const QString source = write("src.bin", bytes);
+    const QString existing = write("dst.bin", "old");
+    cKernelIO io;
+
+    EXPECT_TRUE(io.FileCopy_(source, path("new.bin"), true));
+    EXPECT_EQ(contents(path("new.bin")), bytes);
+
+    EXPECT_RAISES(io.FileCopy_(source, existing, true), err::FileAlreadyExists);
+    EXPECT_EQ(contents(existing), QByteArray("old"));
+    EXPECT_FALSE(io.FileCopy_(source, existing, true, true));
+    EXPECT_EQ(io.lastResult(), 183);
+
+    EXPECT_TRUE(io.FileCopy_(source, existing, false));
+    EXPECT_EQ(contents(existing), bytes);
+
+    EXPECT_RAISES(io.FileCopy_(path("missing"), path("x"), false), err::FileNotFound);
+    EXPECT_RAISES(io.FileCopy_(source, path("nofolder/x"), false), err::PathNotFound);
+    EXPECT_FALSE(QFile::exists(path("x")));
+}
+
+TEST_F(KernelIOTest, FileCopyKeepsPermissionsAndNeverDestroysItsSource)
+{
+    const QString source = write("src.txt", "source");
+    chmodTo(source, 0444);
+    cKernelIO io;
+    EXPECT_TRUE(io.FileCopy_(source, path("copy.txt"), false));
+    EXPECT_EQ(io.GetAttr_(path("copy.txt")), 33); // the read-only attribute travels along
+    EXPECT_RAISES(io.FileCopy_(source, path("copy.txt"), false), err::SystemMessage);
+    chmodTo(source, 0644);
+    EXPECT_RAISES(io.FileCopy_(source, source, false), err::SystemMessage);
+    EXPECT_RAISES(io.FileCopy_(source, path("./src.txt"), false), err::SystemMessage);
+    EXPECT_EQ(contents(source), QByteArray("source"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// ExistFile_ and ExistPath_
+
+TEST_F(KernelIOTest, ExistFileMatchesFilesAndPatternsButNotFolders)
+{
+    QDir d(m_dir.path());
+    write("notes.txt", "x");
+    write("a.txt", "x");
+    write("README", "x");
+    d.mkdir(QStringLiteral("docs.md"));
+    d.mkdir(QStringLiteral("sub"));
+    const struct { QString name; bool exists; } cases[] = {
+        {path("notes.txt"), true},
+        {path("notes.txt/"), true},
+        {path("Notes.txt"), false}, // names are case sensitive
+        {path("missing.txt"), false},
+        {path("sub"), false},
+        {path("*.txt"), true},
+        {path("?.txt"), true},
+        {path("??.txt"), false},
+        {path("n*s.t?t"), true},
+        {path("*.md"), false}, // only a folder matches
+        {path("*.*"), true},
+        {path("READ*.*"), true}, // "*.*" also names without a dot
+        {path("*.doc"), false},
+        {path("nofolder/*.txt"), false},
+        {path("sub/*"), false},
+    };
+    cKernelIO io;
+    for (const auto &c : cases) EXPECT_EQ(io.ExistFile_(c.name), c.exists) << c.name.toStdString();
+
+    QDir::setCurrent(m_dir.path());
+    EXPECT_TRUE(io.ExistFile_(QStringLiteral("*.txt")));
+    EXPECT_TRUE(io.ExistPath_(QStringLiteral("sub")));
+    EXPECT_TRUE(io.ExistPath_(path("sub/")));
+    EXPECT_FALSE(io.ExistPath_(path("notes.txt")));
+    EXPECT_FALSE(io.ExistPath_(path("missing")));
+}
