@@ -20,8 +20,6 @@ public:
 
     explicit IniFile(QString path);
 
-    const QString &path() const { return m_path; }
-
     // Reads the file; a missing file gives an empty one. After Failed the object refuses to save,
     // so an unreadable file is never replaced by an empty one.
     LoadStatus load();

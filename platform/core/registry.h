@@ -54,9 +54,6 @@ public:
     static QString userStorePath();
     static QString machineStorePath();
 
-    RegistryRoot root() const { return m_root; }
-    const QString &filePath() const { return m_path; }
-
     int32_t openKey(const QString &keyPath, bool forWrite) const;
     int32_t createKey(const QString &keyPath) const;
     int32_t setValue(const QString &keyPath, const QString &name, const RegistryValue &value) const;

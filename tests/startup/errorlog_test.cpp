@@ -61,8 +61,8 @@ TEST_F(ErrorLog, LinesAreAppendedWithCrLf)
 
 TEST_F(ErrorLog, NamedAfterTheProgramInCapitals)
 {
-    EXPECT_EQ(ErrorLogFileName(), platform::programBaseName().toUpper() + QStringLiteral(".log"));
-    EXPECT_TRUE(ErrorLogFileName().endsWith(QStringLiteral(".log")));
+    // No application object here, so the program is taken to be korvan6.
+    EXPECT_EQ(ErrorLogFileName(), QStringLiteral("KORVAN6.log"));
 }
 
 TEST_F(ErrorLog, MissingProgramFolderSendsTheLogToTheUserFolder)
