@@ -4,8 +4,9 @@
 
 KernelHandles &KernelHandles::instance()
 {
-    static KernelHandles table;
-    return table;
+    // Never destroyed: objects that live until exit still close their handles through it.
+    static KernelHandles *const table = new KernelHandles;
+    return *table;
 }
 
 int32_t KernelHandles::add(int fd)

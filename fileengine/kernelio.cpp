@@ -45,7 +45,7 @@ bool isBlank(const QString &name)
     return true;
 }
 
-using CodeMap = cKernelIO::CodeMap;
+using CodeMap = std::initializer_list<std::pair<int32_t, int32_t>>;
 
 int fdOf(int32_t handle)
 {
@@ -404,6 +404,58 @@ bool cKernelIO::Flush_(int32_t handle, bool quiet)
     if (fd < 0) return failOs(osError(EBADF), {}, quiet);
     if (!syncData(fd)) return failOs(platform::lastOsError(), {}, quiet);
     return succeed();
+}
+
+int64_t cKernelIO::CopyRange_(int32_t sourceHandle, int64_t sourcePosition,
+                              int32_t destinationHandle, int64_t length, bool quiet)
+{
+    requireHandle(sourceHandle);
+    requireHandle(destinationHandle);
+    const int in = fdOf(sourceHandle);
+    const int out = fdOf(destinationHandle);
+    if (in < 0 || out < 0) {
+        failOs(osError(EBADF), {}, quiet);
+        return 0;
+    }
+    if (sourcePosition < 0) {
+        failSeek(win32::NegativeSeek, quiet);
+        return 0;
+    }
+    loff_t offset = sourcePosition;
+    int64_t copied = 0;
+    bool inKernel = true;
+    QByteArray buffer;
+    while (copied < length) {
+        const int64_t want = std::min<int64_t>(length - copied, int64_t(1) << 30);
+        if (inKernel) {
+            const ssize_t n = ::copy_file_range(in, &offset, out, nullptr, size_t(want), 0);
+            if (n > 0) {
+                copied += n;
+                continue;
+            }
+            if (n == 0) break;
+            if (errno == EINTR) continue;
+            if (errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) {
+                failOs(platform::lastOsError(), {}, quiet);
+                return copied;
+            }
+            inKernel = false; // not offered between these files: copy by hand
+            buffer.resize(1 << 20);
+        }
+        const ssize_t got = ::pread(in, buffer.data(), size_t(std::min<int64_t>(want, buffer.size())),
+                                    offset);
+        if (got < 0 && errno == EINTR) continue;
+        if (got == 0) break;
+        int64_t put = 0;
+        if (got < 0 || !writeFully(out, buffer.constData(), got, put)) {
+            failOs(platform::lastOsError(), {}, quiet);
+            return copied + put;
+        }
+        offset += got;
+        copied += got;
+    }
+    succeed();
+    return copied;
 }
 
 void cKernelIO::Line_Input(int32_t handle, QString &line, int32_t &bytesRead, bool quiet)

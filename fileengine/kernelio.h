@@ -100,6 +100,12 @@ public:
     void PUT_(int32_t handle, const QByteArray &bytes, int32_t &bytesWritten, bool quiet = false);
     // Puts the written data of the handle on the disk (fdatasync); true on success.
     bool Flush_(int32_t handle, bool quiet = false);
+    // Copies `length` bytes of the source, beginning at `sourcePosition`, to the destination at
+    // its position, which moves past them; the source's position does not move. Fewer bytes are
+    // copied only where the source ends. The copy stays in the kernel where both files allow it
+    // (copy_file_range), else it reads and writes. Returns the count copied. Failures as PUT_.
+    int64_t CopyRange_(int32_t sourceHandle, int64_t sourcePosition, int32_t destinationHandle,
+                       int64_t length, bool quiet = false);
 
     // Deletes a file; a read-only one raises 75 and stays.
     void Kill_(const QString &fileName, bool quiet = false);
@@ -144,13 +150,12 @@ public:
     // 0 after a successful call, else the Win32 code of the last failure.
     int32_t lastResult() const { return m_lastResult; }
 
-    // Win32 code -> error number for the codes an operation names; every other code raises
-    // the system's message (1000).
-    using CodeMap = std::initializer_list<std::pair<int32_t, int32_t>>;
-
 private:
     bool fail(int32_t code, int32_t number, const QString &message, bool quiet);
-    bool failOs(const platform::OsError &error, CodeMap map, bool quiet);
+    // `map`: Win32 code -> error number for the codes an operation names; every other code
+    // raises the system's message (1000).
+    bool failOs(const platform::OsError &error,
+                std::initializer_list<std::pair<int32_t, int32_t>> map, bool quiet);
     bool failSeek(int32_t code, bool quiet);
     bool succeed();
     void requireHandle(int32_t handle);

@@ -341,3 +341,88 @@ TEST_F(KernelIOTest, ExistFileMatchesFilesAndPatternsButNotFolders)
     EXPECT_FALSE(io.ExistPath_(path("notes.txt")));
     EXPECT_FALSE(io.ExistPath_(path("missing")));
 }
+
+// ---------------------------------------------------------------------------------------------
+// Names the system's encoding cannot show, and inputs no caller should send
+
+TEST_F(KernelIOTest, NamesThatAreNotUtf8RoundTrip)
+{
+    // A Latin-1 name on disk: byte E9 travels as the TEXT codec's escape character.
+    const QString latin1 = QStringLiteral("caf") + QChar(char16_t(0xDC80 + (0xE9 - 0x80)));
+    cKernelIO io;
+    io.MkDir_(path(latin1));
+    struct stat st;
+    EXPECT_EQ(::stat((QFile::encodeName(m_dir.path()) + "/caf\xE9").constData(), &st), 0);
+    io.ChDir_(path(latin1));
+    EXPECT_TRUE(io.CurDir_().endsWith(QStringLiteral("/") + latin1));
+    const int32_t h = io.OPEN_(latin1 + QStringLiteral("-file"), 2, 3, 1);
+    EXPECT_NE(h, 0);
+    io.CLOSE_(-1);
+    io.ChDir_(m_dir.path());
+    EXPECT_TRUE(io.ExistFile_(path(latin1 + QStringLiteral("/caf*"))));
+    // Qt's own removal cannot name these; remove them here.
+    io.Kill_(path(latin1 + QStringLiteral("/") + latin1 + QStringLiteral("-file")));
+    io.RmDir_(path(latin1));
+    EXPECT_TRUE(QDir(m_dir.path()).isEmpty());
+}
+
+TEST_F(KernelIOTest, StrangeInputsNeverCrash)
+{
+    QDir::setCurrent(m_dir.path());
+    write("file.txt", "data");
+    const QString names[] = {
+        QStringLiteral("/"), QStringLiteral("//"), QStringLiteral("."), QStringLiteral("./"),
+        QString(5000, u'a'), QStringLiteral("a") + QChar(0) + QStringLiteral("b"),
+        QStringLiteral("*"), QStringLiteral("?"), QStringLiteral("["), QStringLiteral("\\"),
+        QStringLiteral("file.txt/"), QStringLiteral("file.txt/x"), QString(QChar(0xD800)),
+        QStringLiteral(" file.txt"), QStringLiteral("\t"),
+    };
+    cKernelIO io;
+    for (const QString &name : names) {
+        SCOPED_TRACE(name.left(20).toStdString());
+        // Whatever the name, what may change stays inside the temporary folder.
+        const QString inside = m_dir.path() + u'/' + name;
+        const auto e = raised([&] {
+            io.FileLen_(name, true);
+            io.GetAttr_(name, true);
+            io.ExistFile_(name);
+            io.ExistPath_(name);
+            io.ChDir_(name, true);
+            QDir::setCurrent(m_dir.path());
+            io.MkDir_(inside + QStringLiteral("-new"), true);
+            io.RmDir_(inside + QStringLiteral("-new"), true);
+            io.FileCopy_(name, QStringLiteral("copy"), false, true);
+            io.FileCopy_(QStringLiteral("file.txt"), inside + QStringLiteral("-copy"), true, true);
+            io.NAME_(path("file.txt"), inside + QStringLiteral("-renamed"), true);
+            io.NAME_(inside + QStringLiteral("-renamed"), path("file.txt"), true);
+            io.Kill_(inside + QStringLiteral("-copy"), true);
+            io.Kill_(QStringLiteral("copy"), true);
+        });
+        EXPECT_FALSE(e.has_value()) << e->what();
+        EXPECT_EQ(contents(path("file.txt")), QByteArray("data"));
+        const auto open = raised([&] { io.OPEN_(name, 1, 1, 2); });
+        if (!open) io.CLOSE_(-1);
+    }
+    for (const int32_t handle : {-1, -2, INT32_MIN, INT32_MAX, 123456}) {
+        QString text(3, u'x');
+        QByteArray bytes(3, 'x');
+        int32_t n = 0;
+        EXPECT_FALSE(raised([&] {
+            io.LOC_(handle, true);
+            io.LOF_(handle, true);
+            io.SEEK_(handle, INT64_MAX, 1, true);
+            io.EOF_(handle);
+            io.GET_(handle, text, n, true);
+            io.GET_(handle, bytes, n, true);
+            io.PUT_(handle, text, n, true);
+            io.PUT_(handle, bytes, n, true);
+            io.Line_Input(handle, text, n, true);
+            io.Flush_(handle, true);
+            io.CLOSE_(handle);
+        }).has_value());
+    }
+    const int32_t h = io.OPEN_(QStringLiteral("file.txt"), 1, 1, 2);
+    EXPECT_EQ(io.SEEK_(h, INT64_MAX, 3, true), 0); // overflow, refused
+    EXPECT_EQ(io.SEEK_(h, INT64_MAX, 1, true), 0); // past what the file system allows
+    EXPECT_EQ(io.LOC_(h), 0);
+}
