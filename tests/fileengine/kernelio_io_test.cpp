@@ -581,3 +581,45 @@ TEST_F(KernelIOTest, FileLenOfAnythingThatCannotBeOpenedIsZeroWithoutError)
     EXPECT_EQ(io.FileLen_(m_dir.path()), 0);
     EXPECT_EQ(io.FileLen_(name + QChar(0)), 0);
 }
+
+// ---------------------------------------------------------------------------------------------
+// CopyRange_
+
+TEST_F(KernelIOTest, CopyRangeCopiesFromAPositionWithoutMovingTheSource)
+{
+    const QString name = path("src.bin");
+    makeSparse(name, 4 * GiB + 20, {{4 * GiB + 2, 'Q'}, {4 * GiB + 19, 'E'}, {1, 'a'}});
+    cKernelIO source, target;
+    const int32_t in = source.OPEN_(name, 1, 1, 2);
+    const int32_t out = target.OPEN_(path("dst.bin"), 2, 3, 1);
+    source.SEEK_(in, 7, 1);
+    int32_t n = 0;
+    target.PUT_(out, QByteArray("<"), n);
+
+    EXPECT_EQ(target.CopyRange_(in, 0, out, 3), 3);
+    EXPECT_EQ(target.CopyRange_(in, 4 * GiB + 1, out, 2), 2);    // beyond 4 GiB
+    EXPECT_EQ(target.CopyRange_(in, 4 * GiB + 18, out, 100), 2); // short at the end
+    EXPECT_EQ(target.CopyRange_(in, 5 * GiB, out, 10), 0);       // past the end
+    EXPECT_EQ(source.LOC_(in), 7);
+    EXPECT_EQ(target.LOC_(out), 8);
+    target.CLOSE_(-1);
+    EXPECT_EQ(contents(path("dst.bin")), QByteArray("<\0a\0\0Q\0E", 8));
+}
+
+TEST_F(KernelIOTest, CopyRangeFailures)
+{
+    const QString name = write("s.txt", "abc");
+    cKernelIO io;
+    const int32_t in = io.OPEN_(name, 1, 1, 2);
+    for (const bool quiet : {false, true}) {
+        EXPECT_RAISES(io.CopyRange_(0, 0, in, 1, quiet), err::BadFileHandle);
+        EXPECT_RAISES(io.CopyRange_(in, 0, 0, 1, quiet), err::BadFileHandle);
+    }
+    EXPECT_RAISES(io.CopyRange_(in, -1, 424242, 1), err::SystemMessage);
+    cKernelIO other;
+    const int32_t out = other.OPEN_(path("d.txt"), 2, 3, 1);
+    EXPECT_RAISES(io.CopyRange_(in, -1, out, 1), err::NegativeSeek);
+    EXPECT_EQ(io.CopyRange_(in, -1, out, 1, true), 0);
+    EXPECT_EQ(io.CopyRange_(out, 0, in, 1, true), 0); // reading a write-only handle, writing a read-only one
+    EXPECT_NE(io.lastResult(), 0);
+}
