@@ -1,0 +1,58 @@
+#include "fileengine/blockindex.h"
+
+#include "fileengine/kernelhandles.h"
+#include "fileengine/kernelio.h"
+
+#include <sys/stat.h>
+
+FileStamp FileStamp::ofHandle(int32_t handle)
+{
+    const int fd = handle == 0 ? -1 : KernelHandles::instance().fd(handle);
+    struct stat st;
+    if (fd < 0 || ::fstat(fd, &st) != 0) return {};
+    return {uint64_t(st.st_dev), uint64_t(st.st_ino), int64_t(st.st_size),
+            int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
+bool BlockRule::cutsAtLineEnd(int64_t blockNumber) const
+{
+    if (fileMode == cKernelIO::ModeBinary) return false;
+    return blockNumber > 0 || firstBlockCut;
+}
+
+bool BlockIndex::validate(int32_t handle, const BlockRule &rule)
+{
+    const FileStamp now = FileStamp::ofHandle(handle);
+    if (!now.isEmpty() && now == m_stamp && rule == m_rule) return true;
+    m_starts.clear();
+    m_stamp = now;
+    m_rule = rule;
+    return false;
+}
+
+void BlockIndex::invalidate()
+{
+    m_starts.clear();
+    m_stamp = {};
+}
+
+void BlockIndex::record(int64_t blockNumber, int64_t start)
+{
+    if (blockNumber > 0) m_starts[blockNumber] = start;
+}
+
+std::optional<int64_t> BlockIndex::startOf(int64_t blockNumber) const
+{
+    if (blockNumber == 0) return 0;
+    const auto it = m_starts.find(blockNumber);
+    if (it == m_starts.end()) return std::nullopt;
+    return it->second;
+}
+
+KnownBlock BlockIndex::nearest(int64_t blockNumber) const
+{
+    auto it = m_starts.upper_bound(blockNumber);
+    if (it == m_starts.begin()) return {};
+    --it;
+    return {it->first, it->second};
+}

@@ -1,0 +1,68 @@
+#include "fileengine/blockreader.h"
+
+#include "fileengine/blockcut.h"
+#include "fileengine/kernelio.h"
+#include "platform/core/codec.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr char Sub = 26;
+
+BlockRead readAt(cKernelIO &io, int32_t handle, int64_t start, int64_t wanted)
+{
+    BlockRead block;
+    block.start = start;
+    const int64_t length = io.LOF_(handle);
+    io.SEEK_(handle, start, 1);
+    const int64_t size = std::clamp<int64_t>(length - start, 0, wanted);
+    int32_t bytesRead = 0;
+    if (size > 0) {
+        block.bytes = QByteArray(size, Qt::Uninitialized);
+        io.GET_(handle, block.bytes, bytesRead);
+        block.bytes.truncate(bytesRead);
+    }
+    block.end = start + bytesRead;
+    block.reachedEnd = block.end >= length;
+    return block;
+}
+
+void dropFinalSub(BlockRead &block, int fileMode)
+{
+    if (fileMode == cKernelIO::ModeText && block.reachedEnd && block.bytes.endsWith(Sub)) {
+        block.bytes.chop(1);
+        block.trailer = 1;
+    }
+}
+
+}  // namespace
+
+BlockRead BlockReader::readBlock(cKernelIO &io, int32_t handle, int64_t start, int fileMode,
+                                 bool cutAtLineEnd)
+{
+    BlockRead block = readAt(io, handle, start, BlockSize);
+    if (!block.reachedEnd && fileMode != cKernelIO::ModeBinary) {
+        int64_t removed = 0;
+        if (cutAtLineEnd) {
+            removed = CutBlockAtLineEnd(block.bytes, fileMode);
+        } else {
+            const int64_t keep = platform::codec::completeUtf8Prefix(block.bytes);
+            removed = block.bytes.size() - keep;
+            block.bytes.truncate(keep);
+        }
+        if (removed > 0) {
+            block.end -= removed;
+            io.SEEK_(handle, block.end, 1);
+        }
+    }
+    dropFinalSub(block, fileMode);
+    return block;
+}
+
+BlockRead BlockReader::readWhole(cKernelIO &io, int32_t handle, int fileMode)
+{
+    BlockRead block = readAt(io, handle, 0, io.LOF_(handle));
+    dropFinalSub(block, fileMode);
+    return block;
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QByteArray>
+
+#include <cstdint>
+#include <functional>
+
+class cKernelIO;
+
+// A file shorter than this is read whole; one of this length or longer is shown in blocks.
+inline constexpr int64_t WholeFileLimit = 30720;
+// The most bytes one block read takes from the file.
+inline constexpr int64_t BlockSize = 28672;
+
+// Called after every step of a long operation with the bytes done so far and the total;
+// returning true cancels the operation.
+using ProgressCallback = std::function<bool(int64_t done, int64_t total)>;
+
+// One block as read from a file, or the whole of a short file.
+struct BlockRead {
+    QByteArray bytes;        // what the window shows
+    int64_t start = 0;       // file offset of the first byte
+    int64_t end = 0;         // file pointer after the block (after its cut)
+    bool reachedEnd = false; // nothing follows the block in the file
+    // Bytes at the end of the block that are not shown (a final SUB in TEXT mode). The window
+    // stands for the range [start, end - trailer), so a save keeps them.
+    int64_t trailer = 0;
+};
+
+// Reads blocks through the slot's cKernelIO object and handle.
+//
+// The file pointer is left at `end`. Failures are raised by cKernelIO (platform::RuntimeError).
+class BlockReader {
+public:
+    // Reads up to BlockSize bytes at `start` with one GET_ and cuts them: in TEXT mode at the
+    // last line end when `cutAtLineEnd` is true, otherwise before an incomplete UTF-8 sequence;
+    // BINARY blocks are never cut. A block that reaches the end of the file is not cut, since
+    // nothing follows that could be split. In TEXT mode a SUB (26) that ends the file is kept
+    // out of the shown bytes as the trailer.
+    static BlockRead readBlock(cKernelIO &io, int32_t handle, int64_t start, int fileMode,
+                               bool cutAtLineEnd);
+
+    // Reads the whole file (meant for files below WholeFileLimit) with one GET_; the final SUB
+    // rule as for blocks.
+    static BlockRead readWhole(cKernelIO &io, int32_t handle, int fileMode);
+};

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+// Puts a finished work file in the place of the file it replaces, so that at every instant the
+// file's name holds either the complete old content or the complete new one, even when the
+// process or the machine stops half-way.
+class FileReplace {
+public:
+    // With a backup name: the old backup is removed, the old file gets the backup name as a
+    // second link (copied and synced where links are not possible), then the work file is
+    // renamed over the target in one step. Without a backup name (empty) the work file is
+    // renamed over the target directly. The work file is put on the disk first and the
+    // folder afterwards. The new file keeps the target's permissions. A target that does not
+    // exist yet (Save as) simply receives the work file.
+    //
+    // The caller closes its own handles of the target first: the copy that stands in for a
+    // link opens the target shared, which a lock held by the slot would refuse.
+    //
+    // Failures are raised as platform::RuntimeError with the classic numbers (53 work file
+    // missing, 70 permission denied, 61 disk full, 76 path not found, ...). A work or backup
+    // name that is the target itself raises 75 before anything is touched.
+    static void replaceByWork(const QString &workName, const QString &targetName,
+                              const QString &backupName);
+};

@@ -1,0 +1,185 @@
+// The block index: blocks reached through it are exactly the blocks read from the start.
+
+#include "blocks_fixture.h"
+
+#include "fileengine/blockindex.h"
+#include "fileengine/blockwalk.h"
+#include "platform/core/codec.h"
+
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace {
+
+constexpr int Text = cKernelIO::ModeText;
+constexpr int Binary = cKernelIO::ModeBinary;
+
+// Every block of the file, read forward from the start without any index.
+std::vector<BlockRead> readAllForward(cKernelIO &io, int32_t handle, const BlockRule &rule)
+{
+    std::vector<BlockRead> blocks;
+    int64_t start = 0;
+    for (;;) {
+        blocks.push_back(BlockReader::readBlock(io, handle, start, rule.fileMode,
+                                                rule.cutsAtLineEnd(int64_t(blocks.size()))));
+        if (blocks.back().reachedEnd) return blocks;
+        start = blocks.back().end;
+    }
+}
+
+void expectSameBlock(const NumberedBlock &got, const std::vector<BlockRead> &reference)
+{
+    ASSERT_LT(got.number, int64_t(reference.size()));
+    const BlockRead &want = reference[size_t(got.number)];
+    EXPECT_EQ(got.block.start, want.start);
+    EXPECT_EQ(got.block.end, want.end);
+    EXPECT_EQ(got.block.trailer, want.trailer);
+    EXPECT_EQ(got.block.reachedEnd, want.reachedEnd);
+    EXPECT_TRUE(got.block.bytes == want.bytes);
+}
+
+class BlockIndexTest : public KernelIOTest {};
+
+}  // namespace
+
+TEST_F(BlockIndexTest, BlocksThroughTheIndexEqualBlocksReadFromTheStart)
+{
+    struct {
+        const char *name;
+        BlockRule rule;
+        bool binaryData;
+    } rules[] = {
+        {"TEXT, first block cut", {Text, true}, false},
+        {"TEXT, first block not cut", {Text, false}, false},
+        {"BINARY", {Binary, false}, true},
+    };
+    for (const auto &r : rules) {
+        for (unsigned seed = 1; seed <= 4; ++seed) {
+            SCOPED_TRACE(testing::Message() << r.name << ", seed " << seed);
+            std::mt19937 rng(seed);
+            QByteArray data = r.binaryData ? blocksdata::allBytes(rng, 600000 + seed * 7919)
+                                           : blocksdata::mixedText(rng, 600000 + seed * 7919);
+            if (seed % 2) data.append('\x1A');
+            const QString name = write("mixed.txt", data);
+
+            cKernelIO io;
+            const int32_t h = io.OPEN_(name, 2, 3, 2);
+            const std::vector<BlockRead> reference = readAllForward(io, h, r.rule);
+            // The blocks tile the file and every TEXT block round-trips through the codec.
+            QByteArray joined;
+            for (const BlockRead &b : reference) {
+                joined += b.bytes + data.mid(b.end - b.trailer, b.trailer);
+                const QByteArray back = r.rule.fileMode == Text
+                    ? platform::codec::encodeText(platform::codec::decodeText(b.bytes))
+                    : platform::codec::encodeBinary(platform::codec::decodeBinary(b.bytes));
+                EXPECT_TRUE(back == b.bytes) << "block at " << b.start;
+            }
+            EXPECT_TRUE(joined == data);
+            const int64_t last = int64_t(reference.size()) - 1;
+
+            BlockIndex index;
+            BlockWalker walker(io, h, r.rule, &index);
+            std::uniform_int_distribution<int> op(0, 3);
+            int64_t current = 0;
+            for (int step = 0; step < 150; ++step) {
+                int64_t target = current;
+                switch (op(rng)) {
+                case 0: target = current + 1; break;
+                case 1: target = std::max<int64_t>(current - 1, 0); break;
+                case 2: target = std::uniform_int_distribution<int64_t>(0, last + 3)(rng); break;
+                default: target = std::uniform_int_distribution<int64_t>(0, current)(rng); break;
+                }
+                // A block already passed is one read away: no block is read on the way.
+                int readsOnTheWay = 0;
+                const bool known = index.startOf(target).has_value();
+                const auto got = walker.walkTo(target, [&](int64_t, int64_t) {
+                    ++readsOnTheWay;
+                    return false;
+                });
+                ASSERT_TRUE(got.has_value());
+                EXPECT_EQ(got->number, std::min(target, last));
+                expectSameBlock(*got, reference);
+                if (known) {
+                    EXPECT_EQ(readsOnTheWay, 0);
+                }
+                EXPECT_EQ(io.LOC_(h), got->block.end);
+                current = got->number;
+            }
+            // Walking without an index gives the same blocks.
+            BlockWalker plain(io, h, r.rule);
+            const auto lastBlock = plain.walkTo(last + 10);
+            ASSERT_TRUE(lastBlock.has_value());
+            EXPECT_EQ(lastBlock->number, last);
+            expectSameBlock(*lastBlock, reference);
+        }
+    }
+}
+
+TEST_F(BlockIndexTest, DroppedWhenTheFileOrTheRuleChanges)
+{
+    std::mt19937 rng(7);
+    const QString name = write("change.txt", blocksdata::mixedText(rng, 200000));
+    cKernelIO io;
+    const int32_t h = io.OPEN_(name, 2, 3, 2);
+    const BlockRule rule{Text, true};
+    BlockIndex index;
+    BlockWalker walker(io, h, rule, &index);
+    ASSERT_TRUE(walker.walkTo(5).has_value());
+    EXPECT_TRUE(index.validate(h, rule));
+    EXPECT_EQ(index.nearest(5).number, 5);
+
+    // Another rule: the index starts afresh.
+    EXPECT_FALSE(index.validate(h, BlockRule{Text, false}));
+    EXPECT_EQ(index.nearest(5).number, 0);
+    EXPECT_EQ(index.knownCount(), 1);
+
+    // Changed on disk behind the handle (locks are advisory): same size, new content and time.
+    ASSERT_TRUE(walker.walkTo(5).has_value());
+    EXPECT_TRUE(index.validate(h, rule));
+    {
+        QFile f(name);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.seek(10);
+        f.write("X");
+        f.close();
+        struct timespec times[2] = {{0, UTIME_OMIT}, {12345, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(name).constData(), times, 0), 0);
+    }
+    EXPECT_FALSE(index.validate(h, rule));
+    EXPECT_EQ(index.nearest(5).number, 0);
+
+    // Grown: the size differs.
+    ASSERT_TRUE(walker.walkTo(5).has_value());
+    {
+        QFile f(name);
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write("more\n");
+    }
+    EXPECT_FALSE(index.validate(h, rule));
+
+    // Saved or reopened: the caller drops it.
+    ASSERT_TRUE(walker.walkTo(5).has_value());
+    index.invalidate();
+    EXPECT_EQ(index.nearest(5).number, 0);
+    EXPECT_FALSE(index.validate(h, rule));
+}
+
+TEST_F(BlockIndexTest, CancelledWalkPutsThePointerBack)
+{
+    std::mt19937 rng(3);
+    const QString name = write("cancel.txt", blocksdata::mixedText(rng, 300000));
+    cKernelIO io;
+    const int32_t h = io.OPEN_(name, 2, 3, 2);
+    BlockWalker walker(io, h, BlockRule{Text, true});
+    const auto second = walker.walkTo(1);
+    ASSERT_TRUE(second.has_value());
+    int calls = 0;
+    const auto got = walker.walkTo(8, [&](int64_t done, int64_t total) {
+        EXPECT_LE(done, total);
+        return ++calls == 3;
+    });
+    EXPECT_FALSE(got.has_value());
+    EXPECT_EQ(io.LOC_(h), second->block.end);
+}
