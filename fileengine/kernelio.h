@@ -19,8 +19,9 @@ struct OsError;
 // 53, 58, 70, 74, 75, 76) or the application errors 1000 (the system's message, CR LF at the
 // end) to 1004. With `quiet` true an operation throws nothing for a failed system call and
 // returns its empty result (0, false, ""); the Win32 code is then kept in lastResult(). Error 52
-// for a zero handle is thrown even when quiet (GET_, PUT_, Flush_, Line_Input). A name that is
-// empty or only blanks gives the empty result without touching the file system.
+// for a zero handle is thrown even when quiet (GET_, PUT_, Flush_, CopyRange_, Line_Input);
+// LOC_, LOF_, SEEK_ and EOF_ treat 0 like any handle that is not open. A name that is empty or
+// only blanks gives the empty result without touching the file system.
 //
 // Handles are process-wide, like the system's: any object may close or use a handle another
 // one opened. 0 is no handle; a handle number is never given out twice in a run.
