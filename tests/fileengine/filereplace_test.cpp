@@ -1,0 +1,185 @@
+// Names derived for a save, and replacing a file by its work copy, also under SIGKILL.
+
+#include "blocks_fixture.h"
+
+#include "fileengine/filerebuild.h"
+#include "fileengine/filereplace.h"
+#include "fileengine/savenames.h"
+
+#include <QElapsedTimer>
+
+#include <csignal>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace err = platform::err;
+
+namespace {
+
+class FileReplaceTest : public KernelIOTest {};
+
+mode_t permissions(const QString &name)
+{
+    struct stat st;
+    return ::stat(QFile::encodeName(name).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+}  // namespace
+
+TEST(SaveNames, Table)
+{
+    struct {
+        const char *name, *backup, *work, *rtf;
+    } cases[] = {
+        {"/a/note.txt", "/a/note.bak", "/a/note.sav", "/a/note.rtf"},
+        {"note.txt", "note.bak", "note.sav", "note.rtf"},
+        {"noext", "noext.bak", "noext.sav", "noext.rtf"},
+        {"a.b/noext", "a.b/noext.bak", "a.b/noext.sav", "a.b/noext.rtf"},
+        {"/x/archive.tar.gz", "/x/archive.tar.bak", "/x/archive.tar.sav", "/x/archive.tar.rtf"},
+        {"/x/ends.", "/x/ends.bak", "/x/ends.sav", "/x/ends.rtf"},
+        {"/x/.profile", "/x/.profile.bak", "/x/.profile.sav", "/x/.profile.rtf"},
+        {"/x/.config.old", "/x/.config.bak", "/x/.config.sav", "/x/.config.rtf"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(savenames::backupName(c.name), c.backup);
+        EXPECT_EQ(savenames::workName(c.name), c.work);
+        EXPECT_EQ(savenames::rtfName(c.name), c.rtf);
+    }
+}
+
+TEST_F(FileReplaceTest, BackupOnKeepsThePreviousVersion)
+{
+    const QString target = write("note.txt", "version 1");
+    const QString backup = savenames::backupName(target);
+    const QString work = savenames::workName(target);
+    write("note.bak", "an old backup");
+    ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0640), 0);
+
+    write("note.sav", "version 2");
+    FileReplace::replaceByWork(work, target, backup);
+    EXPECT_TRUE(contents(target) == "version 2");
+    EXPECT_TRUE(contents(backup) == "version 1");
+    EXPECT_FALSE(QFile::exists(work));
+    EXPECT_EQ(permissions(target), 0640u);
+
+    write("note.sav", "version 3");
+    FileReplace::replaceByWork(work, target, backup);
+    EXPECT_TRUE(contents(target) == "version 3");
+    EXPECT_TRUE(contents(backup) == "version 2");
+}
+
+TEST_F(FileReplaceTest, BackupOffAndSaveAs)
+{
+    const QString target = write("plain", "old");
+    write("plain.sav", "new");
+    FileReplace::replaceByWork(path("plain.sav"), target, QString());
+    EXPECT_TRUE(contents(target) == "new");
+    EXPECT_FALSE(QFile::exists(path("plain.bak")));
+
+    // Save as: the target does not exist yet.
+    write("other.sav", "saved as");
+    FileReplace::replaceByWork(path("other.sav"), path("other.txt"), path("other.bak"));
+    EXPECT_TRUE(contents(path("other.txt")) == "saved as");
+    EXPECT_FALSE(QFile::exists(path("other.bak")));
+}
+
+TEST_F(FileReplaceTest, RefusalsTouchNothing)
+{
+    const QString target = write("keep.bak", "precious");
+    write("keep.sav", "new");
+    // A backup name that is the file itself would delete it.
+    EXPECT_RAISES(FileReplace::replaceByWork(path("keep.sav"), target, path("keep.bak")),
+                  err::PathFileAccess);
+    EXPECT_RAISES(FileReplace::replaceByWork(target, target, QString()), err::PathFileAccess);
+    EXPECT_RAISES(FileReplace::replaceByWork(path("missing.sav"), target, QString()),
+                  err::FileNotFound);
+    EXPECT_TRUE(contents(target) == "precious");
+    EXPECT_TRUE(contents(path("keep.sav")) == "new");
+}
+
+// A child rebuilds and replaces a file in a loop, turning version A into B and back; it is
+// killed at random moments. The file's name must always hold all of A or all of B.
+TEST_F(FileReplaceTest, SigkillNeverLeavesAPartialOrMissingFile)
+{
+    std::mt19937 rng(2024);
+    const int64_t size = 8 << 20;
+    const QByteArray prefix = blocksdata::mixedText(rng, size / 2);
+    const QByteArray suffix = blocksdata::mixedText(rng, size / 2);
+    const QByteArray blockA(20000, 'A'), blockB(23000, 'B');
+    const QByteArray versionA = prefix + blockA + suffix;
+    const QByteArray versionB = prefix + blockB + suffix;
+    const QString target = write("crash.txt", versionA);
+    const QString work = savenames::workName(target);
+    const QString backup = savenames::backupName(target);
+
+    // One save: from whichever version is there to the other, with or without a backup. The
+    // child tells the parent through `replacing` when the work file is complete.
+    int replacing = -1;
+    const auto saveOnce = [&](bool withBackup) {
+        cKernelIO slot;
+        const int32_t h = slot.OPEN_(target, 2, 3, 2);
+        const bool isA = slot.LOF_(h) == versionA.size();
+        const QByteArray &now = isA ? blockA : blockB;
+        const QByteArray &next = isA ? blockB : blockA;
+        FileRebuild::rebuildAroundBlock(slot, h, prefix.size(), prefix.size() + now.size(), next,
+                                        work);
+        slot.CLOSE_(-1);
+        if (replacing >= 0) (void)!::write(replacing, "r", 1);
+        FileReplace::replaceByWork(work, target, withBackup ? backup : QString());
+    };
+    QElapsedTimer cycle;
+    cycle.start();
+    saveOnce(true);
+    saveOnce(false);
+    const int64_t cycleUs = std::max<int64_t>(cycle.nsecsElapsed() / 2000, 1000);
+
+    QElapsedTimer total;
+    total.start();
+    std::uniform_int_distribution<int64_t> delay(0, cycleUs * 3);
+    int trials = 0;
+    while (trials < 400 && total.elapsed() < 15000) {
+        ++trials;
+        // Every other trial aims at the renames: killed within 2 ms after the work file is
+        // complete; the others anywhere in the loop.
+        const bool aimAtRenames = trials % 2 == 0;
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(fds[0]);
+            replacing = fds[1];
+            for (bool withBackup = trials % 4 < 2;; withBackup = !withBackup) {
+                try {
+                    saveOnce(withBackup);
+                } catch (...) {
+                    ::_exit(1);
+                }
+            }
+        }
+        ::close(fds[1]);
+        char byte = 0;
+        if (aimAtRenames) {
+            ASSERT_EQ(::read(fds[0], &byte, 1), 1);
+            ::usleep(useconds_t(std::uniform_int_distribution<int>(0, 2000)(rng)));
+        } else {
+            ::usleep(useconds_t(delay(rng)));
+        }
+        ::kill(child, SIGKILL);
+        ::close(fds[0]);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the saving child failed by itself";
+        const QByteArray now = contents(target);
+        ASSERT_TRUE(now == versionA || now == versionB)
+            << "trial " << trials << ": " << (now == "<missing>" ? "missing" : "partial content");
+        if (QFile::exists(backup)) {
+            const QByteArray saved = contents(backup);
+            ASSERT_TRUE(saved == versionA || saved == versionB) << "trial " << trials << ": backup";
+        }
+    }
+    EXPECT_GE(trials, 20);
+}
