@@ -1,1 +1,821 @@
 #include "platform/widgets/richtextbox.h"
+
+#include "platform/core/codec.h"
+#include "platform/core/runtimeerror.h"
+#include "platform/rtf/rtfreader.h"
+#include "platform/rtf/rtfwriter.h"
+#include "platform/widgets/binaryglyphhighlighter.h"
+#include "platform/widgets/keycodes.h"
+#include "platform/widgets/richtextchars.h"
+#include "platform/widgets/richtextfile.h"
+#include "platform/widgets/richtextformat.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QImage>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPrinter>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <memory>
+
+namespace platform {
+
+namespace chars = richtextchars;
+
+namespace {
+
+const QString RtfMime = QStringLiteral("text/rtf");
+const QString RtfMimeAlt = QStringLiteral("application/rtf");
+const QSize BlockCaretSize(9, 15);
+
+bool isRtf(const QByteArray &data)
+{
+    try {
+        rtf::RtfReader::checkHeader(data);
+        return true;
+    } catch (const RuntimeError &) {
+        return false;
+    }
+}
+
+QByteArray rtfOf(const QMimeData *source)
+{
+    if (source->hasFormat(RtfMime))
+        return source->data(RtfMime);
+    if (source->hasFormat(RtfMimeAlt))
+        return source->data(RtfMimeAlt);
+    return {};
+}
+
+// The characters of RTF as rich content reads them.
+QString charactersOfRtf(const QByteArray &rtf)
+{
+    QTextDocument doc;
+    rtf::read(rtf, &doc);
+    return chars::richFromDocument(doc.toRawText());
+}
+
+}  // namespace
+
+// Gathers the change and selection events of one operation into one of each, raised at its end.
+class RichTextBox::ChangeHold {
+public:
+    explicit ChangeHold(RichTextBox *box) : m_box(box) { ++m_box->m_hold; }
+    ~ChangeHold()
+    {
+        if (--m_box->m_hold > 0)
+            return;
+        if (m_box->m_changedInHold) {
+            m_box->m_changedInHold = false;
+            Q_EMIT m_box->Change();
+        }
+        m_box->cursorMoved();
+    }
+    ChangeHold(const ChangeHold &) = delete;
+    ChangeHold &operator=(const ChangeHold &) = delete;
+
+private:
+    RichTextBox *m_box;
+};
+
+RichTextBox::RichTextBox(QWidget *parent) : QTextEdit(parent)
+{
+    // The editor keeps its own undo; the control's would only hold memory and answer Ctrl keys.
+    setUndoRedoEnabled(false);
+    setAcceptRichText(false);
+    // The editor pops up its own menu on mouse-up.
+    setContextMenuPolicy(Qt::PreventContextMenu);
+    // Tab stops every half inch, as the classic control has them.
+    setTabStopDistance(logicalDpiX() / 2.0);
+    m_highlighter = new BinaryGlyphHighlighter(this);
+    connect(document(), &QTextDocument::contentsChanged, this, &RichTextBox::contentChanged);
+    connect(this, &QTextEdit::cursorPositionChanged, this, &RichTextBox::cursorMoved);
+    connect(this, &QTextEdit::selectionChanged, this, &RichTextBox::cursorMoved);
+}
+
+RichTextBox::~RichTextBox() = default;
+
+void RichTextBox::contentChanged()
+{
+    if (m_blockCaret)
+        viewport()->update();
+    if (m_hold > 0)
+        m_changedInHold = true;
+    else
+        Q_EMIT Change();
+}
+
+void RichTextBox::cursorMoved()
+{
+    if (m_blockCaret)
+        viewport()->update();
+    if (m_hold > 0)
+        return;
+    const QTextCursor c = textCursor();
+    if (c.anchor() == m_lastAnchor && c.position() == m_lastPosition)
+        return;
+    m_lastAnchor = c.anchor();
+    m_lastPosition = c.position();
+    Q_EMIT SelChange();
+}
+
+// ---- content ----
+
+void RichTextBox::setBinary(bool on)
+{
+    if (on == m_binary)
+        return;
+    const QString text = Text();
+    ChangeHold hold(this);
+    setBinaryFlag(on);
+    replaceAll([&](QTextCursor &c) { insertPlain(c, text); });
+    // Text() is what it was: no change to report.
+    m_changedInHold = false;
+}
+
+void RichTextBox::setBinaryFlag(bool on)
+{
+    m_binary = on;
+    m_highlighter->setDocument(on ? document() : nullptr);
+}
+
+int RichTextBox::documentLength() const
+{
+    return document()->characterCount() - 1;
+}
+
+int64_t RichTextBox::textLength() const
+{
+    if (m_binary)
+        return documentLength();
+    // Each paragraph break reads as two characters.
+    return int64_t(documentLength()) + document()->blockCount() - 1;
+}
+
+int64_t RichTextBox::textPosition(int docPosition) const
+{
+    if (m_binary)
+        return docPosition;
+    return int64_t(docPosition) + document()->findBlock(docPosition).blockNumber();
+}
+
+int RichTextBox::documentPosition(int64_t textPos, bool roundUp) const
+{
+    textPos = std::clamp<int64_t>(textPos, 0, textLength());
+    if (m_binary)
+        return int(textPos);
+    // The last block whose first character lies at or before textPos; block k starts at
+    // Text() position (document position + k).
+    const QTextDocument *doc = document();
+    int lo = 0;
+    int hi = doc->blockCount() - 1;
+    while (lo < hi) {
+        const int mid = lo + (hi - lo + 1) / 2;
+        if (doc->findBlockByNumber(mid).position() + int64_t(mid) <= textPos)
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    const QTextBlock block = doc->findBlockByNumber(lo);
+    const int64_t inBlock = textPos - (block.position() + int64_t(lo));
+    const int textInBlock = block.length() - 1;
+    if (inBlock <= textInBlock)
+        return block.position() + int(inBlock);
+    // Between the CR and the LF of a paragraph break.
+    return roundUp ? block.position() + block.length() : block.position() + textInBlock;
+}
+
+QString RichTextBox::textOfRange(int from, int to) const
+{
+    QTextCursor c(document());
+    c.setPosition(from);
+    c.setPosition(to, QTextCursor::KeepAnchor);
+    const QString raw = c.selectedText();
+    return m_binary ? chars::binaryFromDocument(raw) : chars::richFromDocument(raw);
+}
+
+QString RichTextBox::Text() const
+{
+    const QString raw = document()->toRawText();
+    return m_binary ? chars::binaryFromDocument(raw) : chars::richFromDocument(raw);
+}
+
+void RichTextBox::insertPlain(QTextCursor &cursor, const QString &text)
+{
+    if (m_binary) {
+        const int end = cursor.selectionEnd();
+        const QChar next = end < documentLength() ? document()->characterAt(end) : QChar();
+        cursor.insertText(chars::binaryToDocument(text, next));
+    } else {
+        cursor.insertText(chars::richToDocument(text));
+    }
+}
+
+void RichTextBox::insertRtf(QTextCursor &cursor, const QByteArray &rtf)
+{
+    if (!isRtf(rtf))
+        insertPlain(cursor, codec::decodeBinary(rtf));
+    else if (m_binary)
+        insertPlain(cursor, charactersOfRtf(rtf));
+    else
+        rtf::insert(rtf, cursor);
+}
+
+void RichTextBox::replaceAll(const std::function<void(QTextCursor &)> &fill)
+{
+    ChangeHold hold(this);
+    document()->clear();
+    QTextCursor c(document());
+    fill(c);
+    setTextCursor(QTextCursor(document()));
+    m_changedInHold = true;
+}
+
+void RichTextBox::setText(const QString &text)
+{
+    replaceAll([&](QTextCursor &c) { insertPlain(c, text); });
+}
+
+// ---- selection ----
+
+int64_t RichTextBox::SelStart() const
+{
+    return textPosition(textCursor().selectionStart());
+}
+
+void RichTextBox::setSelStart(int64_t start)
+{
+    if (start < 0)
+        throw RuntimeError(err::InvalidPropertyValue);
+    QTextCursor c = textCursor();
+    c.setPosition(documentPosition(start, false));
+    setTextCursor(c);
+}
+
+int64_t RichTextBox::SelLength() const
+{
+    const QTextCursor c = textCursor();
+    return textPosition(c.selectionEnd()) - textPosition(c.selectionStart());
+}
+
+void RichTextBox::setSelLength(int64_t length)
+{
+    if (length < 0)
+        throw RuntimeError(err::InvalidPropertyValue);
+    QTextCursor c = textCursor();
+    const int start = c.selectionStart();
+    const int end = documentPosition(textPosition(start) + length, true);
+    c.setPosition(start);
+    c.setPosition(end, QTextCursor::KeepAnchor);
+    setTextCursor(c);
+}
+
+QString RichTextBox::SelText() const
+{
+    const QTextCursor c = textCursor();
+    return textOfRange(c.selectionStart(), c.selectionEnd());
+}
+
+void RichTextBox::setSelText(const QString &text)
+{
+    ChangeHold hold(this);
+    QTextCursor c = textCursor();
+    insertPlain(c, text);
+    setTextCursor(c);
+}
+
+// ---- rich text ----
+
+QTextDocument *RichTextBox::plainCopy(int from, int to) const
+{
+    auto *doc = new QTextDocument;
+    doc->setDefaultFont(document()->defaultFont());
+    QTextCursor(doc).insertText(chars::richToDocument(textOfRange(from, to)));
+    return doc;
+}
+
+QByteArray RichTextBox::SelRTF() const
+{
+    const QTextCursor c = textCursor();
+    if (m_binary) {
+        const std::unique_ptr<QTextDocument> doc(plainCopy(c.selectionStart(), c.selectionEnd()));
+        return rtf::write(doc.get());
+    }
+    return rtf::write(c);
+}
+
+void RichTextBox::setSelRTF(const QByteArray &rtf)
+{
+    ChangeHold hold(this);
+    QTextCursor c = textCursor();
+    insertRtf(c, rtf);
+    setTextCursor(c);
+}
+
+void RichTextBox::setSelRTF(const QString &rtf)
+{
+    const QByteArray bytes = codec::encodeBinary(rtf);
+    if (isRtf(bytes))
+        setSelRTF(bytes);
+    else
+        setSelText(rtf);
+}
+
+QByteArray RichTextBox::TextRTF() const
+{
+    if (m_binary) {
+        const std::unique_ptr<QTextDocument> doc(plainCopy(0, documentLength()));
+        return rtf::write(doc.get());
+    }
+    return rtf::write(document());
+}
+
+void RichTextBox::setTextRTF(const QByteArray &rtf)
+{
+    if (m_binary || !isRtf(rtf)) {
+        replaceAll([&](QTextCursor &c) { insertRtf(c, rtf); });
+        return;
+    }
+    ChangeHold hold(this);
+    rtf::read(rtf, document());
+    setTextCursor(QTextCursor(document()));
+    m_changedInHold = true;
+}
+
+// ---- formatting ----
+
+richtextformat::SelectionFont RichTextBox::selectionFont() const
+{
+    const QTextCursor c = textCursor();
+    return richtextformat::selectionFont(document(), c.selectionStart(), c.selectionEnd(),
+                                         currentCharFormat(), ForeColor());
+}
+
+void RichTextBox::mergeFormat(const QTextCharFormat &format)
+{
+    ChangeHold hold(this);
+    mergeCurrentCharFormat(format);
+}
+
+std::optional<QString> RichTextBox::SelFontName() const
+{
+    return selectionFont().name;
+}
+
+void RichTextBox::setSelFontName(const QString &name)
+{
+    QTextCharFormat f;
+    f.setFontFamilies(QStringList{name});
+    mergeFormat(f);
+}
+
+std::optional<double> RichTextBox::SelFontSize() const
+{
+    return selectionFont().size;
+}
+
+void RichTextBox::setSelFontSize(double points)
+{
+    if (points <= 0)
+        throw RuntimeError(err::InvalidPropertyValue);
+    QTextCharFormat f;
+    f.setFontPointSize(points);
+    mergeFormat(f);
+}
+
+std::optional<bool> RichTextBox::SelBold() const
+{
+    return selectionFont().bold;
+}
+
+void RichTextBox::setSelBold(bool on)
+{
+    QTextCharFormat f;
+    f.setFontWeight(on ? QFont::Bold : QFont::Normal);
+    mergeFormat(f);
+}
+
+std::optional<bool> RichTextBox::SelItalic() const
+{
+    return selectionFont().italic;
+}
+
+void RichTextBox::setSelItalic(bool on)
+{
+    QTextCharFormat f;
+    f.setFontItalic(on);
+    mergeFormat(f);
+}
+
+std::optional<bool> RichTextBox::SelUnderline() const
+{
+    return selectionFont().underline;
+}
+
+void RichTextBox::setSelUnderline(bool on)
+{
+    QTextCharFormat f;
+    f.setFontUnderline(on);
+    mergeFormat(f);
+}
+
+std::optional<bool> RichTextBox::SelStrikeThru() const
+{
+    return selectionFont().strikeThru;
+}
+
+void RichTextBox::setSelStrikeThru(bool on)
+{
+    QTextCharFormat f;
+    f.setFontStrikeOut(on);
+    mergeFormat(f);
+}
+
+std::optional<QColor> RichTextBox::SelColor() const
+{
+    return selectionFont().color;
+}
+
+void RichTextBox::setSelColor(const QColor &color)
+{
+    QTextCharFormat f;
+    f.setForeground(color);
+    mergeFormat(f);
+}
+
+std::optional<int> RichTextBox::SelAlignment() const
+{
+    const QTextCursor c = textCursor();
+    return richtextformat::selectionAlignment(document(), c.selectionStart(), c.selectionEnd());
+}
+
+void RichTextBox::setSelAlignment(int alignment)
+{
+    if (alignment < 0 || alignment > 2)
+        throw RuntimeError(err::InvalidPropertyValue);
+    ChangeHold hold(this);
+    QTextBlockFormat f;
+    f.setAlignment(richtextformat::alignmentFlag(alignment));
+    QTextCursor c = textCursor();
+    c.mergeBlockFormat(f);
+}
+
+QColor RichTextBox::BackColor() const
+{
+    return palette().color(QPalette::Base);
+}
+
+void RichTextBox::setBackColor(const QColor &color)
+{
+    QPalette p = palette();
+    p.setColor(QPalette::Base, color);
+    setPalette(p);
+}
+
+QColor RichTextBox::ForeColor() const
+{
+    return palette().color(QPalette::Text);
+}
+
+void RichTextBox::setForeColor(const QColor &color)
+{
+    QPalette p = palette();
+    p.setColor(QPalette::Text, color);
+    setPalette(p);
+}
+
+void RichTextBox::setLocked(bool on)
+{
+    m_locked = on;
+    setReadOnly(on);
+    // Read-only still shows the caret and lets it move.
+    if (on)
+        setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+}
+
+// ---- lines, printing, files ----
+
+int64_t RichTextBox::GetLineFromChar(int64_t position) const
+{
+    const int pos = documentPosition(std::max<int64_t>(position, 0), false);
+    const QTextBlock target = document()->findBlock(pos);
+    // Lays out every block up to the target.
+    document()->documentLayout()->blockBoundingRect(target);
+    int64_t line = 0;
+    for (QTextBlock b = document()->begin(); b.isValid() && b != target; b = b.next())
+        line += std::max(1, b.layout()->lineCount());
+    const QTextLayout *layout = target.layout();
+    if (layout->lineCount() > 0) {
+        const QTextLine tl = layout->lineForTextPosition(pos - target.position());
+        if (tl.isValid())
+            line += tl.lineNumber();
+    }
+    return line;
+}
+
+void RichTextBox::SelPrint(QPrinter *printer) const
+{
+    const QTextCursor sel = textCursor();
+    // The copy looks its pictures up in this document.
+    const std::unique_ptr<QTextDocument> doc(
+        document()->clone(const_cast<QTextDocument *>(document())));
+    if (sel.hasSelection()) {
+        QTextCursor c(doc.get());
+        c.setPosition(sel.selectionEnd());
+        c.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+        c.removeSelectedText();
+        c.setPosition(0);
+        c.setPosition(sel.selectionStart(), QTextCursor::KeepAnchor);
+        c.removeSelectedText();
+    }
+    doc->print(printer);
+}
+
+void RichTextBox::LoadFile(const QString &path, int type)
+{
+    if (type != rtfRTF && type != rtfText)
+        throw RuntimeError(err::InvalidPropertyValue);
+    const QByteArray bytes = richtextfile::readAll(path);
+    ChangeHold hold(this);
+    if (type == rtfText) {
+        setBinaryFlag(true);
+        setText(codec::decodeBinary(bytes));
+        return;
+    }
+    rtf::RtfReader::checkHeader(bytes);
+    setBinaryFlag(false);
+    setTextRTF(bytes);
+}
+
+void RichTextBox::SaveFile(const QString &path, int type) const
+{
+    if (type != rtfRTF && type != rtfText)
+        throw RuntimeError(err::InvalidPropertyValue);
+    richtextfile::writeAll(path, type == rtfRTF ? TextRTF() : codec::encodeBinary(Text()));
+}
+
+void RichTextBox::setBlockCaret(bool on)
+{
+    if (on == m_blockCaret)
+        return;
+    m_blockCaret = on;
+    // The block caret is drawn by paintEvent; the control's own caret steps aside.
+    setCursorWidth(on ? 0 : 1);
+    viewport()->update();
+}
+
+// ---- clipboard and drops ----
+
+QMimeData *RichTextBox::createMimeDataFromSelection() const
+{
+    auto *mime = new QMimeData;
+    mime->setText(SelText());
+    if (!m_binary) {
+        const QByteArray rtf = SelRTF();
+        mime->setData(RtfMime, rtf);
+        mime->setData(RtfMimeAlt, rtf);
+    }
+    return mime;
+}
+
+bool RichTextBox::canInsertFromMimeData(const QMimeData *source) const
+{
+    return source->hasText() || source->hasFormat(RtfMime) || source->hasFormat(RtfMimeAlt)
+        || (!m_binary && source->hasImage());
+}
+
+void RichTextBox::insertFromMimeData(const QMimeData *source)
+{
+    if (m_locked)
+        return;
+    ChangeHold hold(this);
+    QTextCursor c = textCursor();
+    const QByteArray rtf = rtfOf(source);
+    if (!m_binary && !rtf.isEmpty()) {
+        insertRtf(c, rtf);
+    } else if (source->hasText()) {
+        QString text = source->text();
+        if (m_maxLength > 0) {
+            const int64_t room = m_maxLength - (textLength() - SelLength());
+            text.truncate(std::max<int64_t>(room, 0));
+        }
+        insertPlain(c, text);
+    } else if (!rtf.isEmpty()) {
+        insertRtf(c, rtf);
+    } else if (!m_binary && source->hasImage()) {
+        c.insertImage(qvariant_cast<QImage>(source->imageData()));
+    }
+    setTextCursor(c);
+    ensureCursorVisible();
+}
+
+// ---- painting ----
+
+void RichTextBox::paintEvent(QPaintEvent *event)
+{
+    QTextEdit::paintEvent(event);
+    QPainter painter(viewport());
+    if (m_binary) {
+        BinaryGlyphHighlighter::drawMarks(
+            painter, document(), cursorForPosition(QPoint(0, 0)).block(),
+            QPointF(-horizontalScrollBar()->value(), -verticalScrollBar()->value()),
+            viewport()->height(), palette());
+    }
+    if (m_blockCaret && hasFocus()) {
+        // A solid caret inverts what it covers, so the character to be overwritten stays legible.
+        painter.setCompositionMode(QPainter::RasterOp_NotDestination);
+        painter.fillRect(QRect(cursorRect().topLeft(), BlockCaretSize), Qt::black);
+    }
+}
+
+// ---- events ----
+
+bool RichTextBox::event(QEvent *event)
+{
+    if (event->type() == QEvent::ShortcutOverride) {
+        // Only plain typing wins over a shortcut; everything else goes to the menus first.
+        auto *key = static_cast<QKeyEvent *>(event);
+        const bool typing = key->key() < Qt::Key_Escape
+            && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+            && !keys::keyChars(key->key(), key->modifiers(), key->text()).isEmpty();
+        key->setAccepted(typing);
+        return true;
+    }
+    return QTextEdit::event(event);
+}
+
+bool RichTextBox::focusNextPrevChild(bool)
+{
+    return false;  // Tab is a key of the text, handled by KeyDown / KeyPress
+}
+
+void RichTextBox::focusInEvent(QFocusEvent *event)
+{
+    QTextEdit::focusInEvent(event);
+    if (m_blockCaret)
+        viewport()->update();
+    if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason)
+        Q_EMIT GotFocus();
+}
+
+void RichTextBox::focusOutEvent(QFocusEvent *event)
+{
+    QTextEdit::focusOutEvent(event);
+    if (m_blockCaret)
+        viewport()->update();
+}
+
+// KeyDown, then KeyPress for each character the key types and the character's own action, or,
+// for a key without characters, the key's own action unless KeyDown consumed it.
+void RichTextBox::keyPressEvent(QKeyEvent *event)
+{
+    const keys::KeyStroke stroke = keys::translate(*event);
+    event->accept();
+    bool keyAction = true;
+    if (stroke.keyCode != 0) {
+        int keyCode = stroke.keyCode;
+        Q_EMIT KeyDown(keyCode, stroke.shift);
+        keyAction = keyCode != 0;
+    }
+    if (!stroke.chars.isEmpty()) {
+        for (const QChar c : stroke.chars) {
+            int keyAscii = c.unicode();
+            Q_EMIT KeyPress(keyAscii);
+            if (keyAscii != 0)
+                keyPressDefault(keyAscii);
+        }
+    } else if (keyAction) {
+        keyDownDefault(event, stroke.keyCode, stroke.shift);
+    }
+}
+
+void RichTextBox::keyDownDefault(QKeyEvent *event, int keyCode, int shift)
+{
+    using namespace keys;
+    if (keyCode >= vbKeyPageUp && keyCode <= vbKeyDown) {
+        QTextEdit::keyPressEvent(event);  // caret movement and selection only
+        return;
+    }
+    if (keyCode == vbKeyDelete) {
+        if (shift == 0)
+            deleteAt(true, false);
+        else if (shift == ShiftMask)
+            cut();
+        else if (shift == CtrlMask)
+            deleteAt(true, true);
+    } else if (keyCode == vbKeyInsert) {
+        if (shift == CtrlMask)
+            copy();
+        else if (shift == ShiftMask)
+            paste();
+    }
+}
+
+// The classic control acts on Backspace, Tab, Enter and printable characters; other control
+// characters (Ctrl+letter) type nothing.
+void RichTextBox::keyPressDefault(int keyAscii)
+{
+    switch (keyAscii) {
+    case 8: deleteAt(false, false); return;
+    case 9: typeText(QStringLiteral("\t")); return;
+    case 13: typeText(QStringLiteral("\r\n")); return;
+    default:
+        if (keyAscii >= 32 && keyAscii != 127)
+            typeText(QString(QChar(char16_t(keyAscii))));
+        return;
+    }
+}
+
+void RichTextBox::inputMethodEvent(QInputMethodEvent *event)
+{
+    if (!event->preeditString().isEmpty() || event->replacementLength() != 0) {
+        ChangeHold hold(this);
+        QTextEdit::inputMethodEvent(event);
+        return;
+    }
+    event->accept();
+    for (const QChar c : event->commitString()) {
+        int keyAscii = c.unicode();
+        Q_EMIT KeyPress(keyAscii);
+        if (keyAscii != 0)
+            keyPressDefault(keyAscii);
+    }
+}
+
+void RichTextBox::keyReleaseEvent(QKeyEvent *event)
+{
+    event->accept();
+    if (event->isAutoRepeat())
+        return;
+    const keys::KeyStroke stroke = keys::translate(*event);
+    if (stroke.keyCode != 0) {
+        int keyCode = stroke.keyCode;
+        Q_EMIT KeyUp(keyCode, stroke.shift);
+    }
+}
+
+void RichTextBox::typeText(const QString &text)
+{
+    if (m_locked || !roomFor(text.size()))
+        return;
+    ChangeHold hold(this);
+    QTextCursor c = textCursor();
+    insertPlain(c, text);
+    setTextCursor(c);
+    ensureCursorVisible();
+}
+
+// Backspace (backward) and Delete (forward) of the selection, or of one character (binary: one
+// byte exactly; rich: one character as shown), or of a word.
+void RichTextBox::deleteAt(bool forward, bool word)
+{
+    if (m_locked)
+        return;
+    ChangeHold hold(this);
+    QTextCursor c = textCursor();
+    if (!c.hasSelection()) {
+        const int pos = c.position();
+        if (word) {
+            c.movePosition(forward ? QTextCursor::NextWord : QTextCursor::PreviousWord,
+                           QTextCursor::KeepAnchor);
+        } else if (m_binary) {
+            const int to = forward ? std::min(pos + 1, documentLength()) : std::max(pos - 1, 0);
+            c.setPosition(to, QTextCursor::KeepAnchor);
+        } else {
+            c.movePosition(forward ? QTextCursor::NextCharacter : QTextCursor::PreviousCharacter,
+                           QTextCursor::KeepAnchor);
+        }
+    }
+    c.removeSelectedText();
+    setTextCursor(c);
+    ensureCursorVisible();
+}
+
+bool RichTextBox::roomFor(int64_t added) const
+{
+    return m_maxLength <= 0 || textLength() - SelLength() + added <= m_maxLength;
+}
+
+void RichTextBox::mousePressEvent(QMouseEvent *event)
+{
+    QTextEdit::mousePressEvent(event);
+    Q_EMIT MouseDown(keys::mouseButton(event->button()), keys::shiftState(event->modifiers()),
+                     event->position().x(), event->position().y());
+}
+
+void RichTextBox::mouseReleaseEvent(QMouseEvent *event)
+{
+    QTextEdit::mouseReleaseEvent(event);
+    Q_EMIT MouseUp(keys::mouseButton(event->button()), keys::shiftState(event->modifiers()),
+                   event->position().x(), event->position().y());
+}
+
+}  // namespace platform
