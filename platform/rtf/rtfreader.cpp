@@ -7,7 +7,7 @@
 #include <QTextImageFormat>
 
 #include <algorithm>
-#include <cstring>
+#include <string_view>
 
 namespace platform::rtf {
 
@@ -67,42 +67,6 @@ QByteArray codecName(int codepage)
     }
 }
 
-// Destinations whose content is never part of the text, with or without \*.
-bool isSkippedDestination(const QByteArray &name)
-{
-    static const char *const names[] = {
-        "aftncn", "aftnsep", "aftnsepc", "annotation", "atnauthor", "atndate", "atnicn", "atnid",
-        "atnparent", "atnref", "atntime", "atrfend", "atrfstart", "author", "bkmkend", "bkmkstart",
-        "buptim", "category", "colorschememapping", "comment", "company", "creatim", "datafield",
-        "datastore", "do", "doccomm", "docvar", "dptxbxtext", "falt", "fldinst", "footer",
-        "footerf", "footerl", "footerr", "footnote", "formfield", "ftncn", "ftnsep", "ftnsepc",
-        "generator", "header", "headerf", "headerl", "headerr", "hlinkbase", "info", "keywords",
-        "latentstyles", "listoverridetable", "listtable", "manager", "mmathPr", "nonshppict",
-        "nonesttables", "objdata", "objclass", "objname", "operator", "panose", "pgdsctbl", "pn", "pnseclvl",
-        "printim", "private", "revtbl", "rsidtbl", "rxe", "shpinst", "sn", "sp", "stylesheet", "subject", "tc",
-        "template", "themedata", "title", "txe", "userprops", "xe", "xmlnstbl", "xmlopen",
-        "filetbl", "fchars", "lchars", "pgptbl", "protusertbl", "wgrffmtfilter", "listpicture",
-    };
-    for (const char *n : names) {
-        if (name == n)
-            return true;
-    }
-    return false;
-}
-
-struct SpecialChar {
-    const char *name;
-    char16_t ch;
-};
-
-constexpr SpecialChar SpecialChars[] = {
-    {"emdash", 0x2014},    {"endash", 0x2013},    {"bullet", 0x2022},  {"lquote", 0x2018},
-    {"rquote", 0x2019},    {"ldblquote", 0x201C}, {"rdblquote", 0x201D}, {"tab", u'\t'},
-    {"line", 0x2028},      {"emspace", 0x2003},   {"enspace", 0x2002}, {"qmspace", 0x2005},
-    {"zwj", 0x200D},       {"zwnj", 0x200C},      {"zwbo", 0x200B},    {"zwnbo", 0xFEFF},
-    {"ltrmark", 0x200E},   {"rtlmark", 0x200F},   {"cell", u'\t'},     {"nestcell", u'\t'},
-};
-
 }  // namespace
 
 void read(const QByteArray &rtf, QTextDocument *doc)
@@ -112,8 +76,11 @@ void read(const QByteArray &rtf, QTextDocument *doc)
     doc->setUndoRedoEnabled(false);
     doc->clear();
     QTextCursor cursor(doc);
+    // Inside an edit block the cursor does not lay out its block after every insertion.
+    cursor.beginEditBlock();
     RtfReader reader(cursor);
     reader.parse(rtf, true);
+    cursor.endEditBlock();
     doc->setUndoRedoEnabled(undo);
     doc->setModified(false);
 }
@@ -133,23 +100,21 @@ RtfReader::RtfReader(QTextCursor &cursor)
 {
 }
 
-void RtfReader::checkHeader(const QByteArray &rtf)
+qsizetype RtfReader::checkHeader(const QByteArray &rtf)
 {
-    QByteArrayView data(rtf);
-    if (data.startsWith("\xEF\xBB\xBF"))
-        data = data.sliced(3);
-    while (!data.isEmpty() && (data.front() == ' ' || data.front() == '\r' || data.front() == '\n'
-                               || data.front() == '\t'))
-        data = data.sliced(1);
-    if (!data.startsWith("{\\rtf"))
+    qsizetype at = rtf.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    while (at < rtf.size() && (rtf[at] == ' ' || rtf[at] == '\r' || rtf[at] == '\n' || rtf[at] == '\t'))
+        ++at;
+    if (!QByteArrayView(rtf).sliced(at).startsWith("{\\rtf"))
         throw RuntimeError(err::PathFileAccess,
                            QStringLiteral("Invalid RTF: the data does not begin with {\\rtf"));
+    return at;
 }
 
 void RtfReader::parse(const QByteArray &rtf, bool wholeDocument)
 {
-    const char *p = rtf.constData();
-    const char *const end = p + rtf.size();
+    const char *p = rtf.constData() + checkHeader(rtf);
+    const char *const end = rtf.constData() + rtf.size();
     while (p < end) {
         const char c = *p;
         if (c == '{') {
@@ -194,7 +159,7 @@ const char *RtfReader::controlWord(const char *p, const char *end)
     const char *start = p;
     while (p < end && isLetter(*p))
         ++p;
-    const QByteArray name(start, int(std::min<ptrdiff_t>(p - start, MaxWordLength)));
+    const std::string_view name(start, size_t(std::min<ptrdiff_t>(p - start, MaxWordLength)));
     bool negative = false;
     bool hasParam = false;
     int64_t param = 0;
@@ -212,16 +177,17 @@ const char *RtfReader::controlWord(const char *p, const char *end)
     if (p < end && *p == ' ')
         ++p;
 
-    if (name == "bin") {
+    const KeywordInfo info = keywordInfo(name);
+    if (info.keyword == Keyword::Bin) {
         // Raw bytes follow: they are picture data or skipped, never parsed.
+        m_starPending = false;
         const int64_t n = std::clamp<int64_t>(hasParam ? param : 0, 0, end - p);
         if (m_state.dest == Dest::Picture && m_skipChars == 0)
             m_picture.data.append(p, qsizetype(n));
-        if (m_skipChars > 0)
-            --m_skipChars;
+        consumeFallback();
         return p + n;
     }
-    word(name, hasParam, param);
+    word(info, hasParam, param);
     return p;
 }
 
@@ -252,7 +218,7 @@ const char *RtfReader::controlSymbol(const char *p, const char *end)
         return p;
     case '\r':
     case '\n':
-        word("par", false, 0);
+        word(keywordInfo("par"), false, 0);
         return p;
     case '\\':
     case '{':
@@ -284,7 +250,8 @@ void RtfReader::openGroup()
     m_skipChars = 0;
     m_starPending = false;
     if (m_stack.size() >= size_t(MaxDepth)) {
-        ++m_overflow;
+        if (m_overflow++ == 0)
+            m_overflowBase = m_state;
         return;
     }
     m_stack.push_back(m_state);
@@ -295,7 +262,10 @@ void RtfReader::closeGroup()
     m_skipChars = 0;
     m_starPending = false;
     if (m_overflow > 0) {
+        // Groups beyond the cap share one state: each of them ends back at the cap's state.
         --m_overflow;
+        m_state = m_overflowBase;
+        m_formatDirty = true;
         return;
     }
     if (m_stack.empty())
@@ -319,7 +289,7 @@ bool RtfReader::consumeFallback()
     return true;
 }
 
-void RtfReader::word(const QByteArray &name, bool hasParam, int64_t param)
+void RtfReader::word(const KeywordInfo &info, bool hasParam, int64_t param)
 {
     const bool star = m_starPending;
     m_starPending = false;
@@ -327,196 +297,186 @@ void RtfReader::word(const QByteArray &name, bool hasParam, int64_t param)
         return;
     if (consumeFallback())
         return;
-    if (destinationWord(name))
+    if (destinationWord(info.keyword))
         return;
     if (star) {
         // An optional destination we do not know: its whole group is ignored.
         m_state.dest = Dest::Skip;
         return;
     }
-    if (m_state.dest == Dest::Upr)
-        return;
-
     const int value = int(std::clamp<int64_t>(param, -MaxParam, MaxParam));
     switch (m_state.dest) {
+    case Dest::Skip:
+    case Dest::Upr:
+        return;
     case Dest::FontTable:
-        if (name == "f") {
-            finishFontName();
-            m_fontBeingDefined = value;
-            m_fonts[value];
-        } else if (name == "fcharset" && m_fontBeingDefined >= 0) {
-            m_fonts[m_fontBeingDefined].codepage = charsetCodepage(param);
-        } else if (name == "cpg" && m_fontBeingDefined >= 0 && param > 0 && param < 100000) {
-            m_fonts[m_fontBeingDefined].codepage = value;
-        } else if (name == "u" && m_fontBeingDefined >= 0 && m_fontName.size() < 256) {
-            decodeFontNameBytes();
-            m_fontName += QChar(char16_t(value < 0 ? value + 65536 : value));
-            m_skipChars = m_state.uc;
-        }
+        fontTableWord(info.keyword, param);
         return;
     case Dest::ColorTable:
-        if (name == "red")
+        if (info.keyword == Keyword::Red)
             m_red = std::clamp(value, 0, 255), m_colorGiven = true;
-        else if (name == "green")
+        else if (info.keyword == Keyword::Green)
             m_green = std::clamp(value, 0, 255), m_colorGiven = true;
-        else if (name == "blue")
+        else if (info.keyword == Keyword::Blue)
             m_blue = std::clamp(value, 0, 255), m_colorGiven = true;
         return;
     case Dest::Picture:
-        if (name == "pngblip")
-            m_picture.kind = PictKind::Png;
-        else if (name == "jpegblip")
-            m_picture.kind = PictKind::Jpeg;
-        else if (name == "dibitmap")
-            m_picture.kind = PictKind::Dib;
-        else if (name == "wmetafile" || name == "emfblip" || name == "macpict"
-                 || name == "pmmetafile" || name == "wbitmap")
-            m_picture.kind = PictKind::Metafile;
-        else if (name == "picw")
-            m_picture.width = value;
-        else if (name == "pich")
-            m_picture.height = value;
-        else if (name == "picwgoal")
-            m_picture.goalWidth = value;
-        else if (name == "pichgoal")
-            m_picture.goalHeight = value;
-        else if (name == "picscalex")
-            m_picture.scaleX = value;
-        else if (name == "picscaley")
-            m_picture.scaleY = value;
+        pictureWord(info.keyword, value);
         return;
-    default:
+    case Dest::Text:
         break;
     }
 
-    // Document, paragraph and character properties and the text-producing words.
-    if (name == "ansicpg") {
+    switch (info.keyword) {
+    case Keyword::AnsiCpg:
         if (param > 0 && param < 100000)
             m_ansiCodepage = value;
-    } else if (name == "mac") {
-        m_ansiCodepage = 10000;
-    } else if (name == "pc") {
-        m_ansiCodepage = 437;
-    } else if (name == "pca") {
-        m_ansiCodepage = 850;
-    } else if (name == "deff") {
+        break;
+    case Keyword::Mac: m_ansiCodepage = 10000; break;
+    case Keyword::Pc: m_ansiCodepage = 437; break;
+    case Keyword::Pca: m_ansiCodepage = 850; break;
+    case Keyword::Deff:
         m_defaultFont = value;
         if (m_state.font < 0)
             m_state.font = value;
-    } else if (name == "uc") {
-        m_state.uc = std::clamp(value, 0, 16);
-    } else if (name == "u") {
-        char16_t unit = char16_t(value < 0 ? value + 65536 : value);
+        m_formatDirty = true;
+        break;
+    case Keyword::Uc: m_state.uc = std::clamp(value, 0, 16); break;
+    case Keyword::U: {
+        const bool valid = param >= -32768 && param <= 65535;
+        const char16_t unit = valid ? char16_t(value < 0 ? value + 65536 : value) : char16_t(0xFFFD);
         textChars(QStringView(&unit, 1));
         m_skipChars = m_state.uc;
-    } else if (name == "par" || name == "row" || name == "nestrow" || name == "sect") {
-        endParagraph(false);
-    } else if (name == "page") {
-        endParagraph(true);
-    } else if (name == "pard") {
-        m_state.alignment = Qt::AlignLeft;
-    } else if (name == "ql") {
-        m_state.alignment = Qt::AlignLeft;
-    } else if (name == "qr") {
-        m_state.alignment = Qt::AlignRight;
-    } else if (name == "qc") {
-        m_state.alignment = Qt::AlignHCenter;
-    } else if (name == "qj" || name == "qd") {
-        m_state.alignment = Qt::AlignJustify;
-    } else if (characterWord(name, hasParam, param)) {
-        m_formatDirty = true;
-    } else {
-        for (const SpecialChar &special : SpecialChars) {
-            if (name == special.name) {
-                textChars(QStringView(&special.ch, 1));
-                break;
-            }
-        }
+        break;
+    }
+    case Keyword::Par: endParagraph(false); break;
+    case Keyword::Page: endParagraph(true); break;
+    case Keyword::Character: textChars(QStringView(&info.ch, 1)); break;
+    case Keyword::Pard:
+    case Keyword::Ql: m_state.alignment = Qt::AlignLeft; break;
+    case Keyword::Qr: m_state.alignment = Qt::AlignRight; break;
+    case Keyword::Qc: m_state.alignment = Qt::AlignHCenter; break;
+    case Keyword::Qj: m_state.alignment = Qt::AlignJustify; break;
+    default:
+        if (characterWord(info.keyword, hasParam, value))
+            m_formatDirty = true;
+        break;
     }
 }
 
-bool RtfReader::destinationWord(const QByteArray &name)
+void RtfReader::fontTableWord(Keyword keyword, int64_t param)
 {
-    if (name == "fonttbl") {
+    const int value = int(std::clamp<int64_t>(param, -MaxParam, MaxParam));
+    if (keyword == Keyword::F) {
+        finishFontName();
+        m_fontBeingDefined = value;
+        m_fonts[value];
+    } else if (m_fontBeingDefined < 0) {
+        return;
+    } else if (keyword == Keyword::FCharset) {
+        m_fonts[m_fontBeingDefined].codepage = charsetCodepage(param);
+    } else if (keyword == Keyword::Cpg && param > 0 && param < 100000) {
+        m_fonts[m_fontBeingDefined].codepage = value;
+    } else if (keyword == Keyword::U && m_fontName.size() < 256) {
+        decodeFontNameBytes();
+        const bool valid = param >= -32768 && param <= 65535;
+        m_fontName += QChar(valid ? char16_t(value < 0 ? value + 65536 : value) : char16_t(0xFFFD));
+        m_skipChars = m_state.uc;
+    }
+}
+
+void RtfReader::pictureWord(Keyword keyword, int value)
+{
+    switch (keyword) {
+    case Keyword::PngBlip: m_picture.kind = PictKind::Png; break;
+    case Keyword::JpegBlip: m_picture.kind = PictKind::Jpeg; break;
+    case Keyword::DiBitmap: m_picture.kind = PictKind::Dib; break;
+    case Keyword::Metafile: m_picture.kind = PictKind::Metafile; break;
+    case Keyword::PicW: m_picture.width = value; break;
+    case Keyword::PicH: m_picture.height = value; break;
+    case Keyword::PicWGoal: m_picture.goalWidth = value; break;
+    case Keyword::PicHGoal: m_picture.goalHeight = value; break;
+    case Keyword::PicScaleX: m_picture.scaleX = value; break;
+    case Keyword::PicScaleY: m_picture.scaleY = value; break;
+    default: break;
+    }
+}
+
+bool RtfReader::destinationWord(Keyword keyword)
+{
+    switch (keyword) {
+    case Keyword::FontTable:
         m_state.dest = Dest::FontTable;
         m_fontBeingDefined = -1;
         m_fontNameBytes.clear();
-    } else if (name == "colortbl") {
+        m_fontName.clear();
+        return true;
+    case Keyword::ColorTable:
         m_state.dest = Dest::ColorTable;
         m_colors.clear();
         m_colorGiven = false;
         m_red = m_green = m_blue = 0;
-    } else if (name == "pict") {
-        if (m_state.dest != Dest::Text)
+        return true;
+    case Keyword::Pict:
+        // Pictures inside pictures or outside the text are not shown.
+        if (m_state.dest != Dest::Text || m_pictureDepth != 0) {
             m_state.dest = Dest::Skip;
-        else if (m_pictureDepth == 0) {
+        } else {
+            prepareRun();
             flushRun();
             m_state.dest = Dest::Picture;
             m_picture = PictureData();
             m_pendingNibble = -1;
             m_pictureDepth = m_stack.size();
-        } else {
-            m_state.dest = Dest::Skip;
         }
-    } else if (name == "upr") {
+        return true;
+    case Keyword::Upr:
         m_state.uprParent = m_state.dest;
         m_state.dest = Dest::Upr;
-    } else if (name == "ud") {
+        return true;
+    case Keyword::Ud:
         // The Unicode half of an \upr pair replaces its ANSI half.
         if (m_state.dest == Dest::Upr)
             m_state.dest = m_state.uprParent;
-    } else if (name == "shppict" || name == "fldrslt" || name == "field" || name == "pntext"
-               || name == "listtext" || name == "result" || name == "object") {
-        // Containers whose text or picture is shown.
-    } else if (isSkippedDestination(name)) {
+        return true;
+    case Keyword::ShownDestination:
+        return true;
+    case Keyword::SkippedDestination:
         m_state.dest = Dest::Skip;
-    } else {
+        return true;
+    default:
         return false;
     }
-    return true;
 }
 
-bool RtfReader::characterWord(const QByteArray &name, bool hasParam, int64_t param)
+bool RtfReader::characterWord(Keyword keyword, bool hasParam, int value)
 {
-    const int value = int(std::clamp<int64_t>(param, -MaxParam, MaxParam));
-    const bool on = !hasParam || param != 0;
-    if (name == "plain") {
-        const Qt::Alignment alignment = m_state.alignment;
-        const int uc = m_state.uc;
-        const Dest dest = m_state.dest;
-        const Dest uprParent = m_state.uprParent;
-        m_state = State();
-        m_state.alignment = alignment;
-        m_state.uc = uc;
-        m_state.dest = dest;
-        m_state.uprParent = uprParent;
-        m_state.font = m_defaultFont;
-    } else if (name == "f") {
-        m_state.font = value;
-    } else if (name == "fs") {
+    const bool on = !hasParam || value != 0;
+    switch (keyword) {
+    case Keyword::Plain: {
+        State plain;
+        plain.alignment = m_state.alignment;
+        plain.uc = m_state.uc;
+        plain.dest = m_state.dest;
+        plain.uprParent = m_state.uprParent;
+        plain.font = m_defaultFont;
+        m_state = plain;
+        return true;
+    }
+    case Keyword::F: m_state.font = value; return true;
+    case Keyword::Fs:
         if (value > 0)
             m_state.halfPoints = std::min(value, 3276);
-    } else if (name == "b") {
-        m_state.bold = on;
-    } else if (name == "i") {
-        m_state.italic = on;
-    } else if (name == "ul" || name == "uld" || name == "uldash" || name == "uldashd"
-               || name == "uldashdd" || name == "uldb" || name == "ulth" || name == "ulw"
-               || name == "ulwave" || name == "ulhwave" || name == "ululdbwave"
-               || name == "ulthd" || name == "ulthdash" || name == "ulldash") {
-        m_state.underline = on;
-    } else if (name == "ulnone") {
-        m_state.underline = false;
-    } else if (name == "strike" || name == "striked") {
-        m_state.strike = on;
-    } else if (name == "cf") {
-        m_state.foreground = value;
-    } else if (name == "cb" || name == "highlight" || name == "chcbpat") {
-        m_state.background = value;
-    } else {
-        return false;
+        return true;
+    case Keyword::B: m_state.bold = on; return true;
+    case Keyword::I: m_state.italic = on; return true;
+    case Keyword::Ul: m_state.underline = on; return true;
+    case Keyword::UlNone: m_state.underline = false; return true;
+    case Keyword::Strike: m_state.strike = on; return true;
+    case Keyword::Cf: m_state.foreground = value; return true;
+    case Keyword::Cb: m_state.background = value; return true;
+    default: return false;
     }
-    return true;
 }
 
 void RtfReader::textByte(char byte)
@@ -666,15 +626,14 @@ void RtfReader::flushRun()
     decodeBytes();
     if (m_text.isEmpty())
         return;
-    // Unpaired surrogates from broken \u pairs would corrupt the document's text.
+    // Unpaired surrogates from broken \u pairs would corrupt the text, and characters the
+    // document takes for block or object marks would invent structure.
     for (qsizetype i = 0; i < m_text.size(); ++i) {
-        const QChar c = m_text.at(i);
-        if (c.isHighSurrogate() && i + 1 < m_text.size() && m_text.at(i + 1).isLowSurrogate())
+        const char16_t c = m_text.at(i).unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < m_text.size() && m_text.at(i + 1).isLowSurrogate())
             ++i;
-        else if (c.isSurrogate())
-            m_text[i] = QChar::ReplacementCharacter;
-        else if (c == QChar::ParagraphSeparator || c == QChar::ObjectReplacementCharacter
-                 || (c.unicode() < 0x20 && c != u'\t') || c == QChar(0xFDD0) || c == QChar(0xFDD1))
+        else if (QChar::isSurrogate(c) || c == u'\r' || c == u'\n' || c == QChar::ParagraphSeparator
+                 || c == QChar::ObjectReplacementCharacter || c == 0xFDD0 || c == 0xFDD1)
             m_text[i] = QChar::ReplacementCharacter;
     }
     m_cursor.insertText(m_text, m_runFormat);

@@ -11,6 +11,7 @@
 #include <QStringDecoder>
 
 #include "platform/rtf/rtfimage.h"
+#include "platform/rtf/rtfkeywords.h"
 
 #include <cstdint>
 #include <unordered_map>
@@ -35,9 +36,10 @@ public:
 
     explicit RtfReader(QTextCursor &cursor);
 
-    // Throws platform::RuntimeError when the data does not begin with "{\rtf".
-    static void checkHeader(const QByteArray &rtf);
-    // wholeDocument: the last paragraph takes the paragraph format even without a closing \par.
+    // Where the document's group begins (after a byte order mark and blanks). Throws
+    // platform::RuntimeError when the data does not begin with "{\rtf".
+    static qsizetype checkHeader(const QByteArray &rtf);
+    // Throws as checkHeader does. wholeDocument: the last paragraph takes the paragraph format even without a closing \par.
     void parse(const QByteArray &rtf, bool wholeDocument);
 
 private:
@@ -64,9 +66,11 @@ private:
 
     const char *controlWord(const char *p, const char *end);
     const char *controlSymbol(const char *p, const char *end);
-    void word(const QByteArray &name, bool hasParam, int64_t param);
-    bool destinationWord(const QByteArray &name);
-    bool characterWord(const QByteArray &name, bool hasParam, int64_t param);
+    void word(const KeywordInfo &info, bool hasParam, int64_t param);
+    bool destinationWord(Keyword keyword);
+    bool characterWord(Keyword keyword, bool hasParam, int value);
+    void fontTableWord(Keyword keyword, int64_t param);
+    void pictureWord(Keyword keyword, int value);
     void openGroup();
     void closeGroup();
     bool consumeFallback();
@@ -92,6 +96,7 @@ private:
     std::vector<State> m_stack;
     State m_state;
     int m_overflow = 0;  // groups opened beyond MaxDepth
+    State m_overflowBase;  // the state where they began
     bool m_starPending = false;
     int m_skipChars = 0;
 
@@ -115,7 +120,6 @@ private:
     QByteArray m_bytes;
     int m_bytesCodepage = 0;
     QString m_text;
-    bool m_pageBreakNext = false;
     int64_t m_paragraphs = 0;
 };
 

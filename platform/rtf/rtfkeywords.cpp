@@ -1,0 +1,124 @@
+#include "platform/rtf/rtfkeywords.h"
+
+#include <unordered_map>
+
+namespace platform::rtf {
+
+namespace {
+
+using K = Keyword;
+
+struct Entry {
+    std::string_view name;
+    KeywordInfo info;
+};
+
+constexpr Entry Entries[] = {
+    {"fonttbl", {K::FontTable}}, {"colortbl", {K::ColorTable}}, {"pict", {K::Pict}},
+    {"upr", {K::Upr}}, {"ud", {K::Ud}},
+
+    {"shppict", {K::ShownDestination}}, {"fldrslt", {K::ShownDestination}},
+    {"field", {K::ShownDestination}}, {"pntext", {K::ShownDestination}},
+    {"listtext", {K::ShownDestination}}, {"result", {K::ShownDestination}},
+    {"object", {K::ShownDestination}},
+
+    {"aftncn", {K::SkippedDestination}}, {"aftnsep", {K::SkippedDestination}},
+    {"aftnsepc", {K::SkippedDestination}}, {"annotation", {K::SkippedDestination}},
+    {"atnauthor", {K::SkippedDestination}}, {"atndate", {K::SkippedDestination}},
+    {"atnicn", {K::SkippedDestination}}, {"atnid", {K::SkippedDestination}},
+    {"atnparent", {K::SkippedDestination}}, {"atnref", {K::SkippedDestination}},
+    {"atntime", {K::SkippedDestination}}, {"atrfend", {K::SkippedDestination}},
+    {"atrfstart", {K::SkippedDestination}}, {"author", {K::SkippedDestination}},
+    {"bkmkend", {K::SkippedDestination}}, {"bkmkstart", {K::SkippedDestination}},
+    {"buptim", {K::SkippedDestination}}, {"category", {K::SkippedDestination}},
+    {"colorschememapping", {K::SkippedDestination}}, {"comment", {K::SkippedDestination}},
+    {"company", {K::SkippedDestination}}, {"creatim", {K::SkippedDestination}},
+    {"datafield", {K::SkippedDestination}}, {"datastore", {K::SkippedDestination}},
+    {"do", {K::SkippedDestination}}, {"doccomm", {K::SkippedDestination}},
+    {"docvar", {K::SkippedDestination}}, {"dptxbxtext", {K::SkippedDestination}},
+    {"falt", {K::SkippedDestination}}, {"fchars", {K::SkippedDestination}},
+    {"filetbl", {K::SkippedDestination}}, {"fldinst", {K::SkippedDestination}},
+    {"footer", {K::SkippedDestination}}, {"footerf", {K::SkippedDestination}},
+    {"footerl", {K::SkippedDestination}}, {"footerr", {K::SkippedDestination}},
+    {"footnote", {K::SkippedDestination}}, {"formfield", {K::SkippedDestination}},
+    {"ftncn", {K::SkippedDestination}}, {"ftnsep", {K::SkippedDestination}},
+    {"ftnsepc", {K::SkippedDestination}}, {"generator", {K::SkippedDestination}},
+    {"header", {K::SkippedDestination}}, {"headerf", {K::SkippedDestination}},
+    {"headerl", {K::SkippedDestination}}, {"headerr", {K::SkippedDestination}},
+    {"hlinkbase", {K::SkippedDestination}}, {"info", {K::SkippedDestination}},
+    {"keywords", {K::SkippedDestination}}, {"latentstyles", {K::SkippedDestination}},
+    {"lchars", {K::SkippedDestination}}, {"listoverridetable", {K::SkippedDestination}},
+    {"listpicture", {K::SkippedDestination}}, {"listtable", {K::SkippedDestination}},
+    {"manager", {K::SkippedDestination}}, {"mmathPr", {K::SkippedDestination}},
+    {"nonesttables", {K::SkippedDestination}}, {"nonshppict", {K::SkippedDestination}},
+    {"objclass", {K::SkippedDestination}}, {"objdata", {K::SkippedDestination}},
+    {"objname", {K::SkippedDestination}}, {"operator", {K::SkippedDestination}},
+    {"panose", {K::SkippedDestination}}, {"pgdsctbl", {K::SkippedDestination}},
+    {"pgptbl", {K::SkippedDestination}}, {"pn", {K::SkippedDestination}},
+    {"pnseclvl", {K::SkippedDestination}}, {"printim", {K::SkippedDestination}},
+    {"private", {K::SkippedDestination}}, {"protusertbl", {K::SkippedDestination}},
+    {"revtbl", {K::SkippedDestination}}, {"rsidtbl", {K::SkippedDestination}},
+    {"rxe", {K::SkippedDestination}}, {"shpinst", {K::SkippedDestination}},
+    {"sn", {K::SkippedDestination}}, {"sp", {K::SkippedDestination}},
+    {"stylesheet", {K::SkippedDestination}}, {"subject", {K::SkippedDestination}},
+    {"tc", {K::SkippedDestination}}, {"template", {K::SkippedDestination}},
+    {"themedata", {K::SkippedDestination}}, {"title", {K::SkippedDestination}},
+    {"txe", {K::SkippedDestination}}, {"userprops", {K::SkippedDestination}},
+    {"wgrffmtfilter", {K::SkippedDestination}}, {"xe", {K::SkippedDestination}},
+    {"xmlnstbl", {K::SkippedDestination}}, {"xmlopen", {K::SkippedDestination}},
+
+    {"f", {K::F}}, {"fcharset", {K::FCharset}}, {"cpg", {K::Cpg}},
+    {"red", {K::Red}}, {"green", {K::Green}}, {"blue", {K::Blue}},
+
+    {"pngblip", {K::PngBlip}}, {"jpegblip", {K::JpegBlip}}, {"dibitmap", {K::DiBitmap}},
+    {"wmetafile", {K::Metafile}}, {"emfblip", {K::Metafile}}, {"macpict", {K::Metafile}},
+    {"pmmetafile", {K::Metafile}}, {"wbitmap", {K::Metafile}},
+    {"picw", {K::PicW}}, {"pich", {K::PicH}}, {"picwgoal", {K::PicWGoal}},
+    {"pichgoal", {K::PicHGoal}}, {"picscalex", {K::PicScaleX}}, {"picscaley", {K::PicScaleY}},
+    {"bin", {K::Bin}},
+
+    {"ansicpg", {K::AnsiCpg}}, {"mac", {K::Mac}}, {"pc", {K::Pc}}, {"pca", {K::Pca}},
+    {"deff", {K::Deff}},
+
+    {"uc", {K::Uc}}, {"u", {K::U}},
+    {"par", {K::Par}}, {"row", {K::Par}}, {"nestrow", {K::Par}}, {"sect", {K::Par}},
+    {"page", {K::Page}},
+    {"emdash", {K::Character, 0x2014}}, {"endash", {K::Character, 0x2013}},
+    {"bullet", {K::Character, 0x2022}}, {"lquote", {K::Character, 0x2018}},
+    {"rquote", {K::Character, 0x2019}}, {"ldblquote", {K::Character, 0x201C}},
+    {"rdblquote", {K::Character, 0x201D}}, {"tab", {K::Character, u'\t'}},
+    {"line", {K::Character, 0x2028}}, {"emspace", {K::Character, 0x2003}},
+    {"enspace", {K::Character, 0x2002}}, {"qmspace", {K::Character, 0x2005}},
+    {"zwj", {K::Character, 0x200D}}, {"zwnj", {K::Character, 0x200C}},
+    {"zwbo", {K::Character, 0x200B}}, {"zwnbo", {K::Character, 0xFEFF}},
+    {"ltrmark", {K::Character, 0x200E}}, {"rtlmark", {K::Character, 0x200F}},
+    // A rich text box has no tables: a cell ends with a tab, a row with a paragraph.
+    {"cell", {K::Character, u'\t'}}, {"nestcell", {K::Character, u'\t'}},
+
+    {"pard", {K::Pard}}, {"ql", {K::Ql}}, {"qr", {K::Qr}}, {"qc", {K::Qc}}, {"qj", {K::Qj}},
+    {"qd", {K::Qj}},
+
+    {"plain", {K::Plain}}, {"fs", {K::Fs}}, {"b", {K::B}}, {"i", {K::I}},
+    {"ul", {K::Ul}}, {"uld", {K::Ul}}, {"uldash", {K::Ul}}, {"uldashd", {K::Ul}},
+    {"uldashdd", {K::Ul}}, {"uldb", {K::Ul}}, {"ulth", {K::Ul}}, {"ulw", {K::Ul}},
+    {"ulwave", {K::Ul}}, {"ulhwave", {K::Ul}}, {"ululdbwave", {K::Ul}}, {"ulthd", {K::Ul}},
+    {"ulthdash", {K::Ul}}, {"ulldash", {K::Ul}}, {"ulnone", {K::UlNone}},
+    {"strike", {K::Strike}}, {"striked", {K::Strike}},
+    {"cf", {K::Cf}}, {"cb", {K::Cb}}, {"highlight", {K::Cb}}, {"chcbpat", {K::Cb}},
+};
+
+}  // namespace
+
+KeywordInfo keywordInfo(std::string_view name)
+{
+    static const std::unordered_map<std::string_view, KeywordInfo> table = [] {
+        std::unordered_map<std::string_view, KeywordInfo> map;
+        for (const Entry &e : Entries)
+            map.emplace(e.name, e.info);
+        return map;
+    }();
+    const auto it = table.find(name);
+    return it == table.end() ? KeywordInfo() : it->second;
+}
+
+}  // namespace platform::rtf

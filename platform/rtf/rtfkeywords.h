@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace platform::rtf {
+
+// The control words the reader acts on. Everything else is ignored (or, after \*, skipped
+// with its group).
+enum class Keyword : uint8_t {
+    Unknown,
+    // Destinations
+    SkippedDestination,  // content never shown: header, info, stylesheet, fldinst, ...
+    ShownDestination,    // containers whose content is shown: fldrslt, shppict, listtext, ...
+    FontTable,
+    ColorTable,
+    Pict,
+    Upr,
+    Ud,
+    // Font and colour tables
+    F,
+    FCharset,
+    Cpg,
+    Red,
+    Green,
+    Blue,
+    // Pictures
+    PngBlip,
+    JpegBlip,
+    DiBitmap,
+    Metafile,
+    PicW,
+    PicH,
+    PicWGoal,
+    PicHGoal,
+    PicScaleX,
+    PicScaleY,
+    Bin,
+    // Document
+    AnsiCpg,
+    Mac,
+    Pc,
+    Pca,
+    Deff,
+    // Text
+    Uc,
+    U,
+    Par,
+    Page,
+    Character,  // a special character: KeywordInfo::ch
+    // Paragraph
+    Pard,
+    Ql,
+    Qr,
+    Qc,
+    Qj,
+    // Character
+    Plain,
+    Fs,
+    B,
+    I,
+    Ul,
+    UlNone,
+    Strike,
+    Cf,
+    Cb,
+};
+
+struct KeywordInfo {
+    Keyword keyword = Keyword::Unknown;
+    char16_t ch = 0;  // the character of Keyword::Character
+};
+
+// What a control word (without backslash and parameter) means to the reader.
+KeywordInfo keywordInfo(std::string_view name);
+
+}  // namespace platform::rtf
