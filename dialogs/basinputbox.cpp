@@ -1,0 +1,93 @@
+#include "dialogs/basinputbox.h"
+
+#include "dialogs/iobox.h"
+#include "dialogs/twips.h"
+#include "editor/doevents.h"
+#include "platform/core/asker.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+#include <cmath>
+
+namespace {
+
+// The one hook into the main window, installed by it at start-up.
+std::function<void()> &focusEditorHandler()
+{
+    static std::function<void()> handler;
+    return handler;
+}
+
+bool beepsBeforeShowing(int32_t msgType) { return msgType >= 1 && msgType <= 7 && msgType != 6; }
+
+// Half the difference of two pixel lengths, in whole twips, back in pixels.
+int centredOffsetX(int outer, int inner)
+{
+    const long twips = std::lround((outer - inner) * TwipsPerPixelX());
+    return twipsToPixelsX(twips / 2);
+}
+
+int centredOffsetY(int outer, int inner)
+{
+    const long twips = std::lround((outer - inner) * TwipsPerPixelY());
+    return twipsToPixelsY(twips / 2);
+}
+
+}  // namespace
+
+int ShowMsgBox(const QString &text, int32_t msgType, const QString &title, bool modal)
+{
+    IoboxProps &p = Iobox::props();
+    p.BoxType = IoboxProps::MessageBox;
+    p.Msgtext = text;
+    p.MsgType = msgType;
+    p.Title = title;
+    if (beepsBeforeShowing(msgType)) platform::beep();
+    p.TakeMessageAnswer(platform::asker().ask(p.ToQuestion(modal)));
+    FocusEditor();
+    return p.TaggedNumber();
+}
+
+bool ShowInputBox(const QString &prompt, const QString &title, const QString &defaultText)
+{
+    IoboxProps &p = Iobox::props();
+    p.BoxType = IoboxProps::InputBox;
+    p.Prompt = prompt;
+    p.Title = title;
+    p.Default = defaultText;
+    const QString field = p.LoadInput();
+    p.TakeInputAnswer(platform::asker().ask(p.ToQuestion(true, field)));
+    DoEvents();
+    FocusEditor();
+    return p.Tagged != QStringLiteral("2,Cancel");
+}
+
+void FocusEditor()
+{
+    if (focusEditorHandler()) focusEditorHandler()();
+}
+
+void setFocusEditorHandler(std::function<void()> handler)
+{
+    focusEditorHandler() = std::move(handler);
+}
+
+void CenterOnScreen(QWidget *form)
+{
+    const QScreen *screen = form->screen() ? form->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect s = screen->geometry();
+    const QRect f = form->frameGeometry();
+    form->move(s.x() + centredOffsetX(s.width(), f.width()),
+               s.y() + centredOffsetY(s.height(), f.height()));
+}
+
+void CenterOnOwner(QWidget *form, QWidget *owner)
+{
+    const QRect o = owner->frameGeometry();
+    const QRect f = form->frameGeometry();
+    form->move(o.x() + centredOffsetX(o.width(), f.width()),
+               o.y() + centredOffsetY(o.height(), f.height()));
+}

@@ -1,0 +1,362 @@
+// The message and input box service as the editor's commands use it: answered by a script, and
+// end to end through the real box.
+#include "dialogs/basinputbox.h"
+#include "dialogs/dialogasker.h"
+#include "dialogs/iobox.h"
+#include "dialogs/twips.h"
+#include "platform/core/asker.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+
+#include <functional>
+
+namespace {
+
+using platform::Answer;
+using platform::Question;
+
+// Answers the real box the moment it shows, from within the event loop that waits for it.
+class WhenShown : public QObject {
+public:
+    explicit WhenShown(std::function<void(Iobox *)> act) : m_act(std::move(act))
+    {
+        qApp->installEventFilter(this);
+    }
+    ~WhenShown() override { qApp->removeEventFilter(this); }
+    int shown = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show) {
+            if (auto *box = qobject_cast<Iobox *>(watched)) {
+                ++shown;
+                QMetaObject::invokeMethod(box, [this, box] { m_act(box); }, Qt::QueuedConnection);
+            }
+        }
+        return false;
+    }
+
+private:
+    std::function<void(Iobox *)> m_act;
+};
+
+// The program's asker for the duration of a test.
+class ScopedDialogAsker : public DialogAsker {
+public:
+    ScopedDialogAsker() { platform::setAsker(this); }
+    ~ScopedDialogAsker() override { platform::setAsker(nullptr); }
+};
+
+void resetProps() { Iobox::props() = IoboxProps{}; }
+
+}  // namespace
+
+class BasInputBoxTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { resetProps(); }
+    void messageAnswers_data();
+    void messageAnswers();
+    void messageQuestionAndBeep_data();
+    void messageQuestionAndBeep();
+    void aBoxWithoutAnswerKeepsThePreviousOne();
+    void emptyTitleShowsTheApplicationTitle();
+    void inputCancelGivesFalseAndEmptyDefault();
+    void inputOkWithEmptyField();
+    void inputQuestionCarriesTheOptions();
+    void checkBoxAnswers();
+    void focusGoesBackToTheEditor();
+    void decodifyReportsItsFailure();
+    void centring();
+    void systemMessageBoxFlags();
+    void realBoxAnswersThroughTheProgramsAsker();
+    void realInputBoxThroughTheProgramsAsker();
+    void confirmationBoxRemembersWhereItWasLeft();
+};
+
+void BasInputBoxTest::messageAnswers_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("button");
+    QTest::addColumn<QString>("tagged");
+    QTest::newRow("OK") << 1 << 1 << "1,OK";
+    QTest::newRow("Cancel") << 4 << 2 << "2,Cancel";
+    QTest::newRow("Yes") << 5 << 6 << "6,Yes";
+    QTest::newRow("No") << 5 << 7 << "7,No";
+    QTest::newRow("title bar") << 5 << 2 << "2,Cancel";
+}
+
+void BasInputBoxTest::messageAnswers()
+{
+    QFETCH(int, kind);
+    QFETCH(int, button);
+    QFETCH(QString, tagged);
+    platform::ScopedScriptedAsker script;
+    script.pushButton(button);
+    QCOMPARE(ShowMsgBox(QStringLiteral("Question?"), kind, QStringLiteral("Save"), true), button);
+    QCOMPARE(Iobox::props().Tagged, tagged);
+}
+
+void BasInputBoxTest::messageQuestionAndBeep_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("beeps");
+    QTest::newRow("1") << 1 << 1;
+    QTest::newRow("2") << 2 << 1;
+    QTest::newRow("3") << 3 << 1;
+    QTest::newRow("4") << 4 << 1;
+    QTest::newRow("5") << 5 << 1;
+    QTest::newRow("6 list: silent") << 6 << 0;
+    QTest::newRow("7") << 7 << 1;
+}
+
+void BasInputBoxTest::messageQuestionAndBeep()
+{
+    QFETCH(int, kind);
+    QFETCH(int, beeps);
+    platform::ScopedScriptedAsker script;
+    const int before = platform::beepCount();
+    ShowMsgBox(QStringLiteral("File [1]: a.txt\r\n\r\nSaved."), kind, QStringLiteral("Save"), kind != 4);
+    QCOMPARE(platform::beepCount() - before, beeps);
+    QCOMPARE(script.questions().size(), size_t(1));
+    const Question &q = script.questions().front();
+    QCOMPARE(q.type, Question::Type::MessageBox);
+    QCOMPARE(q.text, QStringLiteral("File [1]: a.txt\r\n\r\nSaved."));
+    QCOMPARE(q.title, QStringLiteral("Save"));
+    QCOMPARE(q.kind, kind);
+    QCOMPARE(q.extra.value(QStringLiteral("modal")).toBool(), kind != 4);
+    QCOMPARE(Iobox::props().BoxType, int(IoboxProps::MessageBox));
+    QCOMPARE(Iobox::props().MsgType, kind);
+}
+
+void BasInputBoxTest::aBoxWithoutAnswerKeepsThePreviousOne()
+{
+    platform::ScopedScriptedAsker script;
+    script.pushButton(0);
+    QCOMPARE(ShowMsgBox(QStringLiteral("x"), 1, QString(), true), 0);
+    script.pushButton(7);
+    QCOMPARE(ShowMsgBox(QStringLiteral("x"), 5, QString(), true), 7);
+    script.pushButton(0);
+    QCOMPARE(ShowMsgBox(QStringLiteral("x"), 5, QString(), true), 7);
+}
+
+void BasInputBoxTest::emptyTitleShowsTheApplicationTitle()
+{
+    platform::ScopedScriptedAsker script;
+    ShowMsgBox(QStringLiteral("x"), 1, QString(), true);
+    ShowInputBox(QStringLiteral("p"), QString(), QString());
+    QCOMPARE(script.questions().at(0).title, QStringLiteral("Korvan6"));
+    QCOMPARE(script.questions().at(1).title, QStringLiteral("Korvan6"));
+}
+
+void BasInputBoxTest::inputCancelGivesFalseAndEmptyDefault()
+{
+    platform::ScopedScriptedAsker script;
+    Iobox::props().Verify = 1;
+    script.pushText(QStringLiteral("typed"), 2);
+    QVERIFY(!ShowInputBox(QStringLiteral("STRING TO FIND:"), QStringLiteral("Find"), QStringLiteral("abc")));
+    QCOMPARE(Iobox::props().Default, QString());
+    QCOMPARE(Iobox::props().Verify, 0);
+    QCOMPARE(Iobox::props().Tagged, QStringLiteral("2,Cancel"));
+    const Question &q = script.questions().front();
+    QCOMPARE(q.type, Question::Type::InputBox);
+    QCOMPARE(q.text, QStringLiteral("STRING TO FIND:"));
+    QCOMPARE(q.title, QStringLiteral("Find"));
+    QCOMPARE(q.defaultText, QStringLiteral("abc"));
+}
+
+void BasInputBoxTest::inputOkWithEmptyField()
+{
+    platform::ScopedScriptedAsker script;
+    script.pushText(QString(), 1);
+    QVERIFY(ShowInputBox(QStringLiteral("p"), QStringLiteral("t"), QStringLiteral("proposal")));
+    QCOMPARE(Iobox::props().Default, QString());
+    // Nothing scripted: the box is answered with what it proposes.
+    QVERIFY(ShowInputBox(QStringLiteral("p"), QStringLiteral("t"), QStringLiteral("proposal")));
+    QCOMPARE(Iobox::props().Default, QStringLiteral("proposal"));
+}
+
+void BasInputBoxTest::inputQuestionCarriesTheOptions()
+{
+    platform::ScopedScriptedAsker script;
+    IoboxProps &p = Iobox::props();
+    p.Verify = 1;
+    p.Casesv = 1;
+    p.Binary = 1;
+    p.CarType = 3;
+    p.Unicode = QStringLiteral("$65$0$66$0");
+    ShowInputBox(QStringLiteral("p"), QStringLiteral("Find"), QString());
+    const Question &q = script.questions().front();
+    QCOMPARE(q.defaultText, QStringLiteral("AB"));  // the plain form of the last pattern
+    QCOMPARE(q.extra.value(QStringLiteral("Verify")).toInt(), 1);
+    QCOMPARE(q.extra.value(QStringLiteral("Casesv")).toInt(), 1);
+    QCOMPARE(q.extra.value(QStringLiteral("Binary")).toInt(), 1);
+    QCOMPARE(q.extra.value(QStringLiteral("CarType")).toInt(), 3);
+    QCOMPARE(p.Ansicode, QStringLiteral("AB"));
+}
+
+void BasInputBoxTest::checkBoxAnswers()
+{
+    platform::ScopedScriptedAsker script;
+    IoboxProps &p = Iobox::props();
+    p.Verify = 1;
+    p.Casesv = 1;
+    script.push(Answer{1, QStringLiteral("x"), QVariantMap{{QStringLiteral("Verify"), 0}}});
+    QVERIFY(ShowInputBox(QStringLiteral("p"), QStringLiteral("Replace"), QString()));
+    QCOMPARE(p.Verify, 0);
+    QCOMPARE(p.Casesv, 1);
+
+    // 16-bit search: the typed plain text is kept with its 16-bit form.
+    p.Casesv = 0;
+    p.Binary = 2;
+    p.Unicode.clear();
+    p.Ansicode.clear();
+    script.pushText(QStringLiteral("AB"));
+    QVERIFY(ShowInputBox(QStringLiteral("p"), QStringLiteral("Find"), QString()));
+    QCOMPARE(p.Default, QStringLiteral("AB"));
+    QCOMPARE(p.Unicode, QStringLiteral("$65$0$66$0"));
+    QCOMPARE(p.Ansicode, QStringLiteral("AB"));
+    QCOMPARE(p.Casesv, 1);
+}
+
+void BasInputBoxTest::focusGoesBackToTheEditor()
+{
+    platform::ScopedScriptedAsker script;
+    int focused = 0;
+    setFocusEditorHandler([&focused] { ++focused; });
+    ShowMsgBox(QStringLiteral("x"), 1, QString(), true);
+    ShowInputBox(QStringLiteral("p"), QString(), QString());
+    FocusEditor();
+    setFocusEditorHandler(nullptr);
+    FocusEditor();
+    QCOMPARE(focused, 3);
+}
+
+void BasInputBoxTest::decodifyReportsItsFailure()
+{
+    platform::ScopedScriptedAsker script;
+    QCOMPARE(Iobox::Decodify(QStringLiteral("$13$10")), QStringLiteral("\r\n"));
+    QVERIFY(script.questions().empty());
+    QCOMPARE(Iobox::Decodify(QStringLiteral("$256")), QString());
+    QCOMPARE(script.questions().size(), size_t(1));
+    const Question &q = script.questions().front();
+    QCOMPARE(q.type, Question::Type::MessageBox);
+    QCOMPARE(q.kind, 3);
+    QCOMPARE(q.title, QStringLiteral("Replace"));
+    QCOMPARE(q.text, QStringLiteral("Invalid procedure call or argument (5)"));
+}
+
+void BasInputBoxTest::centring()
+{
+    QWidget owner;
+    owner.setGeometry(100, 80, 800, 600);
+    QWidget form;
+    form.setGeometry(0, 0, 201, 101);
+    form.show();
+    owner.show();
+    CenterOnOwner(&form, &owner);
+    const int dx = (owner.frameGeometry().width() - form.frameGeometry().width());
+    const int dy = (owner.frameGeometry().height() - form.frameGeometry().height());
+    QCOMPARE(form.frameGeometry().topLeft(),
+             owner.frameGeometry().topLeft() +
+                 QPoint(twipsToPixelsX(std::lround(dx * TwipsPerPixelX()) / 2),
+                        twipsToPixelsY(std::lround(dy * TwipsPerPixelY()) / 2)));
+    CenterOnScreen(&form);
+    const QRect screen = form.screen()->geometry();
+    QVERIFY(qAbs(form.frameGeometry().center().x() - screen.center().x()) <= 1);
+    QVERIFY(qAbs(form.frameGeometry().center().y() - screen.center().y()) <= 1);
+    QCOMPARE(TwipsPerPixelX(), 1440.0 / form.screen()->logicalDotsPerInchX());
+}
+
+void BasInputBoxTest::systemMessageBoxFlags()
+{
+    const std::pair<int, int> buttons[] = {
+        {0, QMessageBox::Ok},
+        {1, QMessageBox::Ok | QMessageBox::Cancel},
+        {3, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel},
+        {4 + 32, QMessageBox::Yes | QMessageBox::No},
+    };
+    for (const auto &[flags, expected] : buttons) QCOMPARE(DialogAsker::standardButtons(flags), expected);
+    const std::pair<int, int> icons[] = {
+        {16, QMessageBox::Critical}, {32 + 3, QMessageBox::Question},
+        {48, QMessageBox::Warning},  {64 + 1, QMessageBox::Information}, {0, QMessageBox::NoIcon}};
+    for (const auto &[flags, expected] : icons) QCOMPARE(DialogAsker::standardIcon(flags), expected);
+    const std::pair<int, int> answers[] = {
+        {QMessageBox::Ok, 1}, {QMessageBox::Cancel, 2}, {QMessageBox::Yes, 6}, {QMessageBox::No, 7}};
+    for (const auto &[button, expected] : answers) QCOMPARE(DialogAsker::systemAnswer(button), expected);
+}
+
+void BasInputBoxTest::realBoxAnswersThroughTheProgramsAsker()
+{
+    ScopedDialogAsker program;
+    for (const bool modal : {true, false}) {
+        WhenShown no([modal](Iobox *box) {
+            QVERIFY(box->mOK2->isVisible());
+            QCOMPARE(box->mOK2->text(), QStringLiteral("&No"));
+            QCOMPARE(box->isModal(), modal);
+            QCOMPARE(bool(box->windowFlags() & Qt::WindowStaysOnTopHint), !modal);
+            box->mOK2->click();
+        });
+        QCOMPARE(ShowMsgBox(QStringLiteral("Replace?"), 5, QStringLiteral("Replace"), modal), 7);
+        QCOMPARE(no.shown, 1);
+    }
+    WhenShown close([](Iobox *box) { box->close(); });
+    QCOMPARE(ShowMsgBox(QStringLiteral("Sure?"), 5, QString(), true), 2);
+    WhenShown escape([](Iobox *box) { QTest::keyClick(box, Qt::Key_Escape); });
+    QCOMPARE(ShowMsgBox(QStringLiteral("Found files"), 6, QString(), true), 1);
+}
+
+void BasInputBoxTest::realInputBoxThroughTheProgramsAsker()
+{
+    ScopedDialogAsker program;
+    Iobox::props().CarType = 3;
+    {
+        WhenShown type([](Iobox *box) {
+            QTest::keyClicks(box->iText, QStringLiteral("4x2"));  // the x is refused
+            QTest::keyClick(box->iText, Qt::Key_Return);
+        });
+        QVERIFY(ShowInputBox(QStringLiteral("START TO NUMBER FROM:"), QStringLiteral("Prefix Line Number"),
+                             QStringLiteral("1")));
+        QCOMPARE(Iobox::props().Default, QStringLiteral("42"));
+    }
+    {
+        WhenShown cancel([](Iobox *box) { box->iCancel->click(); });
+        QVERIFY(!ShowInputBox(QStringLiteral("p"), QString(), QStringLiteral("1")));
+        QCOMPARE(Iobox::props().Default, QString());
+    }
+}
+
+void BasInputBoxTest::confirmationBoxRemembersWhereItWasLeft()
+{
+    ScopedDialogAsker program;
+    IoboxProps &p = Iobox::props();
+    p.Verify = 1;
+    p.pLeft = 1500;
+    p.pTop = 0;
+    QPoint shownAt;
+    WhenShown moveAndYes([&shownAt](Iobox *box) {
+        shownAt = box->pos();
+        box->move(box->pos() + QPoint(30, 20));
+        box->mOK1->click();
+    });
+    QCOMPARE(ShowMsgBox(QStringLiteral("Replace?"), 5, QStringLiteral("Replace"), false), 6);
+    QCOMPARE(shownAt, QPoint(twipsToPixelsX(1500), 0));
+    QCOMPARE(p.pLeft, pixelsToTwipsX(shownAt.x() + 30));
+    QCOMPARE(p.pTop, pixelsToTwipsY(20));
+}
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Korvan6"));
+    BasInputBoxTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "basinputbox_test.moc"

@@ -1,0 +1,456 @@
+// The real box, offscreen: what each kind shows, and how its buttons and keys answer.
+#include "dialogs/iobox.h"
+#include "dialogs/twips.h"
+#include "platform/core/asker.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+platform::Question message(int kind, const QString &text = QStringLiteral("Some message"),
+                           int16_t verify = 0)
+{
+    IoboxProps p;
+    p.BoxType = IoboxProps::MessageBox;
+    p.MsgType = kind;
+    p.Msgtext = text;
+    p.Title = QStringLiteral("Title");
+    p.Verify = verify;
+    return p.ToQuestion(true);
+}
+
+platform::Question input(IoboxProps p, const QString &prompt = QStringLiteral("STRING TO FIND:"))
+{
+    p.BoxType = IoboxProps::InputBox;
+    p.Prompt = prompt;
+    if (p.Title.isEmpty()) p.Title = QStringLiteral("Find");
+    const QString field = p.LoadInput();
+    return p.ToQuestion(true, field);
+}
+
+QStringList visibleButtons(const Iobox &box)
+{
+    QStringList shown;
+    for (QPushButton *b : {box.mOK1, box.mOK2, box.mCancel, box.iOK, box.iCancel})
+        if (b->isVisible()) shown << b->objectName() + b->text();
+    return shown;
+}
+
+}  // namespace
+
+class IoboxTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void buttonsPerKind_data();
+    void buttonsPerKind();
+    void buttonAnswers_data();
+    void buttonAnswers();
+    void escapePerKind_data();
+    void escapePerKind();
+    void titleBarCloseIsCancel_data();
+    void titleBarCloseIsCancel();
+    void smallFontForKindSeven();
+    void inputBoxShowsWhatItIsAskedFor();
+    void inputOkEnterAndCancel();
+    void keyFilter_data();
+    void keyFilter();
+    void optionsSwitchThePattern();
+    void checkBoxesReturnTheFocusToTheField();
+    void yesAndNoRememberThePosition();
+    void rememberedPositionPlacesTheBox();
+    void snapshots();
+};
+
+void IoboxTest::buttonsPerKind_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QStringList>("buttons");
+    QTest::addColumn<bool>("icon");
+    QTest::addColumn<bool>("list");
+    const QStringList ok{QStringLiteral("mOK2&OK")};
+    QTest::newRow("1 information") << 1 << ok << true << false;
+    QTest::newRow("2 warning") << 2 << ok << true << false;
+    QTest::newRow("3 error") << 3 << ok << true << false;
+    QTest::newRow("4 OK Cancel") << 4 << QStringList{QStringLiteral("mOK1&OK"), QStringLiteral("mCancelCancel")}
+                                 << true << false;
+    QTest::newRow("5 Yes No Cancel")
+        << 5 << QStringList{QStringLiteral("mOK1&Yes"), QStringLiteral("mOK2&No"), QStringLiteral("mCancelCancel")}
+        << true << false;
+    QTest::newRow("6 list") << 6 << QStringList{} << false << true;
+    QTest::newRow("7 small font") << 7 << ok << true << false;
+}
+
+void IoboxTest::buttonsPerKind()
+{
+    QFETCH(int, kind);
+    QFETCH(QStringList, buttons);
+    QFETCH(bool, icon);
+    QFETCH(bool, list);
+    Iobox box(message(kind, QStringLiteral("Line one\r\nLine two")));
+    box.show();
+    QCOMPARE(visibleButtons(box), buttons);
+    QCOMPARE(box.imgIcon->isVisible(), icon);
+    QCOMPARE(box.txtfindf->isVisible(), list);
+    QCOMPARE(box.mLabel->isVisible(), !list);
+    QTextEdit *shown = list ? box.txtfindf : box.mLabel;
+    QCOMPARE(shown->toPlainText(), QStringLiteral("Line one\nLine two"));
+    QVERIFY(shown->isReadOnly());
+    QCOMPARE(box.windowTitle(), QStringLiteral("Title"));
+    QVERIFY(!box.iText->isVisible());
+    QVERIFY(!box.chkVerify->isVisible());
+    QVERIFY(!box.opt16bit->isVisible());
+}
+
+void IoboxTest::buttonAnswers_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("answer");
+    QTest::newRow("1 OK") << 1 << "mOK2" << 1;
+    QTest::newRow("3 OK") << 3 << "mOK2" << 1;
+    QTest::newRow("4 OK") << 4 << "mOK1" << 1;
+    QTest::newRow("4 Cancel") << 4 << "mCancel" << 2;
+    QTest::newRow("5 Yes") << 5 << "mOK1" << 6;
+    QTest::newRow("5 No") << 5 << "mOK2" << 7;
+    QTest::newRow("5 Cancel") << 5 << "mCancel" << 2;
+    QTest::newRow("7 OK") << 7 << "mOK2" << 1;
+}
+
+void IoboxTest::buttonAnswers()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, button);
+    QFETCH(int, answer);
+    Iobox box(message(kind));
+    box.show();
+    QCOMPARE(box.answer().button, 0);
+    QSignalSpy finished(&box, &QDialog::finished);
+    QPushButton *b = box.findChild<QPushButton *>(button);
+    QVERIFY(b);
+    QTest::mouseClick(b, Qt::LeftButton);
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(finished.front().front().toInt(), answer);
+    QVERIFY(!box.isVisible());
+    QCOMPARE(box.answer().button, answer);
+}
+
+void IoboxTest::escapePerKind_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("answer");  // 0: Esc does nothing
+    QTest::newRow("1") << 1 << 0;
+    QTest::newRow("2") << 2 << 0;
+    QTest::newRow("3") << 3 << 0;
+    QTest::newRow("4 Cancel") << 4 << 2;
+    QTest::newRow("5 Cancel") << 5 << 2;
+    QTest::newRow("6 OK") << 6 << 1;
+    QTest::newRow("7") << 7 << 0;
+}
+
+void IoboxTest::escapePerKind()
+{
+    QFETCH(int, kind);
+    QFETCH(int, answer);
+    Iobox box(message(kind));
+    box.show();
+    QVERIFY(QTest::qWaitForWindowActive(&box));
+    QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : &box;
+    QTest::keyClick(target, Qt::Key_Escape);
+    QCOMPARE(box.isVisible(), answer == 0);
+    QCOMPARE(box.answer().button, answer);
+}
+
+void IoboxTest::titleBarCloseIsCancel_data()
+{
+    QTest::addColumn<int>("kind");
+    for (int kind = 1; kind <= 7; ++kind) QTest::addRow("kind %d", kind) << kind;
+}
+
+void IoboxTest::titleBarCloseIsCancel()
+{
+    QFETCH(int, kind);
+    Iobox box(message(kind));
+    box.show();
+    QVERIFY(box.close());
+    QCOMPARE(box.answer().button, 2);
+}
+
+void IoboxTest::smallFontForKindSeven()
+{
+    Iobox seven(message(7));
+    QCOMPARE(seven.mLabel->font().family(), QStringLiteral("Tahoma"));
+    QCOMPARE(seven.mLabel->font().pointSize(), 8);
+    QVERIFY(!seven.mLabel->font().bold());
+    Iobox one(message(1));
+    QVERIFY(one.mLabel->font().family() != QStringLiteral("Tahoma"));
+}
+
+void IoboxTest::inputBoxShowsWhatItIsAskedFor()
+{
+    IoboxProps p;
+    p.Default = QStringLiteral("abc");
+    Iobox plain(input(p, QStringLiteral("STRING TO FIND:\r\n(in the whole file)")));
+    plain.show();
+    QCOMPARE(visibleButtons(plain), (QStringList{QStringLiteral("iOK&OK"), QStringLiteral("iCancelCancel")}));
+    QCOMPARE(plain.iLabel->text(), QStringLiteral("STRING TO FIND:\n(in the whole file)"));
+    QCOMPARE(plain.iText->text(), QStringLiteral("abc"));
+    QCOMPARE(plain.iText->selectedText(), QStringLiteral("abc"));
+    QVERIFY(plain.iOK->isDefault());
+    for (QWidget *w : {static_cast<QWidget *>(plain.chkVerify), static_cast<QWidget *>(plain.chkCase),
+                       static_cast<QWidget *>(plain.opt16bit), static_cast<QWidget *>(plain.opt32bit),
+                       static_cast<QWidget *>(plain.mLabel), static_cast<QWidget *>(plain.imgIcon)})
+        QVERIFY(!w->isVisible());
+
+    IoboxProps all;
+    all.Verify = 1;
+    all.Casesv = 1;
+    all.Binary = 1;
+    Iobox full(input(all));
+    full.show();
+    QVERIFY(full.chkVerify->isVisible() && full.chkVerify->isChecked());
+    QVERIFY(full.chkCase->isVisible());
+    QVERIFY(full.opt16bit->isVisible() && full.opt16bit->isChecked());
+    QVERIFY(full.opt32bit->isVisible() && !full.opt32bit->isChecked());
+    QVERIFY(full.chkCase->geometry().top() > full.chkVerify->geometry().top());
+
+    // Match Case alone takes the place of Ask To Confirm.
+    IoboxProps c;
+    c.Casesv = 1;
+    Iobox caseOnly(input(c));
+    caseOnly.show();
+    QVERIFY(caseOnly.chkCase->isVisible());
+    QVERIFY(caseOnly.chkCase->isChecked());
+    QVERIFY(!caseOnly.chkVerify->isVisible());
+    QCOMPARE(caseOnly.chkCase->geometry().top(), full.chkVerify->geometry().top());
+
+    IoboxProps sixteen;
+    sixteen.Casesv = 1;
+    sixteen.Binary = 2;
+    Iobox unicodeBox(input(sixteen));
+    QVERIFY(unicodeBox.opt32bit->isChecked());
+    QVERIFY(unicodeBox.chkCase->isChecked());
+    QVERIFY(!unicodeBox.chkCase->isEnabled());
+}
+
+void IoboxTest::inputOkEnterAndCancel()
+{
+    IoboxProps p;
+    p.Verify = 1;
+    p.Casesv = 1;
+    {
+        Iobox box(input(p));
+        box.show();
+        QTest::keyClicks(box.iText, QStringLiteral("typed"));
+        box.chkCase->setChecked(false);
+        QTest::mouseClick(box.iOK, Qt::LeftButton);
+        const platform::Answer a = box.answer();
+        QCOMPARE(a.button, 1);
+        QCOMPARE(a.text, QStringLiteral("typed"));
+        QCOMPARE(box.state().Default, QStringLiteral("typed"));
+        QCOMPARE(box.state().Verify, 1);
+        QCOMPARE(box.state().Casesv, 0);
+    }
+    {
+        Iobox box(input(p));
+        box.show();
+        QTest::keyClicks(box.iText, QStringLiteral("entered"));
+        QTest::keyClick(box.iText, Qt::Key_Return);
+        QVERIFY(!box.isVisible());
+        QCOMPARE(box.answer().button, 1);
+        QCOMPARE(box.state().Default, QStringLiteral("entered"));
+    }
+    for (const bool byEscape : {false, true}) {
+        IoboxProps d = p;
+        d.Default = QStringLiteral("proposal");
+        Iobox box(input(d));
+        box.show();
+        if (byEscape)
+            QTest::keyClick(box.iText, Qt::Key_Escape);
+        else
+            QTest::mouseClick(box.iCancel, Qt::LeftButton);
+        QVERIFY(!box.isVisible());
+        QCOMPARE(box.answer().button, 2);
+        QCOMPARE(box.state().Default, QString());
+        QCOMPARE(box.state().Verify, 0);
+        QCOMPARE(box.state().Tagged, QStringLiteral("2,Cancel"));
+    }
+}
+
+void IoboxTest::keyFilter_data()
+{
+    QTest::addColumn<int>("carType");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("any: letter") << 1 << int(Qt::Key_A) << "a" << true;
+    QTest::newRow("any: digit") << 1 << int(Qt::Key_5) << "5" << true;
+    QTest::newRow("any: backspace") << 1 << int(Qt::Key_Backspace) << "" << true;
+    QTest::newRow("letters: letter") << 2 << int(Qt::Key_Q) << "Q" << true;
+    QTest::newRow("letters: digit") << 2 << int(Qt::Key_7) << "7" << false;
+    QTest::newRow("letters: space") << 2 << int(Qt::Key_Space) << " " << false;
+    QTest::newRow("letters: backspace") << 2 << int(Qt::Key_Backspace) << "" << false;
+    QTest::newRow("digits: digit") << 3 << int(Qt::Key_0) << "0" << true;
+    QTest::newRow("digits: letter") << 3 << int(Qt::Key_A) << "a" << false;
+    QTest::newRow("digits: minus") << 3 << int(Qt::Key_Minus) << "-" << false;
+    QTest::newRow("digits: backspace") << 3 << int(Qt::Key_Backspace) << "" << false;
+    QTest::newRow("digits: left arrow") << 3 << int(Qt::Key_Left) << "" << true;
+}
+
+void IoboxTest::keyFilter()
+{
+    QFETCH(int, carType);
+    QFETCH(int, key);
+    QFETCH(QString, typed);
+    QFETCH(bool, accepted);
+    IoboxProps p;
+    p.CarType = carType;
+    p.Default = QStringLiteral("12");
+    Iobox box(input(p));
+    box.show();
+    box.iText->deselect();
+    box.iText->end(false);
+    const int beeps = platform::beepCount();
+    QTest::keyClick(box.iText, Qt::Key(key), Qt::NoModifier);
+    QCOMPARE(platform::beepCount() - beeps, accepted ? 0 : 1);
+    if (!accepted) {
+        QCOMPARE(box.iText->text(), QStringLiteral("12"));
+    } else if (key == Qt::Key_Backspace) {
+        QCOMPARE(box.iText->text(), QStringLiteral("1"));
+    } else if (!typed.isEmpty()) {
+        QCOMPARE(box.iText->text().size(), 3);
+    }
+}
+
+void IoboxTest::optionsSwitchThePattern()
+{
+    IoboxProps p;
+    p.Casesv = 1;
+    p.Binary = 1;
+    Iobox box(input(p));
+    box.show();
+    QVERIFY(QTest::qWaitForWindowActive(&box));
+    QTest::keyClicks(box.iText, QStringLiteral("AB"));
+    QTest::mouseClick(box.opt32bit, Qt::LeftButton);
+    QCOMPARE(box.iText->text(), QStringLiteral("$65$0$66$0"));
+    QCOMPARE(box.state().Binary, 2);
+    QCOMPARE(box.state().Ansicode, QStringLiteral("AB"));
+    QVERIFY(box.chkCase->isChecked());
+    QVERIFY(!box.chkCase->isEnabled());
+    QCOMPARE(QApplication::focusWidget(), box.iText);
+
+    QTest::mouseClick(box.opt16bit, Qt::LeftButton);
+    QCOMPARE(box.iText->text(), QStringLiteral("AB"));
+    QCOMPARE(box.state().Binary, 1);
+    QCOMPARE(box.state().Unicode, QStringLiteral("$65$0$66$0"));
+    QVERIFY(!box.chkCase->isChecked());
+    QVERIFY(box.chkCase->isEnabled());
+
+    QTest::mouseClick(box.iOK, Qt::LeftButton);
+    const platform::Answer a = box.answer();
+    const QVariantMap v = a.value.toMap();
+    QCOMPARE(v.value(QStringLiteral("Binary")).toInt(), 1);
+    QCOMPARE(v.value(QStringLiteral("Ansicode")).toString(), QStringLiteral("AB"));
+    QCOMPARE(v.value(QStringLiteral("Casesv")).toInt(), 0);
+}
+
+void IoboxTest::checkBoxesReturnTheFocusToTheField()
+{
+    IoboxProps p;
+    p.Verify = 1;
+    p.Casesv = 1;
+    Iobox box(input(p));
+    box.show();
+    QVERIFY(QTest::qWaitForWindowActive(&box));
+    QTest::mouseClick(box.chkVerify, Qt::LeftButton);
+    QVERIFY(!box.chkVerify->isChecked());
+    QCOMPARE(QApplication::focusWidget(), box.iText);
+    QTest::mouseClick(box.chkCase, Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), box.iText);
+    QTest::mouseClick(box.iOK, Qt::LeftButton);
+    QCOMPARE(box.state().Verify, 0);
+    QCOMPARE(box.state().Casesv, 0);
+}
+
+void IoboxTest::yesAndNoRememberThePosition()
+{
+    for (const bool verify : {true, false}) {
+        Iobox box(message(5, QStringLiteral("Replace this occurrence?"), verify ? 1 : 0));
+        box.show();
+        box.move(120, 48);
+        QTest::mouseClick(box.mOK2, Qt::LeftButton);  // No
+        const QVariantMap v = box.answer().value.toMap();
+        QCOMPARE(box.answer().button, 7);
+        QCOMPARE(v.value(QStringLiteral("pLeft")).toInt(), verify ? pixelsToTwipsX(box.frameGeometry().x()) : 0);
+        QCOMPARE(v.value(QStringLiteral("pTop")).toInt(), verify ? pixelsToTwipsY(box.frameGeometry().y()) : 0);
+    }
+}
+
+void IoboxTest::rememberedPositionPlacesTheBox()
+{
+    IoboxProps p;
+    p.BoxType = IoboxProps::MessageBox;
+    p.MsgType = 5;
+    p.Verify = 1;
+    p.pLeft = 3000;
+    p.pTop = 600;
+    Iobox box(p.ToQuestion(true));
+    box.placeOnScreen(nullptr);
+    QCOMPARE(box.pos(), QPoint(twipsToPixelsX(3000), twipsToPixelsY(600)));
+
+    // Otherwise the box is centred over the main window.
+    QWidget owner;
+    owner.setGeometry(100, 100, 900, 700);
+    owner.show();
+    p.Verify = 0;
+    Iobox centred(p.ToQuestion(true));
+    centred.placeOnScreen(&owner);
+    const QPoint middle = centred.frameGeometry().center();
+    QVERIFY(qAbs(middle.x() - owner.frameGeometry().center().x()) <= 1);
+    QVERIFY(qAbs(middle.y() - owner.frameGeometry().center().y()) <= 1);
+}
+
+void IoboxTest::snapshots()
+{
+    // Pictures of every kind for a person to look at; each must render.
+    const QString folder = QDir::tempPath() + QStringLiteral("/iobox-snapshots");
+    QDir().mkpath(folder);
+    const QString text = QStringLiteral(
+        "File [1]: /home/user/notes.txt\r\n\r\nFile is changed. Do you want to save it?");
+    for (int kind = 1; kind <= 7; ++kind) {
+        QString body = text;
+        if (kind == 6)
+            for (int i = 0; i < 40; ++i) body += QStringLiteral("\r\n/home/user/folder/file%1.txt").arg(i);
+        Iobox box(message(kind, body));
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        const QImage image = box.grab().toImage();
+        QVERIFY(!image.isNull());
+        QVERIFY(image.save(folder + QStringLiteral("/kind%1.png").arg(kind)));
+    }
+    IoboxProps p;
+    p.Verify = 1;
+    p.Casesv = 1;
+    p.Binary = 2;
+    p.Default = QStringLiteral("$65$0$66$0");
+    Iobox full(input(p, QStringLiteral("NEW STRING TO REPLACE ALL OCCURRENCES OF:\r\n\r\n<A.B>")));
+    full.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&full));
+    QVERIFY(full.grab().save(folder + QStringLiteral("/input-full.png")));
+    Iobox plain(input(IoboxProps{}, QStringLiteral("START TO NUMBER FROM:\r\n(in the current block or selected text)")));
+    plain.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&plain));
+    QVERIFY(plain.grab().save(folder + QStringLiteral("/input-plain.png")));
+    qInfo("snapshots in %s", qPrintable(folder));
+}
+
+QTEST_MAIN(IoboxTest)
+#include "iobox_test.moc"
