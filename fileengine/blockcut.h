@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 
 #include <cstdint>
 
@@ -15,3 +16,6 @@
 // Returns the number of bytes removed from the end of the block; the caller moves the file
 // pointer back by that many bytes so that the next block starts with them.
 int64_t CutBlockAtLineEnd(QByteArray &block, int fileMode);
+
+// The length CutBlockAtLineEnd keeps of a block, without changing it.
+int64_t LengthAtLineEnd(QByteArrayView block, int fileMode);

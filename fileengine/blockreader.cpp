@@ -42,22 +42,22 @@ BlockRead BlockReader::readBlock(cKernelIO &io, int32_t handle, int64_t start, i
                                  bool cutAtLineEnd)
 {
     BlockRead block = readAt(io, handle, start, BlockSize);
-    if (!block.reachedEnd && fileMode != cKernelIO::ModeBinary) {
-        int64_t removed = 0;
-        if (cutAtLineEnd) {
-            removed = CutBlockAtLineEnd(block.bytes, fileMode);
-        } else {
-            const int64_t keep = platform::codec::completeUtf8Prefix(block.bytes);
-            removed = block.bytes.size() - keep;
-            block.bytes.truncate(keep);
-        }
-        if (removed > 0) {
-            block.end -= removed;
-            io.SEEK_(handle, block.end, 1);
-        }
+    const int64_t keep = keptLength(block.bytes, block.reachedEnd, fileMode, cutAtLineEnd);
+    if (keep < block.bytes.size()) {
+        block.end -= block.bytes.size() - keep;
+        block.bytes.truncate(keep);
+        io.SEEK_(handle, block.end, 1);
     }
     dropFinalSub(block, fileMode);
     return block;
+}
+
+int64_t BlockReader::keptLength(QByteArrayView bytes, bool reachedEnd, int fileMode,
+                                bool cutAtLineEnd)
+{
+    if (reachedEnd || fileMode == cKernelIO::ModeBinary) return bytes.size();
+    return cutAtLineEnd ? LengthAtLineEnd(bytes, fileMode)
+                        : platform::codec::completeUtf8Prefix(bytes);
 }
 
 BlockRead BlockReader::readWhole(cKernelIO &io, int32_t handle, int fileMode)

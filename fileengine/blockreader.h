@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 
 #include <cstdint>
 #include <functional>
@@ -39,6 +40,11 @@ public:
     // out of the shown bytes as the trailer.
     static BlockRead readBlock(cKernelIO &io, int32_t handle, int64_t start, int fileMode,
                                bool cutAtLineEnd);
+
+    // How many of `bytes`, read at a block's start, the block keeps under the rules above;
+    // `reachedEnd` tells that nothing follows them in the file.
+    static int64_t keptLength(QByteArrayView bytes, bool reachedEnd, int fileMode,
+                              bool cutAtLineEnd);
 
     // Reads the whole file (meant for files below WholeFileLimit) with one GET_; the final SUB
     // rule as for blocks.

@@ -23,8 +23,10 @@ public:
     BlockWalker(cKernelIO &io, int32_t handle, const BlockRule &rule, BlockIndex *index = nullptr);
 
     // Reads block `target`, beginning at the nearest block the index knows (checked against
-    // the file first). A target past the last block ends on the last block. `progress` is asked
-    // after every block read (done = file pointer, total = file length); on cancel the file
+    // the file first). A target past the last block ends on the last block. The blocks on the
+    // way are measured in large reads, the block reached is read with one GET_ and leaves the
+    // file pointer after it (BlockReader::readBlock). `progress` is asked after every block on
+    // the way (done = where the next block begins, total = file length); on cancel the file
     // pointer goes back to where it was and the result is empty.
     std::optional<NumberedBlock> walkTo(int64_t target, const ProgressCallback &progress = {});
     // The same, beginning at a given known block (the described forward reading from the block
@@ -33,6 +35,12 @@ public:
                                           const ProgressCallback &progress = {});
 
 private:
+    // The size of the reads that measure the blocks on the way.
+    static constexpr int64_t WalkChunkSize = int64_t(1) << 20;
+
+    // Notes a block's start and, unless it is the last one (end -1), where the next begins.
+    void record(int64_t number, int64_t start, int64_t end);
+
     cKernelIO &m_io;
     int32_t m_handle;
     BlockRule m_rule;
