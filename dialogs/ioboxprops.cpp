@@ -1,8 +1,7 @@
 #include "dialogs/ioboxprops.h"
 
 #include "dialogs/patterncodes.h"
-
-#include <QCoreApplication>
+#include "startup/apptitle.h"
 
 namespace {
 
@@ -42,7 +41,7 @@ void IoboxProps::SetTagged(int button)
 
 QString IoboxProps::Caption() const
 {
-    return Title.isEmpty() ? QCoreApplication::applicationName() : Title;
+    return Title.isEmpty() ? applicationTitle() : Title;
 }
 
 QString IoboxProps::LoadInput()

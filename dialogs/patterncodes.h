@@ -28,7 +28,8 @@ QString toSixteenBit(QStringView text, bool encode);
 
 // A 16-bit form back to plain text. Without decoding, the code-0 characters are removed. With
 // decoding, the text before the first "$" is kept and each "$" field adds the character of its
-// number when that lies in 1..255; when nothing results the text comes back unchanged.
+// number when the number is above 0 and names a character of the code page; when nothing results
+// the text comes back unchanged.
 QString fromSixteenBit(const QString &text, bool decode);
 
 // The typed form with the "$" notation to the text it stands for. Throws platform::RuntimeError

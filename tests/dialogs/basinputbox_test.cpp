@@ -354,7 +354,6 @@ void BasInputBoxTest::confirmationBoxRemembersWhereItWasLeft()
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("Korvan6"));
     BasInputBoxTest test;
     return QTest::qExec(&test, argc, argv);
 }

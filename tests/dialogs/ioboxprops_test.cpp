@@ -1,7 +1,5 @@
 #include "dialogs/ioboxprops.h"
 
-#include <QCoreApplication>
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -29,7 +27,6 @@ TEST(IoboxProps, EmptyTitleGivesTheApplicationTitle)
     p.Title = QStringLiteral("Find");
     EXPECT_EQ(p.Caption(), QStringLiteral("Find"));
     p.Title.clear();
-    QCoreApplication::setApplicationName(QStringLiteral("Korvan6"));
     EXPECT_EQ(p.Caption(), QStringLiteral("Korvan6"));
 }
 
