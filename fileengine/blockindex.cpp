@@ -3,6 +3,8 @@
 #include "fileengine/kernelhandles.h"
 #include "fileengine/kernelio.h"
 
+#include <algorithm>
+
 #include <sys/stat.h>
 
 FileStamp FileStamp::ofHandle(int32_t handle)
@@ -38,21 +40,24 @@ void BlockIndex::invalidate()
 
 void BlockIndex::record(int64_t blockNumber, int64_t start)
 {
-    if (blockNumber > 0) m_starts[blockNumber] = start;
+    if (blockNumber <= 0) return;
+    const auto known = int64_t(m_starts.size());
+    if (blockNumber <= known)
+        m_starts[size_t(blockNumber - 1)] = start;
+    else if (blockNumber == known + 1)
+        m_starts.push_back(start);
 }
 
 std::optional<int64_t> BlockIndex::startOf(int64_t blockNumber) const
 {
     if (blockNumber == 0) return 0;
-    const auto it = m_starts.find(blockNumber);
-    if (it == m_starts.end()) return std::nullopt;
-    return it->second;
+    if (blockNumber < 0 || blockNumber > int64_t(m_starts.size())) return std::nullopt;
+    return m_starts[size_t(blockNumber - 1)];
 }
 
 KnownBlock BlockIndex::nearest(int64_t blockNumber) const
 {
-    auto it = m_starts.upper_bound(blockNumber);
-    if (it == m_starts.begin()) return {};
-    --it;
-    return {it->first, it->second};
+    const int64_t number = std::min(blockNumber, int64_t(m_starts.size()));
+    if (number <= 0) return {};
+    return {number, m_starts[size_t(number - 1)]};
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
+#include <vector>
 #include <optional>
 
 // What identifies the content of an open file: a file replaced, rewritten or resized on disk
@@ -48,6 +48,8 @@ public:
     // Forgets everything: after a save, a reopen, or when the slot is cleared.
     void invalidate();
 
+    // Blocks are known from 0 without gaps, as walks record them; a block beyond the first
+    // unknown one is not kept.
     void record(int64_t blockNumber, int64_t start);
     std::optional<int64_t> startOf(int64_t blockNumber) const;
     // The highest known block at or before `blockNumber`; block 0 at offset 0 at the least.
@@ -58,5 +60,5 @@ public:
 private:
     FileStamp m_stamp;
     BlockRule m_rule;
-    std::map<int64_t, int64_t> m_starts; // block number (> 0) -> start offset
+    std::vector<int64_t> m_starts; // [k - 1]: start offset of block k (> 0)
 };

@@ -183,3 +183,20 @@ TEST_F(BlockIndexTest, CancelledWalkPutsThePointerBack)
     EXPECT_FALSE(got.has_value());
     EXPECT_EQ(io.LOC_(h), second->block.end);
 }
+
+TEST(BlockIndex, KnowsBlocksFromZeroWithoutGaps)
+{
+    BlockIndex index;
+    EXPECT_EQ(index.startOf(0), 0);
+    EXPECT_EQ(index.nearest(9).number, 0);
+    index.record(1, 100);
+    index.record(3, 300); // after a gap: not kept
+    index.record(2, 200);
+    EXPECT_EQ(index.startOf(2), 200);
+    EXPECT_FALSE(index.startOf(3).has_value());
+    const KnownBlock near = index.nearest(9);
+    EXPECT_EQ(near.number, 2);
+    EXPECT_EQ(near.start, 200);
+    EXPECT_EQ(index.nearest(1).start, 100);
+    EXPECT_EQ(index.knownCount(), 3);
+}
