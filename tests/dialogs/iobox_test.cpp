@@ -67,6 +67,7 @@ private Q_SLOTS:
     void checkBoxesReturnTheFocusToTheField();
     void yesAndNoRememberThePosition();
     void rememberedPositionPlacesTheBox();
+    void sizeIsKnownBeforeShowing();
     void snapshots();
 };
 
@@ -268,15 +269,17 @@ void IoboxTest::inputOkEnterAndCancel()
         QCOMPARE(box.answer().button, 1);
         QCOMPARE(box.state().Default, QStringLiteral("entered"));
     }
-    for (const bool byEscape : {false, true}) {
+    enum class Way { Button, Escape, TitleBar };
+    for (const Way way : {Way::Button, Way::Escape, Way::TitleBar}) {
         IoboxProps d = p;
         d.Default = QStringLiteral("proposal");
         Iobox box(input(d));
         box.show();
-        if (byEscape)
-            QTest::keyClick(box.iText, Qt::Key_Escape);
-        else
-            QTest::mouseClick(box.iCancel, Qt::LeftButton);
+        switch (way) {
+        case Way::Button: QTest::mouseClick(box.iCancel, Qt::LeftButton); break;
+        case Way::Escape: QTest::keyClick(box.iText, Qt::Key_Escape); break;
+        case Way::TitleBar: QVERIFY(box.close()); break;
+        }
         QVERIFY(!box.isVisible());
         QCOMPARE(box.answer().button, 2);
         QCOMPARE(box.state().Default, QString());
@@ -416,6 +419,23 @@ void IoboxTest::rememberedPositionPlacesTheBox()
     const QPoint middle = centred.frameGeometry().center();
     QVERIFY(qAbs(middle.x() - owner.frameGeometry().center().x()) <= 1);
     QVERIFY(qAbs(middle.y() - owner.frameGeometry().center().y()) <= 1);
+}
+
+void IoboxTest::sizeIsKnownBeforeShowing()
+{
+    // The box is placed before it shows, so its size must already be its final one.
+    IoboxProps p;
+    p.Verify = 1;
+    p.Casesv = 1;
+    for (const platform::Question &q : {message(5, QStringLiteral("Replace?\r\n\r\nA longer second line of text")),
+                                        message(6, QStringLiteral("list")), input(p)}) {
+        Iobox box(q);
+        const QSize before = box.size();
+        QVERIFY(before.width() > 200);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        QCOMPARE(box.size(), before);
+    }
 }
 
 void IoboxTest::snapshots()
