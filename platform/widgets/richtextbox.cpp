@@ -136,7 +136,7 @@ void RichTextBox::setBinary(bool on)
     const QString text = Text();
     ChangeHold hold(this);
     setBinaryFlag(on);
-    replaceAll([&](QTextCursor &c) { insertPlain(c, text); });
+    setText(text);
     // Text() is what it was: no change to report.
     m_changedInHold = false;
 }
@@ -229,19 +229,15 @@ void RichTextBox::insertRtf(QTextCursor &cursor, const QByteArray &rtf)
         rtf::insert(rtf, cursor);
 }
 
-void RichTextBox::replaceAll(const std::function<void(QTextCursor &)> &fill)
-{
-    ChangeHold hold(this);
-    document()->clear();
-    QTextCursor c(document());
-    fill(c);
-    setTextCursor(QTextCursor(document()));
-    m_changedInHold = true;
-}
-
 void RichTextBox::setText(const QString &text)
 {
-    replaceAll([&](QTextCursor &c) { insertPlain(c, text); });
+    ChangeHold hold(this);
+    // Formats reset; one edit for the layout and the display, whatever the number of paragraphs.
+    document()->setPlainText(m_binary ? chars::binaryToDocument(text, QChar())
+                                      : chars::richToDocument(text));
+    setTextCursor(QTextCursor(document()));
+    // Raised even when the text is the same, as setting it always does.
+    m_changedInHold = true;
 }
 
 // ---- selection ----
@@ -340,8 +336,12 @@ QByteArray RichTextBox::TextRTF() const
 
 void RichTextBox::setTextRTF(const QByteArray &rtf)
 {
-    if (m_binary || !isRtf(rtf)) {
-        replaceAll([&](QTextCursor &c) { insertRtf(c, rtf); });
+    if (!isRtf(rtf)) {
+        setText(codec::decodeBinary(rtf));
+        return;
+    }
+    if (m_binary) {
+        setText(charactersOfRtf(rtf));
         return;
     }
     ChangeHold hold(this);
@@ -686,10 +686,12 @@ void RichTextBox::keyPressEvent(QKeyEvent *event)
         keyAction = keyCode != 0;
     }
     if (!stroke.chars.isEmpty()) {
+        // Ctrl+H, Ctrl+I, Ctrl+M ... are characters for the events only: the editor decides.
+        const bool ctrl = (stroke.shift & (keys::CtrlMask | keys::AltMask)) == keys::CtrlMask;
         for (const QChar c : stroke.chars) {
             int keyAscii = c.unicode();
             Q_EMIT KeyPress(keyAscii);
-            if (keyAscii != 0)
+            if (keyAscii >= 32 || (keyAscii != 0 && !ctrl))
                 keyPressDefault(keyAscii);
         }
     } else if (keyAction) {

@@ -9,7 +9,6 @@
 #include "platform/widgets/richtextformat.h"
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 
 class QPrinter;
@@ -170,7 +169,6 @@ private:
     QString textOfRange(int from, int to) const;
     void insertPlain(QTextCursor &cursor, const QString &text);
     void insertRtf(QTextCursor &cursor, const QByteArray &rtf);
-    void replaceAll(const std::function<void(QTextCursor &)> &fill);
     QTextDocument *plainCopy(int from, int to) const;
     void keyDownDefault(QKeyEvent *event, int keyCode, int shift);
     void keyPressDefault(int keyAscii);
