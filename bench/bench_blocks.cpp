@@ -102,7 +102,19 @@ int main(int argc, char **argv)
         const int32_t h = slot.OPEN_(name, 2, 3, 2);
         const BlockRule rule{cKernelIO::ModeText, true};
 
-        const double cat = bestOf(3, [&] { shell(QStringLiteral("cat %1 > /dev/null").arg(quoted(name))); });
+        // Go to the last block reading forward from the start, as without an index; taken in
+        // turns with cat so that the load of other processes falls on both alike.
+        int64_t lastNumber = 0;
+        double cat = 1e100, gotoPlain = 1e100;
+        for (int i = 0; i < 5; ++i) {
+            cat = std::min(cat, seconds([&] {
+                shell(QStringLiteral("cat %1 > /dev/null").arg(quoted(name)));
+            }));
+            gotoPlain = std::min(gotoPlain, seconds([&] {
+                BlockWalker walker(slot, h, rule);
+                lastNumber = walker.walkTo(INT64_MAX)->number;
+            }));
+        }
 
         // Next block: one read and its cut, from where the last block ended.
         const int steps = 2000;
@@ -118,15 +130,8 @@ int main(int argc, char **argv)
         }) / steps;
         const double catPerBlock = cat * double(shownBytes) / steps / double(size);
 
-        // Go to the last block reading forward from the start, as without an index.
-        int64_t lastNumber = 0;
-        const double gotoPlain = bestOf(3, [&] {
-            BlockWalker walker(slot, h, rule);
-            lastNumber = walker.walkTo(INT64_MAX)->number;
-        });
-
-        // The same with the index recording every block, then back one block and a jump to a
-        // block seen before: one read each.
+        // Go to the last block again with the index recording every block, then back one block
+        // and a jump to a block seen before: one read each.
         BlockIndex index;
         BlockWalker indexed(slot, h, rule, &index);
         const double gotoIndexed = bestOf(3, [&] {
@@ -140,15 +145,23 @@ int main(int argc, char **argv)
         const auto middle = indexed.walkTo(lastNumber / 2);
         QByteArray edited = middle->block.bytes;
         edited.insert(edited.size() / 2, "an edit in the middle\r\n");
-        shell(QStringLiteral("sync"));
-        const double cp = seconds([&] { shell(QStringLiteral("cp %1 %2").arg(quoted(name), quoted(copy))); });
-        const double cpSync = cp + seconds([&] { shell(QStringLiteral("sync %1").arg(quoted(copy))); });
-        QFile::remove(copy);
-        shell(QStringLiteral("sync"));
-        const double rebuild = seconds([&] {
-            FileRebuild::rebuildAroundBlock(slot, h, middle->block.start,
-                                            middle->block.end - middle->block.trailer, edited, work);
-        });
+        double cp = 1e100, cpSync = 1e100, rebuild = 1e100;
+        for (int i = 0; i < 2; ++i) {
+            shell(QStringLiteral("sync"));
+            const double plain =
+                seconds([&] { shell(QStringLiteral("cp %1 %2").arg(quoted(name), quoted(copy))); });
+            cp = std::min(cp, plain);
+            cpSync = std::min(cpSync, plain + seconds([&] {
+                shell(QStringLiteral("sync %1").arg(quoted(copy)));
+            }));
+            QFile::remove(copy);
+            shell(QStringLiteral("sync"));
+            rebuild = std::min(rebuild, seconds([&] {
+                FileRebuild::rebuildAroundBlock(slot, h, middle->block.start,
+                                                middle->block.end - middle->block.trailer, edited,
+                                                work);
+            }));
+        }
         slot.CLOSE_(-1);
         const double replace = seconds(
             [&] { FileReplace::replaceByWork(work, name, savenames::backupName(name)); });

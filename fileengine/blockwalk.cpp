@@ -38,7 +38,7 @@ std::optional<NumberedBlock> BlockWalker::walkFrom(KnownBlock from, int64_t targ
         if (start + size >= length) break; // the last block
         if (start + size > chunkStart + chunk.size()) {
             chunkStart = start;
-            chunk = QByteArray(std::min(WalkChunkSize, length - start), Qt::Uninitialized);
+            chunk.resize(std::min(WalkChunkSize, length - start)); // the same memory each time
             m_io.SEEK_(m_handle, start, 1);
             int32_t bytesRead = 0;
             m_io.GET_(m_handle, chunk, bytesRead);
