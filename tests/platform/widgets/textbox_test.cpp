@@ -5,6 +5,8 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMimeData>
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -116,6 +118,9 @@ private Q_SLOTS:
     void lineQueries();
     void mouseEvents();
     void paintsSpecialCharacters();
+    void randomSelectionEdits();
+    void dropInsertsAtDropPosition();
+    void focusEvents();
 };
 
 void TextBoxTest::textRoundTrip()
@@ -502,6 +507,93 @@ void TextBoxTest::paintsSpecialCharacters()
     plain.setText(QStringLiteral("a00b"));
     special.setText(QStringLiteral("a") + QChar(0) + QChar(0xDCE9) + QStringLiteral("b"));
     QVERIFY(plain.grab().toImage() != special.grab().toImage());
+}
+
+void TextBoxTest::randomSelectionEdits()
+{
+    // SelStart / SelLength / SelText against a plain string, with selections that start or end
+    // anywhere, between CR and LF too.
+    const QString alphabet = QStringLiteral("ab \t\r\r\n\n") + QChar(0) + QChar(0x1B) + QChar(0xDCE9) + QChar(0x2028);
+    QRandomGenerator rng(99);
+    auto randomText = [&](int max) {
+        QString s;
+        for (int i = rng.bounded(max + 1); i > 0; --i)
+            s += alphabet[rng.bounded(int(alphabet.size()))];
+        return s;
+    };
+    TextBox box;
+    for (int round = 0; round < 60; ++round) {
+        QString model = randomText(30);
+        box.setText(model);
+        for (int step = 0; step < 15; ++step) {
+            const int start = rng.bounded(int(model.size()) + 3);
+            const int length = rng.bounded(5);
+            box.setSelStart(start);
+            box.setSelLength(length);
+            const int s = std::min(start, int(model.size()));
+            const int l = std::min(length, int(model.size()) - s);
+            QCOMPARE(box.SelStart(), s);
+            QCOMPARE(box.SelLength(), l);
+            QCOMPARE(box.SelText(), model.mid(s, l));
+            const QString with = randomText(3);
+            box.setSelText(with);
+            model = model.left(s) + with + model.mid(s + l);
+            QCOMPARE(box.Text(), model);
+            QCOMPARE(box.SelStart(), s + int(with.size()));
+            QCOMPARE(box.SelLength(), 0);
+        }
+    }
+}
+
+void TextBoxTest::dropInsertsAtDropPosition()
+{
+    TextBox box;
+    box.resize(300, 200);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    box.setText(QStringLiteral("ab\r\ncd"));
+    QSignalSpy change(&box, &TextBox::Change);
+    QMimeData mime;
+    mime.setText(QStringLiteral("x\ny"));
+    QTextCursor target = box.textCursor();
+    target.setPosition(4);  // document position of "d": real position 5
+    const QPoint at = box.cursorRect(target).center();
+    auto dropAt = [&] {
+        // A drop is delivered only after the drag entered the window.
+        QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(box.viewport(), &enter);
+        QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(box.viewport(), &drop);
+    };
+    dropAt();
+    QCOMPARE(box.Text(), QStringLiteral("ab\r\ncx\nyd"));
+    QCOMPARE(change.count(), 1);
+    box.setLocked(true);
+    dropAt();
+    QCOMPARE(change.count(), 1);
+}
+
+void TextBoxTest::focusEvents()
+{
+    QWidget window;
+    auto *box = new TextBox(&window);
+    auto *other = new TextBox(&window);
+    other->move(0, 100);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    other->setFocus(Qt::OtherFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), other);
+    QStringList log;
+    connect(box, &TextBox::GotFocus, [&] { log << QStringLiteral("got"); });
+    connect(box, &TextBox::LostFocus, [&] { log << QStringLiteral("lost"); });
+    box->setFocus(Qt::OtherFocusReason);
+    QTRY_COMPARE(log, QStringList{"got"});
+    other->setFocus(Qt::OtherFocusReason);
+    QTRY_COMPARE(log, (QStringList{"got", "lost"}));
+    // Tab is a key of the text, not a move to the next control.
+    QTest::keyClick(other, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), other);
+    QCOMPARE(other->Text(), QStringLiteral("\t"));
 }
 
 QTEST_MAIN(TextBoxTest)
