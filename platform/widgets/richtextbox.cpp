@@ -301,6 +301,8 @@ QTextDocument *RichTextBox::plainCopy(int from, int to) const
 QByteArray RichTextBox::SelRTF() const
 {
     const QTextCursor c = textCursor();
+    if (!c.hasSelection())
+        return {};
     if (m_binary) {
         const std::unique_ptr<QTextDocument> doc(plainCopy(c.selectionStart(), c.selectionEnd()));
         return rtf::write(doc.get());

@@ -14,10 +14,8 @@
 class QPrinter;
 
 namespace platform {
-class BinaryGlyphHighlighter;
-}
 
-namespace platform {
+class BinaryGlyphHighlighter;
 
 // The rich text control of the rich editing windows: a QTextEdit with the properties, methods and
 // events of the classic rich text box.
@@ -46,13 +44,15 @@ public:
     explicit RichTextBox(QWidget *parent = nullptr);
     ~RichTextBox() override;
 
-    // Binary content: plain text of one character per byte. Switching keeps Text() (rich
-    // formatting is dropped when switching to binary).
+    // Binary content: plain text of one character per byte. The editor chooses it with the file
+    // mode; LoadFile type 1 turns it on and type 0 off, nothing else changes it. Switching keeps
+    // Text() (rich formatting is dropped when switching to binary).
     bool isBinary() const { return m_binary; }
     void setBinary(bool on);
 
     QString Text() const;
-    // Replaces the whole content (formatting reset), puts the caret at 0, raises Change.
+    // Replaces the whole content (formatting reset), puts the caret at 0, raises Change. (Hides
+    // QTextEdit::setText, which would take HTML.)
     void setText(const QString &text);
     // The length of Text() without building it.
     int64_t textLength() const;
@@ -67,7 +67,7 @@ public:
     // Replaces the selection with plain text and leaves the caret after it.
     void setSelText(const QString &text);
 
-    // The selection as a complete RTF document.
+    // The selection as a complete RTF document; empty when nothing is selected.
     QByteArray SelRTF() const;
     // Replaces the selection with RTF; data that is not RTF goes in as plain Windows-1252 text.
     // Binary content takes only the characters.

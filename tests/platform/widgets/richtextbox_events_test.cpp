@@ -66,6 +66,8 @@ private Q_SLOTS:
     void clipboardCarriesTheBytes();
     void binaryDisplayRaisesNoChange();
     void mouseEvents();
+    void blockCaretInvertsTheCharacterCell();
+    void pastedPictureReadsAsBlank();
     void renderBinaryAndRich();
 };
 
@@ -292,6 +294,46 @@ void RichTextBoxEventsTest::mouseEvents()
                                QStringLiteral("down 2 1 20 10"), QStringLiteral("up 2 1 20 10 sel9")}));
 }
 
+void RichTextBoxEventsTest::blockCaretInvertsTheCharacterCell()
+{
+    RichTextBox box;
+    box.resize(300, 100);
+    box.setBinary(true);
+    box.setText(QStringLiteral("a   b"));
+    box.show();
+    box.activateWindow();
+    box.setFocus();
+    QVERIFY(QTest::qWaitForWindowActive(&box));
+    box.setSelStart(2);  // before a blank
+    const QPoint inside = box.cursorRect().topLeft() + QPoint(6, 8);
+    const auto pixel = [&] { return box.viewport()->grab().toImage().pixelColor(inside); };
+    const QColor before = pixel();
+    box.setBlockCaret(true);
+    QVERIFY(box.blockCaret());
+    QCOMPARE(pixel().lightness(), 255 - before.lightness());
+    box.setBlockCaret(false);
+    QCOMPARE(pixel(), before);
+}
+
+void RichTextBoxEventsTest::pastedPictureReadsAsBlank()
+{
+    QImage picture(8, 6, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    QApplication::clipboard()->setImage(picture);
+    RichTextBox rich;
+    rich.setText(QStringLiteral("ab"));
+    rich.setSelStart(1);
+    rich.paste();
+    QCOMPARE(rich.Text(), QStringLiteral("a b"));
+    QVERIFY(rich.TextRTF().contains("\\pict"));
+    // Binary content takes no pictures.
+    RichTextBox bin;
+    bin.setBinary(true);
+    bin.setText(QStringLiteral("ab"));
+    bin.paste();
+    QCOMPARE(bin.Text(), QStringLiteral("ab"));
+}
+
 // Pictures for a person to look at: binary content shows every byte, rich content its formats.
 void RichTextBoxEventsTest::renderBinaryAndRich()
 {
@@ -342,7 +384,22 @@ void RichTextBoxEventsTest::renderBinaryAndRich()
     QVERIFY(QTest::qWaitForWindowExposed(&rich));
     const QString richPath = QDir::temp().filePath(QStringLiteral("richtextbox_rich.png"));
     QVERIFY(rich.grab().save(richPath));
-    qInfo("pictures: %s %s", qPrintable(binPath), qPrintable(richPath));
+    // A real document: fonts, colours, alignment and a picture, loaded from its file.
+    RichTextBox loaded;
+    loaded.resize(640, 480);
+    loaded.LoadFile(QStringLiteral(KORVAN_FIXTURES_DIR "/rtf/rtfjs/test/rtf-test-files/sample/source.rtf"));
+    QVERIFY(loaded.textLength() > 100);
+    loaded.setSelStart(loaded.textLength());
+    loaded.LoadFile(QStringLiteral(KORVAN_FIXTURES_DIR "/rtf/rtfjs/test/rtf-test-files/simplepng/source.rtf"));
+    const QByteArray withPicture = loaded.TextRTF();
+    loaded.LoadFile(QStringLiteral(KORVAN_FIXTURES_DIR "/rtf/rtfjs/test/rtf-test-files/sample/source.rtf"));
+    loaded.setSelStart(loaded.textLength());
+    loaded.setSelRTF(withPicture);
+    loaded.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&loaded));
+    const QString loadedPath = QDir::temp().filePath(QStringLiteral("richtextbox_loaded.png"));
+    QVERIFY(loaded.grab().save(loadedPath));
+    qInfo("pictures: %s %s %s", qPrintable(binPath), qPrintable(richPath), qPrintable(loadedPath));
 }
 
 QTEST_MAIN(RichTextBoxEventsTest)

@@ -135,6 +135,11 @@ void RichTextBoxFilesTest::selRtfRoundTrip()
     a.setSelLength(15);  // "bold italic red"
     const QByteArray fragment = a.SelRTF();
     QVERIFY(fragment.startsWith("{\\rtf"));
+    // Nothing selected, no rich text (the editor's copy then beeps).
+    RichTextBox empty;
+    fillRich(empty);
+    empty.setSelStart(3);
+    QVERIFY(empty.SelRTF().isEmpty());
 
     RichTextBox b;
     b.setFont(QFont(QStringLiteral("Liberation Serif"), 12));
