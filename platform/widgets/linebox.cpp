@@ -174,18 +174,24 @@ void LineBox::keyReleaseEvent(QKeyEvent *event)
     }
 }
 
+// The focus counts as the form's: a popup or a switch to another window and back keeps it, so
+// those raise neither LostFocus nor GotFocus; the first focus after the window is shown does.
 void LineBox::focusInEvent(QFocusEvent *event)
 {
     QLineEdit::focusInEvent(event);
-    if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason)
+    if (event->reason() != Qt::PopupFocusReason && !m_hasFocus) {
+        m_hasFocus = true;
         Q_EMIT GotFocus();
+    }
 }
 
 void LineBox::focusOutEvent(QFocusEvent *event)
 {
     QLineEdit::focusOutEvent(event);
-    if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason)
+    if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason && m_hasFocus) {
+        m_hasFocus = false;
         Q_EMIT LostFocus();
+    }
 }
 
 void LineBox::mousePressEvent(QMouseEvent *event)

@@ -60,6 +60,8 @@ protected:
 private:
     void keyPressDefault(QKeyEvent *event, int keyAscii);
     void keyDownDefault(QKeyEvent *event, int keyCode, int shift);
+
+    bool m_hasFocus = false;
 };
 
 }  // namespace platform

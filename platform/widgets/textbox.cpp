@@ -459,18 +459,24 @@ void TextBox::inputMethodEvent(QInputMethodEvent *event)
 
 // --- Focus and mouse ------------------------------------------------------------------------------
 
+// The focus counts as the form's: a popup or a switch to another window and back keeps it, so
+// those raise neither LostFocus nor GotFocus; the first focus after the window is shown does.
 void TextBox::focusInEvent(QFocusEvent *event)
 {
     QPlainTextEdit::focusInEvent(event);
-    if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason)
+    if (event->reason() != Qt::PopupFocusReason && !m_hasFocus) {
+        m_hasFocus = true;
         Q_EMIT GotFocus();
+    }
 }
 
 void TextBox::focusOutEvent(QFocusEvent *event)
 {
     QPlainTextEdit::focusOutEvent(event);
-    if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason)
+    if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason && m_hasFocus) {
+        m_hasFocus = false;
         Q_EMIT LostFocus();
+    }
 }
 
 void TextBox::mousePressEvent(QMouseEvent *event)

@@ -28,6 +28,8 @@ class TextBoxContent;
 // the character and changing it types another. Enter types the text's own line end. Change follows
 // every change of the text, by the user or the program (setText with the same text changes
 // nothing and raises nothing). GotFocus and LostFocus leave out popups and window switches.
+// The text changes only through setText, setSelText and the user: QPlainTextEdit's own setters
+// (setPlainText, insertPlainText, ...) would bypass the record of line ends.
 // Menu shortcuts take keys before the box (as classic accelerators do), except plain typing.
 //
 // Overwrite mode and undo are the editor's business: Insert does nothing here and the document
@@ -154,6 +156,7 @@ private:
     bool m_settingCursor = false;
     int m_batch = 0;
     bool m_pendingChange = false;
+    bool m_hasFocus = false;
 };
 
 }  // namespace platform

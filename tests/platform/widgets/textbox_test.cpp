@@ -588,6 +588,14 @@ void TextBoxTest::focusEvents()
     connect(box, &TextBox::LostFocus, [&] { log << QStringLiteral("lost"); });
     box->setFocus(Qt::OtherFocusReason);
     QTRY_COMPARE(log, QStringList{"got"});
+    // Another window taking the focus and giving it back, or a popup, is not a change of focus.
+    for (Qt::FocusReason reason : {Qt::ActiveWindowFocusReason, Qt::PopupFocusReason}) {
+        QFocusEvent out(QEvent::FocusOut, reason);
+        QApplication::sendEvent(box, &out);
+        QFocusEvent in(QEvent::FocusIn, reason);
+        QApplication::sendEvent(box, &in);
+    }
+    QCOMPARE(log, QStringList{"got"});
     other->setFocus(Qt::OtherFocusReason);
     QTRY_COMPARE(log, (QStringList{"got", "lost"}));
     // Tab is a key of the text, not a move to the next control.
