@@ -4,9 +4,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QMimeData>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 using platform::RichTextBox;
@@ -67,6 +69,7 @@ private Q_SLOTS:
     void binaryDisplayRaisesNoChange();
     void mouseEvents();
     void blockCaretInvertsTheCharacterCell();
+    void gotFocusAndLoadEvents();
     void pastedPictureReadsAsBlank();
     void renderBinaryAndRich();
 };
@@ -313,6 +316,37 @@ void RichTextBoxEventsTest::blockCaretInvertsTheCharacterCell()
     QCOMPARE(pixel().lightness(), 255 - before.lightness());
     box.setBlockCaret(false);
     QCOMPARE(pixel(), before);
+}
+
+void RichTextBoxEventsTest::gotFocusAndLoadEvents()
+{
+    QWidget window;
+    auto *box = new RichTextBox(&window);
+    auto *other = new RichTextBox(&window);
+    other->move(0, 120);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    other->setFocus();
+    QSignalSpy focus(box, &RichTextBox::GotFocus);
+    box->setFocus(Qt::MouseFocusReason);
+    QCOMPARE(focus.count(), 1);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("bin1.tmp"));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("abc\r\ndef", 8);
+    f.close();
+    box->setText(QStringLiteral("old"));
+    box->setSelStart(3);
+    QSignalSpy changes(box, &RichTextBox::Change);
+    QSignalSpy selChanges(box, &RichTextBox::SelChange);
+    box->LoadFile(path, RichTextBox::rtfText);
+    QCOMPARE(changes.count(), 1);
+    QCOMPARE(selChanges.count(), 1);
+    QCOMPARE(box->SelStart(), 0);
+    QCOMPARE(box->textLength(), 8);
 }
 
 void RichTextBoxEventsTest::pastedPictureReadsAsBlank()
