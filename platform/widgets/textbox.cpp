@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QUrl>
 
 #include <algorithm>
 
@@ -514,7 +515,7 @@ void TextBox::dropEvent(QDropEvent *event)
     QDragLeaveEvent leave;
     QPlainTextEdit::dragLeaveEvent(&leave);  // takes the drop caret away
     const QMimeData *mime = event->mimeData();
-    if (Locked() || !mime || !mime->hasText()) {
+    if (Locked() || !mime || !canInsertFromMimeData(mime)) {
         event->ignore();
         return;
     }
@@ -563,6 +564,12 @@ QMimeData *TextBox::createMimeDataFromSelection() const
 
 bool TextBox::canInsertFromMimeData(const QMimeData *source) const
 {
+    // Files dragged from a file manager are refused here, so that the drag goes on to the window,
+    // which opens them.
+    for (const QUrl &url : source->urls()) {
+        if (url.isLocalFile())
+            return false;
+    }
     return source->hasText();
 }
 

@@ -9,6 +9,7 @@
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTest>
+#include <QUrl>
 
 #include <functional>
 
@@ -568,6 +569,12 @@ void TextBoxTest::dropInsertsAtDropPosition()
     dropAt();
     QCOMPARE(box.Text(), QStringLiteral("ab\r\ncx\nyd"));
     QCOMPARE(change.count(), 1);
+    // Files are the window's to open, not text to insert.
+    mime.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/a.txt"))});
+    mime.setText(QStringLiteral("/tmp/a.txt"));
+    dropAt();
+    QCOMPARE(change.count(), 1);
+    mime.setUrls({});
     box.setLocked(true);
     dropAt();
     QCOMPARE(change.count(), 1);
