@@ -290,12 +290,13 @@ void RichTextBox::setSelText(const QString &text)
 
 // ---- rich text ----
 
-QTextDocument *RichTextBox::plainCopy(int from, int to) const
+// Binary content as RTF: its characters only, in the control font.
+QByteArray RichTextBox::plainRtf(int from, int to) const
 {
-    auto *doc = new QTextDocument;
-    doc->setDefaultFont(document()->defaultFont());
-    QTextCursor(doc).insertText(chars::richToDocument(textOfRange(from, to)));
-    return doc;
+    QTextDocument doc;
+    doc.setDefaultFont(document()->defaultFont());
+    QTextCursor(&doc).insertText(chars::richToDocument(textOfRange(from, to)));
+    return rtf::write(&doc);
 }
 
 QByteArray RichTextBox::SelRTF() const
@@ -303,11 +304,7 @@ QByteArray RichTextBox::SelRTF() const
     const QTextCursor c = textCursor();
     if (!c.hasSelection())
         return {};
-    if (m_binary) {
-        const std::unique_ptr<QTextDocument> doc(plainCopy(c.selectionStart(), c.selectionEnd()));
-        return rtf::write(doc.get());
-    }
-    return rtf::write(c);
+    return m_binary ? plainRtf(c.selectionStart(), c.selectionEnd()) : rtf::write(c);
 }
 
 void RichTextBox::setSelRTF(const QByteArray &rtf)
@@ -329,11 +326,7 @@ void RichTextBox::setSelRTF(const QString &rtf)
 
 QByteArray RichTextBox::TextRTF() const
 {
-    if (m_binary) {
-        const std::unique_ptr<QTextDocument> doc(plainCopy(0, documentLength()));
-        return rtf::write(doc.get());
-    }
-    return rtf::write(document());
+    return m_binary ? plainRtf(0, documentLength()) : rtf::write(document());
 }
 
 void RichTextBox::setTextRTF(const QByteArray &rtf)

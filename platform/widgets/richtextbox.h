@@ -169,7 +169,7 @@ private:
     QString textOfRange(int from, int to) const;
     void insertPlain(QTextCursor &cursor, const QString &text);
     void insertRtf(QTextCursor &cursor, const QByteArray &rtf);
-    QTextDocument *plainCopy(int from, int to) const;
+    QByteArray plainRtf(int from, int to) const;
     void keyDownDefault(QKeyEvent *event, int keyCode, int shift);
     void keyPressDefault(int keyAscii);
     void typeText(const QString &text);
