@@ -47,6 +47,8 @@ void splitLines(QStringView text, LineFn line, EndFn end)
 TextBoxContent::TextBoxContent(QTextDocument *document, QObject *parent)
     : QObject(parent), m_document(document)
 {
+    // A document without a layout does not report its changes; make sure it has one.
+    m_document->documentLayout();
     connect(m_document, &QTextDocument::contentsChange, this, &TextBoxContent::onContentsChange);
 }
 
@@ -103,20 +105,6 @@ QString TextBoxContent::lineText(const QTextBlock &block)
     return out;
 }
 
-QChar TextBoxContent::originalChar(const QTextBlock &block, int offset)
-{
-    const QTextDocument *document = block.document();
-    const int pos = block.position() + offset;
-    const QChar shown = document->characterAt(pos);
-    if (shown != QChar(StandIn))
-        return shown;
-    // The format of the character before a cursor is the cursor's char format.
-    QTextCursor cursor(const_cast<QTextDocument *>(document));
-    cursor.setPosition(pos + 1);
-    const int original = originalOf(cursor.charFormat());
-    return original < 0 ? shown : QChar(char16_t(original));
-}
-
 void TextBoxContent::setText(const QString &text)
 {
     // Build the shown text in one piece (setPlainText is much faster than block-by-block inserts),
@@ -171,9 +159,20 @@ void TextBoxContent::setText(const QString &text)
     m_counted = 0;
     m_crlfTotal = int(std::count(ends.begin(), ends.end(), CrLf));
     m_totalValid = true;
+    m_text = text;
+    m_textValid = true;
 }
 
 QString TextBoxContent::text() const
+{
+    if (!m_textValid) {
+        m_text = documentText();
+        m_textValid = true;
+    }
+    return m_text;
+}
+
+QString TextBoxContent::documentText() const
 {
     QString out;
     out.reserve(length());
@@ -282,35 +281,16 @@ bool TextBoxContent::isInsideLineEnd(int realPos) const
 
 QChar TextBoxContent::charAt(int pos) const
 {
-    if (pos < 0 || pos >= length())
-        return {};
-    const Location loc = locate(pos);
-    const QTextBlock block = m_document->findBlockByNumber(loc.block);
-    const int textLength = block.length() - 1;
-    if (loc.offset < textLength)
-        return originalChar(block, loc.offset);
-    if (loc.offset > textLength)
-        return QChar(u'\n');  // between CR and LF
-    return lineEndOf(block) == Lf ? QChar(u'\n') : QChar(u'\r');
+    const QString all = text();
+    return pos >= 0 && pos < all.size() ? all[pos] : QChar();
 }
 
 QString TextBoxContent::textRange(int start, int end) const
 {
-    const int total = length();
-    start = std::clamp(start, 0, total);
-    end = std::clamp(end, start, total);
-    if (start == end)
-        return {};
-    const Location loc = locate(start);
-    QString lines;
-    int covered = loc.start;
-    for (QTextBlock block = m_document->findBlockByNumber(loc.block); block.isValid() && covered < end;
-         block = block.next()) {
-        const QString line = lineText(block) + lineEndText(lineEndOf(block));
-        lines += line;
-        covered += int(line.size());
-    }
-    return lines.mid(loc.offset, end - start);
+    const QString all = text();
+    start = std::clamp(start, 0, int(all.size()));
+    end = std::clamp(end, start, int(all.size()));
+    return all.mid(start, end - start);
 }
 
 int TextBoxContent::previousPosition(int pos) const
@@ -451,6 +431,8 @@ int TextBoxContent::replace(int start, int end, const QString &with)
     invalidateFrom(firstNumber);
     if (m_totalValid)
         m_crlfTotal += crlfAdded - crlfRemoved;
+    if (m_textValid)
+        m_text.replace(start, end - start, insert);
     return insertedEnd;
 }
 
@@ -463,6 +445,8 @@ void TextBoxContent::onContentsChange(int position, int removed, int added)
     // A change made by the document itself (a drag that moves text away): count again from there.
     invalidateFrom(m_document->findBlock(position).blockNumber());
     m_totalValid = false;
+    m_textValid = false;
+    m_text.clear();
 }
 
 }  // namespace platform

@@ -50,7 +50,10 @@ public:
     bool isEditing() const { return m_editing; }
 
     void setText(const QString &text);
+    // The text, kept as a copy that every edit updates in place (the editor reads it per key).
     QString text() const;
+    // The text read back from the document itself (what text() is kept equal to; for checks).
+    QString documentText() const;
     int length() const;
     // The text from start to end (clamped).
     QString textRange(int start, int end) const;
@@ -94,7 +97,6 @@ private:
     static int lineEndLength(LineEnd end);
     static QString lineEndText(LineEnd end);
     static QString lineText(const QTextBlock &block);
-    static QChar originalChar(const QTextBlock &block, int offset);
 
     Location locate(int realPos) const;
     int realStart(int blockNumber) const;
@@ -111,6 +113,8 @@ private:
     mutable int m_counted = 0;
     mutable int m_crlfTotal = 0;
     mutable bool m_totalValid = false;
+    mutable QString m_text;
+    mutable bool m_textValid = true;
 };
 
 }  // namespace platform

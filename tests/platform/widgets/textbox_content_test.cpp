@@ -95,6 +95,7 @@ private Q_SLOTS:
     void previousAndNextPosition();
     void crlfJoinsWhenHalvesMeet();
     void largeTextPositions();
+    void changesMadeByTheDocumentAreSeen();
 
 private:
     void checkAgainstModel(const TextBoxContent &content, const QString &model, QRandomGenerator &rng);
@@ -124,6 +125,7 @@ void TextBoxContentTest::roundTrip()
     TextBoxContent content(&document);
     content.setText(text);
     QCOMPARE(content.text(), text);
+    QCOMPARE(content.documentText(), text);
     QCOMPARE(content.length(), int(text.size()));
     QCOMPARE(document.blockCount(), int(canonicalLines(text).size()));
 }
@@ -132,6 +134,7 @@ void TextBoxContentTest::checkAgainstModel(const TextBoxContent &content, const 
                                            QRandomGenerator &rng)
 {
     QCOMPARE(content.text(), model);
+    QCOMPARE(content.documentText(), model);
     QCOMPARE(content.length(), int(model.size()));
     const QStringList lines = canonicalLines(model);
     QCOMPARE(content.lineCount(), int(lines.size()));
@@ -239,7 +242,7 @@ void TextBoxContentTest::standInsAreMarked()
     QCOMPARE(originals, (QList<int>{-1, 0, 0x2028, 0xDCE9, -1, -1}));
     // Text typed after a stand-in is plain text again.
     content.replace(4, 4, QStringLiteral("x"));
-    QCOMPARE(content.text(), chars({u'a', 0, 0x2028, 0xDCE9, u'x', u'\t', u'0'}));
+    QCOMPARE(content.documentText(), chars({u'a', 0, 0x2028, 0xDCE9, u'x', u'\t', u'0'}));
 }
 
 void TextBoxContentTest::previousAndNextPosition()
@@ -299,6 +302,26 @@ void TextBoxContentTest::largeTextPositions()
         QCOMPARE(content.length(), int(model.size()));
     }
     QCOMPARE(content.text(), model);
+    QCOMPARE(content.documentText(), model);
+}
+
+void TextBoxContentTest::changesMadeByTheDocumentAreSeen()
+{
+    // Qt's own handlers (a drag moving text away) edit the document directly.
+    QTextDocument document;
+    TextBoxContent content(&document);
+    content.setText(QStringLiteral("ab\r\ncd\ref"));
+    QTextCursor cursor(&document);
+    cursor.setPosition(1);
+    cursor.setPosition(4, QTextCursor::KeepAnchor);  // "b", the CR LF and "c"
+    cursor.removeSelectedText();
+    QCOMPARE(content.text(), QStringLiteral("ad\ref"));
+    QCOMPARE(content.length(), 5);
+    QCOMPARE(content.lineFromChar(4), 1);
+    cursor.setPosition(0);
+    cursor.insertText(QStringLiteral("zz"));
+    QCOMPARE(content.text(), QStringLiteral("zzad\ref"));
+    QCOMPARE(content.charAt(4), QChar(u'\r'));
 }
 
 QTEST_MAIN(TextBoxContentTest)
