@@ -4,6 +4,8 @@
 #include "search_fixture.h"
 
 #include "platform/core/codec.h"
+#include "search/casefold.h"
+#include "search/matchposition.h"
 
 #include <random>
 
@@ -68,6 +70,8 @@ struct BorderCase {
     int casesv;
     QByteArray inFile;   // the occurrence as the file holds it
     QString findText;    // what is searched for
+
+    friend void PrintTo(const BorderCase &c, std::ostream *os) { *os << c.name; }
 };
 
 class ChunkBorders : public ScanTest, public ::testing::WithParamInterface<BorderCase> {};
@@ -99,6 +103,18 @@ TEST_P(ChunkBorders, EveryOccurrenceFoundOnceInItsBlock)
             const KnownBlock expected = blockOf(starts, r.matchOffset);
             EXPECT_EQ(r.block.number, expected.number) << "match at " << r.matchOffset;
             EXPECT_EQ(r.block.start, expected.start) << "match at " << r.matchOffset;
+            // The block the block commands read shows the match where the window selects it.
+            const BlockRead block = BlockReader::readBlock(m_io, m_handle, r.block.start, c.mode,
+                                                           true);
+            const WindowSpan span = MatchPosition::inWindow(
+                block.bytes, r.matchOffset - r.block.start, pattern.length(), c.mode);
+            const QString window = c.mode == Binary ? platform::codec::decodeBinary(block.bytes)
+                                                    : platform::codec::decodeText(block.bytes);
+            const QString selected = window.mid(span.start, span.length);
+            if (block.end >= r.matchOffset + pattern.length())
+                EXPECT_EQ(CaseFold::foldText(selected), CaseFold::foldText(c.findText));
+            else
+                EXPECT_TRUE(CaseFold::foldText(c.findText).startsWith(CaseFold::foldText(selected)));
             found.push_back(r.matchOffset);
             from = r.matchOffset + pattern.length();
             if (fromMatchBlock) origin = r.block;

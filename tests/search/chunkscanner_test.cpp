@@ -31,6 +31,8 @@ struct SplitCase {
     int casesv;
     QByteArray inFile;
     QString findText;
+
+    friend void PrintTo(const SplitCase &c, std::ostream *os) { *os << c.name; }
 };
 
 class SplitAcrossBorder : public ScanTest, public ::testing::WithParamInterface<SplitCase> {};
@@ -144,6 +146,8 @@ struct EndCase {
     const char *name;
     int mode;
     bool atStart; // the occurrence begins the file, else it ends it
+
+    friend void PrintTo(const EndCase &c, std::ostream *os) { *os << c.name; }
 };
 
 class FileEnds : public ScanTest, public ::testing::WithParamInterface<EndCase> {};
@@ -277,6 +281,8 @@ struct ChangeCase {
     const char *name;
     bool deleteFile; // else the file is cut short
     int32_t errorNumber;
+
+    friend void PrintTo(const ChangeCase &c, std::ostream *os) { *os << c.name; }
 };
 
 class FileChangesDuringScan : public ScanTest, public ::testing::WithParamInterface<ChangeCase> {};
