@@ -22,6 +22,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QUrl>
 
 #include <algorithm>
 #include <memory>
@@ -583,13 +584,19 @@ QMimeData *RichTextBox::createMimeDataFromSelection() const
 
 bool RichTextBox::canInsertFromMimeData(const QMimeData *source) const
 {
+    // Files dragged from a file manager are refused here, so that the drag goes on to the window,
+    // which opens them.
+    for (const QUrl &url : source->urls()) {
+        if (url.isLocalFile())
+            return false;
+    }
     return source->hasText() || source->hasFormat(RtfMime) || source->hasFormat(RtfMimeAlt)
         || (!m_binary && source->hasImage());
 }
 
 void RichTextBox::insertFromMimeData(const QMimeData *source)
 {
-    if (m_locked)
+    if (m_locked || !canInsertFromMimeData(source))
         return;
     ChangeHold hold(this);
     QTextCursor c = textCursor();

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDragEnterEvent>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -66,6 +67,7 @@ private Q_SLOTS:
     void binaryEditingKeysWorkOnBytes();
     void lockedAndMaxLength();
     void clipboardCarriesTheBytes();
+    void fileDragsGoToTheWindow();
     void binaryDisplayRaisesNoChange();
     void mouseEvents();
     void blockCaretInvertsTheCharacterCell();
@@ -261,6 +263,32 @@ void RichTextBoxEventsTest::clipboardCarriesTheBytes()
     rich.setSelStart(0);
     rich.setSelLength(4);
     QCOMPARE(rich.SelBold(), std::optional<bool>(true));
+}
+
+void RichTextBoxEventsTest::fileDragsGoToTheWindow()
+{
+    RichTextBox box;
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    const auto accepted = [&](QMimeData &mime) {
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(box.viewport(), &enter);
+        return enter.isAccepted();
+    };
+    QMimeData text;
+    text.setText(QStringLiteral("words"));
+    QVERIFY(accepted(text));
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/a.txt"))});
+    files.setText(QStringLiteral("/tmp/a.txt"));
+    QVERIFY(!accepted(files));
+    box.setText(QStringLiteral("x"));
+    auto *clip = new QMimeData;
+    clip->setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/a.txt"))});
+    clip->setText(QStringLiteral("/tmp/a.txt"));
+    QApplication::clipboard()->setMimeData(clip);
+    box.paste();
+    QCOMPARE(box.Text(), QStringLiteral("x"));
 }
 
 void RichTextBoxEventsTest::binaryDisplayRaisesNoChange()
