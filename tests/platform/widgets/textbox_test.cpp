@@ -119,6 +119,7 @@ private Q_SLOTS:
     void lineQueries();
     void mouseEvents();
     void paintsSpecialCharacters();
+    void lookProperties();
     void randomSelectionEdits();
     void dropInsertsAtDropPosition();
     void focusEvents();
@@ -271,6 +272,11 @@ void TextBoxTest::keyEvents_data()
     textRow("Esc", "a|", Qt::Key_Escape, none, "\x1b", "D27/0 P27 U27/0", "a|");
     textRow("Enter", "a|", Qt::Key_Return, none, "\r", "D13/0 P13 C U13/0", "a\r\n|");
     row("Insert does not toggle overwrite", "a|b", Qt::Key_Insert, none, "D45/0 U45/0", "a|b");
+    row("Ctrl+Delete deletes to the next word", "a|bc def", Qt::Key_Delete, ctrl, "D46/2 C U46/2", "a|def");
+    textRow("Ctrl+Backspace deletes the word before", "abc def|", Qt::Key_Backspace, ctrl, "\b",
+            "D8/2 P127 C U8/2", "abc |");
+    row("Shift+Delete cuts", "a[b\r\nc]d", Qt::Key_Delete, shift, "D46/1 C U46/1", "a|d");
+    row("Shift+Delete without selection", "a|d", Qt::Key_Delete, shift, "D46/1 U46/1", "a|d");
 }
 
 void TextBoxTest::keyEvents()
@@ -508,6 +514,24 @@ void TextBoxTest::paintsSpecialCharacters()
     plain.setText(QStringLiteral("a00b"));
     special.setText(QStringLiteral("a") + QChar(0) + QChar(0xDCE9) + QStringLiteral("b"));
     QVERIFY(plain.grab().toImage() != special.grab().toImage());
+}
+
+void TextBoxTest::lookProperties()
+{
+    TextBox box;
+    QVERIFY(!box.wordWrap());
+    QCOMPARE(box.tabWidth(), 8);
+    box.setFont(QFont(QStringLiteral("Monospace"), 20));
+    box.setTabWidth(4);
+    QCOMPARE(box.tabStopDistance(), 4 * QFontMetricsF(box.font()).averageCharWidth());
+    box.setFont(QFont(QStringLiteral("Monospace"), 10));
+    QCOMPARE(box.tabStopDistance(), 4 * QFontMetricsF(box.font()).averageCharWidth());
+    box.setForeColor(QColor(0x11, 0x22, 0x33));
+    box.setBackColor(QColor(0xFF, 0xFF, 0xE0));
+    QCOMPARE(box.ForeColor(), QColor(0x11, 0x22, 0x33));
+    QCOMPARE(box.BackColor(), QColor(0xFF, 0xFF, 0xE0));
+    box.setWordWrap(true);
+    QVERIFY(box.wordWrap());
 }
 
 void TextBoxTest::randomSelectionEdits()
