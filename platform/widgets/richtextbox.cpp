@@ -37,16 +37,6 @@ const QString RtfMime = QStringLiteral("text/rtf");
 const QString RtfMimeAlt = QStringLiteral("application/rtf");
 const QSize BlockCaretSize(9, 15);
 
-bool isRtf(const QByteArray &data)
-{
-    try {
-        rtf::RtfReader::checkHeader(data);
-        return true;
-    } catch (const RuntimeError &) {
-        return false;
-    }
-}
-
 QByteArray rtfOf(const QMimeData *source)
 {
     if (source->hasFormat(RtfMime))
@@ -54,14 +44,6 @@ QByteArray rtfOf(const QMimeData *source)
     if (source->hasFormat(RtfMimeAlt))
         return source->data(RtfMimeAlt);
     return {};
-}
-
-// The characters of RTF as rich content reads them.
-QString charactersOfRtf(const QByteArray &rtf)
-{
-    QTextDocument doc;
-    rtf::read(rtf, &doc);
-    return chars::richFromDocument(doc.toRawText());
 }
 
 }  // namespace
@@ -222,10 +204,10 @@ void RichTextBox::insertPlain(QTextCursor &cursor, const QString &text)
 
 void RichTextBox::insertRtf(QTextCursor &cursor, const QByteArray &rtf)
 {
-    if (!isRtf(rtf))
+    if (!chars::isRtf(rtf))
         insertPlain(cursor, codec::decodeBinary(rtf));
     else if (m_binary)
-        insertPlain(cursor, charactersOfRtf(rtf));
+        insertPlain(cursor, chars::charactersOfRtf(rtf));
     else
         rtf::insert(rtf, cursor);
 }
@@ -319,7 +301,7 @@ void RichTextBox::setSelRTF(const QByteArray &rtf)
 void RichTextBox::setSelRTF(const QString &rtf)
 {
     const QByteArray bytes = codec::encodeBinary(rtf);
-    if (isRtf(bytes))
+    if (chars::isRtf(bytes))
         setSelRTF(bytes);
     else
         setSelText(rtf);
@@ -332,12 +314,12 @@ QByteArray RichTextBox::TextRTF() const
 
 void RichTextBox::setTextRTF(const QByteArray &rtf)
 {
-    if (!isRtf(rtf)) {
+    if (!chars::isRtf(rtf)) {
         setText(codec::decodeBinary(rtf));
         return;
     }
     if (m_binary) {
-        setText(charactersOfRtf(rtf));
+        setText(chars::charactersOfRtf(rtf));
         return;
     }
     ChangeHold hold(this);

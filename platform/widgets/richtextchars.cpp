@@ -1,5 +1,10 @@
 #include "platform/widgets/richtextchars.h"
 
+#include "platform/core/runtimeerror.h"
+#include "platform/rtf/rtfreader.h"
+
+#include <QTextDocument>
+
 namespace platform::richtextchars {
 
 namespace {
@@ -102,6 +107,23 @@ QString richFromDocument(QStringView doc)
         }
     }
     return out;
+}
+
+bool isRtf(const QByteArray &data)
+{
+    try {
+        rtf::RtfReader::checkHeader(data);
+        return true;
+    } catch (const RuntimeError &) {
+        return false;
+    }
+}
+
+QString charactersOfRtf(const QByteArray &rtf)
+{
+    QTextDocument doc;
+    rtf::read(rtf, &doc);
+    return richFromDocument(doc.toRawText());
 }
 
 }  // namespace platform::richtextchars

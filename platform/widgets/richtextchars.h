@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QChar>
 #include <QString>
 #include <QStringView>
@@ -41,5 +42,10 @@ QChar binaryFromDocument(QChar doc);
 QString richToDocument(QStringView text);
 // Rich content as Text() reads it.
 QString richFromDocument(QStringView doc);
+
+// Data that the RTF reader takes (it begins with "{\rtf").
+bool isRtf(const QByteArray &data);
+// The characters of RTF as rich content reads them.
+QString charactersOfRtf(const QByteArray &rtf);
 
 }  // namespace platform::richtextchars
