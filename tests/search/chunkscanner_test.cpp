@@ -195,6 +195,26 @@ TEST_F(ScanTest, OnlyOccurrenceInTheShownBlockIsFoundLast)
     EXPECT_EQ(r.block.number, shown.number);
 }
 
+TEST_F(ScanTest, BlocksFollowTheSlotsRuleForTheFirstBlock)
+{
+    // Block 0 of a file whose extension is not a text one is not cut at a line end, which moves
+    // every later block.
+    const QByteArray data = filler(Text, 6 * BlockSize) + "NEEDLE" + filler(Text, 100);
+    open(data);
+    for (const bool firstBlockCut : {false, true}) {
+        SCOPED_TRACE(firstBlockCut);
+        const std::vector<int64_t> starts = blockStarts(Text, firstBlockCut);
+        const ScanResult r = scanner(Text, firstBlockCut)
+                                 .scan(FindPattern(QStringLiteral("NEEDLE"), Text, 1), {}, 0,
+                                       data.size());
+        ASSERT_EQ(r.status, ScanStatus::Found);
+        const KnownBlock expected = blockOf(starts, r.matchOffset);
+        EXPECT_EQ(r.block.number, expected.number);
+        EXPECT_EQ(r.block.start, expected.start);
+    }
+    EXPECT_NE(blockStarts(Text, false)[1], blockStarts(Text, true)[1]);
+}
+
 TEST_F(ScanTest, OccurrenceAcrossTheRestorePointIsFoundOnce)
 {
     // BINARY blocks follow each other without a cut: the occurrence straddles blocks 1 and 2.
