@@ -30,6 +30,8 @@ namespace platform {
 // line. That count is cached per block, valid up to a watermark: typing inside a line leaves it
 // untouched, and a change of the line structure lowers the watermark to the changed block, so
 // a query near the caret costs O(log n) for the block lookup plus the few blocks since the edit.
+// The text itself is also kept as a plain copy that each edit updates in place, so Text,
+// SelText and charAt read it without walking the document.
 class TextBoxContent : public QObject {
     Q_OBJECT
 
