@@ -456,6 +456,22 @@ void IoboxTest::snapshots()
         QVERIFY(!image.isNull());
         QVERIFY(image.save(folder + QStringLiteral("/kind%1.png").arg(kind)));
     }
+    // A name without blanks wraps anywhere; a long text scrolls instead of growing the box.
+    QString many;
+    for (int i = 0; i < 40; ++i) many += QStringLiteral("Line %1 of a long message\r\n").arg(i);
+    const std::pair<QString, QString> longTexts[] = {
+        {QStringLiteral("long-name"),
+         QStringLiteral("/home/user/a/very/long/path/without/any/blanks/that/goes/on/and/on/"
+                        "document_with_a_long_name.txt\r\n\r\nPermission denied (70)")},
+        {QStringLiteral("long-text"), many}};
+    for (const auto &[name, body] : longTexts) {
+        Iobox box(message(3, body));
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        QVERIFY(box.width() < 700 && box.height() < 500);
+        QVERIFY(box.grab().save(folder + u'/' + name + QStringLiteral(".png")));
+    }
+
     IoboxProps p;
     p.Verify = 1;
     p.Casesv = 1;
