@@ -1,12 +1,14 @@
+#include "editor/fedit.h"
+#include "platform/core/asker.h"
+#include "startup/basmain.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Korvan6"));
-    window.resize(800, 600);
-    window.show();
+    platform::setBeepSound(QApplication::beep);
+    const std::unique_ptr<FEdit> form = Main(QApplication::arguments().mid(1));
+    if (!form) return 0;
     return app.exec();
 }

@@ -1,0 +1,229 @@
+#pragma once
+
+#include <QFont>
+#include <QMainWindow>
+
+#include <array>
+#include <functional>
+
+class QAction;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QTimer;
+
+namespace platform {
+class TextBox;
+class RichTextBox;
+}  // namespace platform
+
+// The main window: the two files' editing windows, the status rows and the menus. Controls keep
+// their classic names and are public members, as the commands of every folder drive them.
+class FEdit : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit FEdit(QWidget *parent = nullptr);
+    ~FEdit() override;
+
+    // ---- Editing windows (index = file slot) and the hidden helpers.
+    std::array<platform::TextBox *, 2> WinTxt{};
+    std::array<platform::RichTextBox *, 2> WinBin{};
+    platform::RichTextBox *txtRTF = nullptr;  // hidden: conversions of rich text
+    platform::TextBox *txtSupp = nullptr;     // hidden: conversions of plain text
+
+    // ---- Top row, editing area and bottom row.
+    QWidget *picTool = nullptr;    // the band along the top
+    QWidget *picUcTool = nullptr;  // the toolbar's container (its buttons come with the toolbar)
+    QLabel *Labcar = nullptr;
+    QLabel *lblRows = nullptr;
+    QLabel *Labmod = nullptr;
+    QCheckBox *chkInsert = nullptr;
+    QCheckBox *chkCanc = nullptr;
+    QCheckBox *chkRO = nullptr;
+    QLabel *Lablof = nullptr;
+    QLabel *LabMsg = nullptr;
+    QPushButton *btnBack = nullptr;
+    QLabel *lblCode = nullptr;
+    QPushButton *btnNext = nullptr;
+    QLabel *lblGoTo = nullptr;
+    QLineEdit *txtBlockNum = nullptr;
+    QLabel *Labperc = nullptr;
+    QTimer *TmAutoSave = nullptr;
+    // The toolbar's twelve buttons, left to right; empty places until the toolbar is built.
+    std::array<QWidget *, 12> ucTool{};
+    // The window's own font: the text font, used to measure text, not given to the controls.
+    QFont FormFont;
+
+    // ---- Menus. Menu titles are w..., items mnu...; arrays are the classic control arrays.
+    QMenu *wFile = nullptr;
+    QAction *mnuNew = nullptr;
+    QAction *mnuOpen = nullptr;
+    QAction *mnuOpen2 = nullptr;
+    QAction *mnuSave = nullptr;
+    QAction *mnuSavas = nullptr;
+    QAction *mnuPrint = nullptr;
+    QAction *mnuPreview = nullptr;
+    QAction *mnuExit = nullptr;
+
+    QMenu *wEdit = nullptr;
+    QAction *mnuUndo = nullptr;
+    QAction *mnuCut = nullptr;
+    QAction *mnuGet = nullptr;
+    QAction *mnuPaste = nullptr;
+    QAction *mnuAllsel = nullptr;
+    QAction *mnuFind = nullptr;
+    QAction *mnuRefind = nullptr;
+    QAction *mnuReplace = nullptr;
+    QMenu *mnuCase = nullptr;
+    QAction *mnuInvCase = nullptr;
+    QAction *mnuUpCase = nullptr;
+    QAction *mnuLowCase = nullptr;
+    QAction *mnuSenCase = nullptr;
+    QAction *mnuCapCase = nullptr;
+    QAction *mnuLFUnixLike = nullptr;
+    QAction *mnuLFDosLike = nullptr;
+    QAction *mnuLFDelete = nullptr;
+    QAction *mnuLFInsert = nullptr;
+    QAction *mnuLFPrefix = nullptr;
+    QAction *mnuLPostfix = nullptr;
+    QAction *mnuNumPrefix = nullptr;
+    QAction *sep1_rtf = nullptr;  // the RTF section, shown on the rich window's context menu
+    QMenu *mnuAlign = nullptr;
+    std::array<QAction *, 3> mnuAlignItem{};
+    QMenu *mnuFontName = nullptr;
+    QAction *mnuBold = nullptr;
+    QAction *mnuItalic = nullptr;
+    QAction *mnuFontRtf = nullptr;
+    QAction *sep2_rtf = nullptr;
+
+    QMenu *wView = nullptr;
+    std::array<QAction *, 3> mnuMode{};
+    QAction *mnuBlockNext = nullptr;
+    QAction *mnuBlockPrev = nullptr;
+    QAction *mnuGoto = nullptr;
+    QAction *mnuNumRows = nullptr;
+    QAction *mnuCode = nullptr;
+
+    QMenu *wWindow = nullptr;
+    QAction *mnuToggleWind = nullptr;
+    std::array<QAction *, 2> mnuToggleScreen{};
+    std::array<QAction *, 2> mnuTile{};
+    QMenu *wGiustifs = nullptr;
+    std::array<QAction *, 9> mnuSin{};
+    QMenu *wGiustifd = nullptr;
+    std::array<QAction *, 9> mnuDes{};
+    QAction *mnuToolbar = nullptr;
+
+    QMenu *wTools = nullptr;
+    QAction *mnuFont = nullptr;
+    QMenu *mnuDim = nullptr;
+    std::array<QAction *, 3> mnuFontDim{};
+    QAction *mnuDisplay = nullptr;
+    QAction *mnuFindf = nullptr;
+    QAction *mnuAscii = nullptr;
+    QAction *mnuCalc = nullptr;
+
+    QMenu *wHelp = nullptr;
+    QAction *mnuHelp = nullptr;
+    QAction *mnuHelp2 = nullptr;
+    QAction *mnuHelpIdx = nullptr;
+    QAction *mnuAbout = nullptr;
+
+    // ---- Commands. A menu command is usable once its handler is connected through
+    // connectCommand; until then it stays disabled whatever the enabling rules ask for.
+    void connectCommand(QAction *item, std::function<void()> handler);
+    void setCommandEnabled(QAction *item, bool on);
+
+    // ---- Properties.
+    bool FlagChanged(int slot) const { return m_flagChanged[slot]; }
+    void setFlagChanged(int slot, bool value);
+    bool Maximized = false;
+    QString sCaption;
+    QString Pattern;
+    bool LargeStep() const { return m_largeStep; }
+    float BINSize = 0.0f;
+    bool ToolbarFresh = false;
+    bool ClosingForm = false;
+
+    // ---- Start, modes and enabling.
+    void Form_Load();
+    void SetReadMode(int mode);
+    void mnuMode_Click(int index);
+    void CheckLenText();
+    void EnablePrint(bool on);
+    void EnablePreview(bool on);
+    void EnablePaste(bool on);
+    void EnableFind(bool on);
+    void EnableSelCommands(bool on);
+    void SetViewCode(int v);
+    void mnuCode_Click();
+    void SetRowNumbers(bool on);
+    void ResetBinaryWindow();
+    void ResetRtfWindow();
+    void CkeckFontDim();
+    void mnuFontDim_Click(int index);
+    float GetFontDimSize() const;
+
+    // ---- Margin menus.
+    void DisableMargMenuSX(int index);
+    void DisableMargMenuDX(int index);
+    void EnableMargMenuSX(int index);
+    void EnableMargMenuDX(int index);
+    void ResetMargMenuSX(int index);
+    void ResetMargMenuDX(int index);
+
+    // ---- Menu titles: bring their items up to date as they open.
+    void wFile_Click();
+    void wEdit_Click();
+    void wView_Click();
+    void wTools_Click();
+
+    // ---- Layout.
+    void Form_Resize();
+    void CorrectWindSize();
+    void SetPosToolbar(bool force);
+    void PlaceTopRow();
+    void mnuToolbar_Click();
+    // The Window menu's arrangements: 0 single, 1 tiled horizontally, 2 tiled vertically.
+    void ArrangeWindows(int mode);
+    void mnuTile_Click(int index);
+    void mnuToggleScreen_Click();
+    // The caption of a status label, its width following the text.
+    void setLabelCaption(QLabel *label, const QString &caption);
+
+    // A toolbar button on or off, once the toolbar has its buttons.
+    void setToolEnabled(int index, bool on);
+
+    // The current slot's editing window: the rich one unless the slot is in TEXT mode.
+    QWidget *currentWindow() const;
+    QString currentText() const;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void createControls();
+    void applyDesignSizes();
+    void createMenus();
+    void createFileEditMenus();
+    void createViewWindowMenus();
+    void createToolsHelpMenus();
+    QAction *addItem(QMenu *menu, const QString &caption, bool checkable = false);
+    void rewriteCaption(int slot);
+    void placeModeRow();
+    void applyRichFont(const QString &name, float size, bool bold, bool italic);
+
+    int pxX(int twips) const;
+    int pxY(int twips) const;
+
+    std::array<bool, 2> m_flagChanged{false, false};
+    bool m_largeStep = false;
+};
+
+// The one main window of the run (created by Main).
+FEdit &MainForm();
+bool HasMainForm();

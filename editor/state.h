@@ -1,0 +1,118 @@
+#pragma once
+
+#include "startup/settings.h"
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class cKernelIO;
+class WordApplication;
+
+// The file modes of a slot.
+enum FileModes : int32_t { ModeText = 0, ModeBinary = 1, ModeRtf = 2 };
+
+// The editor's shared working state: the two file slots and every flag and value the commands
+// share. One instance lives from start-up to exit, reached through State(); the main window's
+// own properties (FlagChanged, Maximized, ...) stay on FEdit.
+struct EditorState {
+    EditorState();
+    ~EditorState();
+    EditorState(const EditorState &) = delete;
+    EditorState &operator=(const EditorState &) = delete;
+
+    // Per slot, index 0 = file 1, 1 = file 2.
+    std::array<QString, 2> FileName;
+    std::array<int32_t, 2> FileMode{ModeText, ModeText};
+    std::array<QString, 2> FileFilter{QStringLiteral("*.txt"), QStringLiteral("*.txt")};
+    std::array<std::unique_ptr<cKernelIO>, 2> KernelIO;
+    std::array<int32_t, 2> BlockState{0, 0};  // 0 empty, 1 whole file, 2 shown in blocks
+    std::array<int32_t, 2> CurBlock{0, 0};
+    std::array<bool, 2> ReadOnlyFlag{true, true};
+    std::array<bool, 2> CancFlag{false, false};
+    std::array<bool, 2> InsFlag{false, false};
+    std::array<bool, 2> ShowRowNumbers{false, false};
+    std::array<int32_t, 2> LeftMargin{0, 0};
+    std::array<int32_t, 2> RightMargin{0, 0};
+
+    int16_t CurFile = 0;
+
+    // Program and start-up.
+    QString AppTitle;
+    QString AppPath;      // the program's folder, ending in "/"
+    QString LogFileName;
+    QString RightsYears;  // the years of the About box's rights line
+    QString StartFile;
+    int32_t OpenResult = 0;
+    int32_t TwipsPerPixelX = 15;
+    int32_t TwipsPerPixelY = 15;
+    uint32_t SysWindowColour = 0x80000005u;
+    uint32_t SysButtonColour = 0x8000000Fu;
+    bool SysColourSwitch = false;
+    int32_t PictureClipFormat = 8;
+
+    // The current block.
+    int64_t BlockTextLen = 0;
+    int64_t BlockStart = 0;
+    double Percent = 0.0;
+    bool LineTextFile = false;
+
+    // Busy flags: how long operations and event handlers see each other's work.
+    bool LockEvents = false;
+    bool SavingFile = false;
+    bool Searching = false;
+    bool FindingFiles = false;
+    bool CreatingPreview = false;
+    bool PreviewRunning = false;
+    bool StopRequested = false;
+    bool Terminating = false;
+
+    // Answers of the last questions.
+    int32_t MsgResult = 0;
+    int32_t AskResult = 0;
+
+    int16_t UndoIndex = -1;
+
+    // Find.
+    QString FindText;
+    bool FindHit = false;
+    std::array<int64_t, 2> FindMarks{0, 0};
+
+    // Typing, margins and row numbers.
+    int32_t LastLineBreak = 0;
+    int32_t LineWidth = 0;
+    int32_t WordBreaks = 0;
+    bool NoAutoIndent = false;
+    int16_t TabSpaces = 4;
+    std::vector<int32_t> BlockRows;
+
+    // Window arrangement; the placement and the toolbar flag are fields of the settings record.
+    int16_t WindowLayout = 0;  // 0 single, 1 tiled horizontally, 2 tiled vertically
+
+    // The settings record with the values copied out of it: the text font (FontName,
+    // FontSize, FontBold, FontItalic), the print margins and the preview zoom.
+    ::Settings Settings;
+
+    // The word processor stand-in.
+    std::unique_ptr<WordApplication> WordApp;
+    bool WordUnavailable = false;
+
+    // Printing and preview.
+    int16_t PrintRange = 3;
+    bool PrintCancelled = false;
+    bool PrintsOpen = false;
+    QString DefaultPrinterName;
+    QString PreviewFile;
+
+    // The slot's window kind: the rich window unless the slot is in TEXT mode.
+    bool isRich(int slot) const { return FileMode[slot] != ModeText; }
+};
+
+// The one editor state of the run.
+EditorState &State();
+// Puts every value back to its start, as at a new run (tests start several runs in one process);
+// references to the old state must not be kept across it.
+void ResetState();

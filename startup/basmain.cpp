@@ -1,0 +1,382 @@
+#include "startup/basmain.h"
+
+#include "editor/doevents.h"
+#include "editor/fedit.h"
+#include "editor/state.h"
+#include "editor/syscolor.h"
+#include "editor/wordapplication.h"
+#include "fileengine/kernelio.h"
+#include "platform/core/asker.h"
+#include "platform/core/programfolder.h"
+#include "platform/core/runtimeerror.h"
+#include "platform/widgets/richtextbox.h"
+#include "platform/widgets/textbox.h"
+#include "startup/commandline.h"
+#include "startup/regstore.h"
+#include "startup/settings.h"
+#include "startup/settingscolours.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QPrinterInfo>
+#include <QScreen>
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+// What the start-up handler does after reporting an error.
+enum class Resume { Closing, WordProbeDone, RetryFont, SkipFont };
+
+// Shows a message of the editor's own box (kind 1 information, 3 error).
+void showStartupMessage(const QString &text, int kind, const QString &title)
+{
+    platform::Question q;
+    q.type = platform::Question::Type::MessageBox;
+    q.text = text;
+    q.kind = kind;
+    q.title = title;
+    State().MsgResult = platform::asker().ask(q).button;
+}
+
+// The start-up's one error handler: reports the error as its number asks and says where the
+// start-up goes on.
+Resume handleMainError(const platform::RuntimeError &e, const QString &drive,
+                       const QString &folder, int &fontFailures)
+{
+    EditorState &s = State();
+    const QString number = QString::number(e.number());
+    switch (e.number()) {
+    case platform::err::DeviceUnavailable:
+        showStartupMessage(QStringLiteral("\"") + drive + QStringLiteral("\"") + kCrLf + kCrLf +
+                               e.description() + QStringLiteral(" (68)"),
+                           1, s.AppTitle);
+        return Resume::Closing;
+    case platform::err::PathNotFound:
+        showStartupMessage(folder + kCrLf + kCrLf + e.description() + QStringLiteral(" (76)"), 1,
+                           s.AppTitle);
+        return Resume::Closing;
+    case platform::err::InvalidPropertyValue:
+        showStartupMessage(QStringLiteral("FontName= '") + s.Settings.FontName + QStringLiteral("'") +
+                               kCrLf + QStringLiteral("FontSize= ") +
+                               QString::number(s.Settings.FontSize) + kCrLf + kCrLf +
+                               QStringLiteral("Unsupported Character Font."),
+                           1, QStringLiteral("Error Font Setting"));
+        ++fontFailures;
+        SetDefaultSettings(s.Settings, DefaultColourTables(GetSysColor));
+        return fontFailures == 1 ? Resume::RetryFont : Resume::SkipFont;
+    case platform::err::CannotCreateObject:
+        showStartupMessage(e.description() + QStringLiteral(".") + kCrLf + kCrLf +
+                               QStringLiteral("If MS Word is not installed, some program's "
+                                              "abilities will be disabled."),
+                           3, QString());
+        s.WordUnavailable = true;
+        SaveUserSetting(s.AppTitle, QStringLiteral("Installed"), QStringLiteral("MSWord"),
+                        QStringLiteral("0"));
+        return Resume::WordProbeDone;
+    default:
+        showStartupMessage(e.description() + QStringLiteral(" (") + number + QStringLiteral(")"),
+                           3, s.AppTitle);
+        return Resume::Closing;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// What Main keeps between its steps.
+struct StartupContext {
+    QString switchText;
+    QString name;       // the command-line name, in its long form when it exists
+    QString typedName;  // the name as typed
+    QString drive;
+    QString folder;
+    bool commandGiven = false;
+    int fontFailures = 0;
+    std::unique_ptr<FEdit> form;
+};
+
+FEdit &loadForm(StartupContext &c)
+{
+    if (!c.form) {
+        c.form = std::make_unique<FEdit>();
+        c.form->Form_Load();
+    }
+    return *c.form;
+}
+
+// Steps 1 to 5: the program's names, the slot files and the settings.
+void prepareProgram()
+{
+    EditorState &s = State();
+    s.AppTitle = QStringLiteral("Korvan6");
+    s.RightsYears = QStringLiteral("2001-2026");
+    s.SysWindowColour = 0x80000005u;
+    s.SysButtonColour = 0x8000000Fu;
+    s.AppPath = platform::programFolder();
+    s.LogFileName = platform::programBaseName().toUpper() + QStringLiteral(".log");
+    for (auto &k : s.KernelIO) k = std::make_unique<cKernelIO>();
+    if (const auto failure = LoadSettings(s.Settings, DefaultColourTables(GetSysColor)))
+        showStartupMessage(failure->description() + QStringLiteral(" (") +
+                               QString::number(failure->number()) + QStringLiteral(")"),
+                           3, s.AppTitle);
+    s.PictureClipFormat = 8;
+}
+
+// Step 6: the word processor is created until it has been found once.
+void probeWordProcessor()
+{
+    EditorState &s = State();
+    const QString installed = GetUserSetting(s.AppTitle, QStringLiteral("Installed"),
+                                             QStringLiteral("MSWord"), QString());
+    if (installed.isEmpty() || !CBoolean(installed)) {
+        s.WordApp = std::make_unique<WordApplication>();
+        SaveUserSetting(s.AppTitle, QStringLiteral("Installed"), QStringLiteral("MSWord"),
+                        QStringLiteral("1"));
+    }
+}
+
+// "/T": TEXT, with the pattern of a short extension of the name.
+void switchText(FEdit &f, const QString &name)
+{
+    EditorState &s = State();
+    f.SetReadMode(ModeText);
+    const int dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0) return;
+    const QString ext = name.mid(dot + 1);
+    if (ext.size() >= 6) return;
+    QString pattern = QStringLiteral("*.") + ext;
+    // A "." in a folder name gives no extension.
+    if (pattern.contains(QLatin1Char('/'))) pattern = QStringLiteral("*.txt");
+    s.FileFilter = {pattern, pattern};
+}
+
+// "/B": BINARY with the character code shown, the pattern of the name's extension or "*.*".
+void switchBinary(FEdit &f, const QString &name)
+{
+    EditorState &s = State();
+    f.SetReadMode(ModeBinary);
+    f.SetViewCode(1);
+    const int dot = name.lastIndexOf(QLatin1Char('.'));
+    QString pattern = QStringLiteral("*.*");
+    if (!name.isEmpty() && dot >= 0) pattern = QStringLiteral("*.") + name.mid(dot + 1);
+    if (pattern.contains(QLatin1Char('/'))) pattern = QStringLiteral("*.*");
+    s.FileFilter = {pattern, pattern};
+}
+
+// Steps 8 to 12: slot defaults, the command line and its switch, the main window.
+void readCommandLine(StartupContext &c, const QStringList &arguments)
+{
+    EditorState &s = State();
+    for (int i = 0; i < 2; ++i) {
+        s.FileFilter[i] = QStringLiteral("*.txt");
+        s.FileMode[i] = ModeText;
+        s.ReadOnlyFlag[i] = true;
+        s.CancFlag[i] = false;
+        s.InsFlag[i] = false;
+    }
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        s.TwipsPerPixelX = qRound(1440.0 / screen->logicalDotsPerInchX());
+        s.TwipsPerPixelY = qRound(1440.0 / screen->logicalDotsPerInchY());
+    }
+    const bool hasSwitch = SplitCommandLine(JoinCommandLine(arguments), c.switchText, c.name);
+    // The main window is loaded as soon as a switch needs it.
+    FEdit &f = loadForm(c);
+    if (hasSwitch) {
+        const QString sw = c.switchText.toUpper();
+        if (sw == QLatin1String("/T"))
+            switchText(f, c.name);
+        else if (sw == QLatin1String("/B"))
+            switchBinary(f, c.name);
+        else if (sw == QLatin1String("/RTF"))
+            f.SetReadMode(ModeRtf);
+        else if (sw == QLatin1String("/SYSCOLOR"))
+            s.SysColourSwitch = true;
+    }
+    c.commandGiven = hasSwitch || !c.name.isEmpty();
+    if (!c.name.isEmpty()) {
+        c.typedName = c.name;
+        s.OpenResult = LongFileName(c.name, true) ? 1 : 0;
+    }
+    s.UndoIndex = -1;
+}
+
+// A font the system cannot use raises 380.
+QFont editorFont()
+{
+    const Settings &s = State().Settings;
+    if (s.FontName.trimmed().isEmpty() || s.FontSize <= 0.0 || s.FontSize > 2048.0)
+        throw platform::RuntimeError(platform::err::InvalidPropertyValue);
+    QFont font(s.FontName);
+    font.setPointSizeF(s.FontSize);
+    font.setBold(s.FontBold);
+    font.setItalic(s.FontItalic);
+    return font;
+}
+
+// Step 13: the fonts of the main window and the text windows; a rejected font falls back to the
+// default settings and is tried once more, later failures skip the statement.
+void setFonts(StartupContext &c)
+{
+    FEdit &f = *c.form;
+    const std::function<void()> statements[] = {
+        [&f] { f.FormFont = editorFont(); },
+        [&f] { f.WinTxt[0]->setFont(editorFont()); },
+        [&f] { f.WinTxt[1]->setFont(editorFont()); },
+    };
+    for (const auto &statement : statements) {
+        for (;;) {
+            try {
+                statement();
+                break;
+            } catch (const platform::RuntimeError &e) {
+                if (e.number() != platform::err::InvalidPropertyValue) throw;
+                if (handleMainError(e, c.drive, c.folder, c.fontFailures) != Resume::RetryFont)
+                    break;
+            }
+        }
+    }
+}
+
+// Step 14: the system colours the settings give, when the command line allowed it.
+void applySystemColours()
+{
+    if (!State().SysColourSwitch) return;
+    // The colour options keep and restore the palette; nothing to apply before they exist.
+}
+
+// The file manager shown on the command-line folder or pattern leaves its choice in StartFile.
+void showStartupFileDialog()
+{
+    // The file manager dialog takes over here; until it exists nothing is chosen.
+}
+
+// Opens StartFile in file 1; true when it is shown.
+bool openStartFile()
+{
+    // The file engine's OpenFile(0, StartFile, shownLength, false) takes over here; until it
+    // exists nothing is opened.
+    return false;
+}
+
+// Step 17: the command-line name is a file to open, or a folder or pattern for the dialog.
+void handleName(StartupContext &c)
+{
+    EditorState &s = State();
+    FEdit &f = *c.form;
+    cKernelIO &io = *s.KernelIO[0];
+    if (c.switchText.isEmpty()) SetModeFromExtension(c.typedName);
+    const QString file = SplitFileSpec(c.name, c.drive, c.folder);
+    if (!c.folder.isEmpty() && !c.folder.endsWith(QLatin1Char('/'))) c.folder += QLatin1Char('/');
+    bool dialog = false;
+    if (!file.contains(QLatin1Char('*')) && !file.contains(QLatin1Char('?'))) {
+        // The splitter gives an existing folder an empty file part; it is still a folder to
+        // show in the file manager, not nothing.
+        const bool namedFolder = file.isEmpty() && !c.name.isEmpty() && io.ExistPath_(c.name);
+        if (file.isEmpty() && !namedFolder) return;
+        if (namedFolder || (io.GetAttr_(c.folder + file, false) & 16)) {
+            if (!c.drive.isEmpty()) io.ChDir_(c.drive, false);
+            io.ChDir_(c.folder + file, false);
+            s.FileFilter = {QStringLiteral("*.*"), QStringLiteral("*.*")};
+            dialog = true;
+        } else {
+            if (!c.drive.isEmpty()) io.ChDir_(c.drive, false);
+            io.ChDir_(c.folder, false);
+            s.StartFile = c.folder + file;
+        }
+    } else {
+        if (!c.drive.isEmpty()) io.ChDir_(c.drive, false);
+        io.ChDir_(c.folder, false);
+        s.FileFilter = {file, file};
+        dialog = true;
+    }
+    if (dialog) {
+        QApplication::restoreOverrideCursor();
+        s.StartFile.clear();
+        showStartupFileDialog();
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        if (s.StartFile.isEmpty()) return;
+    }
+    s.OpenResult = openStartFile() ? 1 : 0;
+    if (!s.OpenResult) return;
+    s.CurFile = 0;
+    s.CurBlock[0] = 0;
+    s.FileName[0] = s.StartFile;
+    f.setFlagChanged(0, false);
+}
+
+// Step 18, reached in every case.
+void closingSteps(StartupContext &c)
+{
+    EditorState &s = State();
+    FEdit &f = loadForm(c);
+    s.LockEvents = true;
+    try {
+        f.CkeckFontDim();
+        f.CheckLenText();
+        QFont font = f.WinBin[0]->font();
+        font.setPointSizeF(s.Settings.FontSize);
+        f.WinBin[0]->setFont(font);
+        f.WinBin[0]->setSelFontSize(s.Settings.FontSize);
+        if (!QPrinterInfo::availablePrinters().isEmpty())
+            s.DefaultPrinterName = QPrinterInfo::defaultPrinterName();
+    } catch (const platform::RuntimeError &) {
+        // The window is usable without these finishing touches.
+    }
+    while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+    s.LockEvents = false;
+    // The editing windows accept dropped files once the drop handling is installed here.
+}
+
+}  // namespace
+
+void SetModeFromExtension(const QString &name)
+{
+    EditorState &s = State();
+    const ModeFromExtension m = ModeForExtension(GetExtension(name, QStringLiteral("txt")));
+    MainForm().SetReadMode(m.mode);
+    s.FileFilter[s.CurFile] = m.fileFilter;
+}
+
+std::unique_ptr<FEdit> Main(const QStringList &arguments)
+{
+    EditorState &s = State();
+    StartupContext c;
+    const auto closing = [&c](const platform::RuntimeError &e) {
+        if (handleMainError(e, c.drive, c.folder, c.fontFailures) != Resume::Closing) return;
+        if (!State().KernelIO[0]) return;
+        try {
+            // The root of the program's drive.
+            State().KernelIO[0]->ChDir_(QStringLiteral("/"), false);
+        } catch (const platform::RuntimeError &) {
+            // Nothing is opened from an unknown folder either way.
+        }
+    };
+    try {
+        prepareProgram();
+        try {
+            probeWordProcessor();
+        } catch (const platform::RuntimeError &e) {
+            if (e.number() != platform::err::CannotCreateObject) throw;
+            handleMainError(e, c.drive, c.folder, c.fontFailures);
+        }
+        // With no manifest the components would be registered here; ours are built in.
+        readCommandLine(c, arguments);
+        s.LockEvents = true;
+        setFonts(c);
+        applySystemColours();
+        s.LockEvents = false;
+        c.form->CorrectWindSize();
+        DoEvents();
+        c.form->show();
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        if (c.commandGiven) handleName(c);
+    } catch (const platform::RuntimeError &e) {
+        s.LockEvents = false;
+        closing(e);
+    }
+    closingSteps(c);
+    if (!c.form->isVisible()) c.form->show();
+    return std::move(c.form);
+}

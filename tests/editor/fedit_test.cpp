@@ -1,0 +1,380 @@
+#include "editor/fedit.h"
+#include "editor/state.h"
+#include "platform/core/asker.h"
+#include "platform/core/registry.h"
+#include "platform/core/runtimeerror.h"
+#include "platform/widgets/richtextbox.h"
+#include "platform/widgets/textbox.h"
+#include "startup/basmain.h"
+#include "startup/regstore.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// One start of the program in a temporary current folder, with a scripted asker.
+struct Run {
+    QTemporaryDir dir;
+    QString root;
+    QString savedFolder = QDir::currentPath();
+    platform::ScopedScriptedAsker asker;
+    std::unique_ptr<FEdit> form;
+
+    Run()
+    {
+        root = QDir(dir.path()).canonicalPath();
+        // Every run starts as a first run: the word processor has not been found yet.
+        QFile::remove(platform::RegistryStore::userStorePath());
+    }
+    ~Run()
+    {
+        form.reset();
+        QDir::setCurrent(savedFolder);
+    }
+
+    QString makeFile(const QString &relative, const QByteArray &bytes = "abc")
+    {
+        const QString path = root + QLatin1Char('/') + relative;
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile f(path);
+        if (f.open(QIODevice::WriteOnly)) f.write(bytes);
+        return path;
+    }
+
+    FEdit &start(const QStringList &arguments)
+    {
+        QDir::setCurrent(root);
+        ResetState();
+        form = Main(arguments);
+        return *form;
+    }
+};
+
+QString expand(QString text, const QString &root)
+{
+    return text.replace(QStringLiteral("<root>"), root);
+}
+
+}  // namespace
+
+class FEditTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void noArgumentsGivesAnEmptyTextWindow();
+    void binarySwitchShowsTheCodeAndAllFiles();
+    void commandLines_data();
+    void commandLines();
+    void missingNameGivesTheMessageAndAnEmptyWindow();
+    void modeItemsShowAndHideTheToggles();
+    void modeItemsFollowTheWindowsText();
+    void flagChangedRewritesTheCaption();
+    void commandsStayDisabledUntilConnected();
+    void viewCodeSwitch();
+    void statusControlsAreReadable();
+};
+
+void FEditTest::noArgumentsGivesAnEmptyTextWindow()
+{
+    Run run;
+    FEdit &f = run.start({});
+    const EditorState &s = State();
+    QCOMPARE(f.windowTitle(), QStringLiteral("Korvan6 - [1]"));
+    QCOMPARE(f.Labcar->text(), QStringLiteral(" CAR= 0"));
+    QCOMPARE(f.Lablof->text(), QStringLiteral(" LOF= 0"));
+    QCOMPARE(f.Labmod->text(), QStringLiteral("TEXT "));
+    QCOMPARE(s.FileMode[0], int(ModeText));
+    QCOMPARE(s.FileMode[1], int(ModeText));
+    QVERIFY(s.ReadOnlyFlag[0]);
+    QVERIFY(s.ReadOnlyFlag[1]);
+    QCOMPARE(s.FileFilter[0], QStringLiteral("*.txt"));
+    QCOMPARE(s.FileFilter[1], QStringLiteral("*.txt"));
+    QVERIFY(f.isVisible());
+    QVERIFY(f.WinTxt[0]->isVisible());
+    QVERIFY(!f.WinBin[0]->isVisible());
+    QVERIFY(!f.WinTxt[1]->isVisible());
+    QVERIFY(!f.chkRO->isVisible());
+    QVERIFY(f.WinTxt[0]->Text().isEmpty());
+    QVERIFY(f.mnuMode[0]->isChecked());
+    QVERIFY(f.mnuMode[0]->isEnabled());
+    QVERIFY(run.asker.questions().empty());
+    // The word processor is found and remembered, so the next start does not probe again.
+    QVERIFY(!s.WordUnavailable);
+    QVERIFY(s.WordApp);
+    QCOMPARE(GetUserSetting(QStringLiteral("Korvan6"), QStringLiteral("Installed"),
+                            QStringLiteral("MSWord"), QString()),
+             QStringLiteral("1"));
+    QCOMPARE(s.UndoIndex, int16_t(-1));
+    QCOMPARE(s.AppPath.right(1), QStringLiteral("/"));
+    // Right after the start every right-margin item is disabled.
+    for (QAction *item : f.mnuDes) QVERIFY(!item->isEnabled());
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+
+    run.form.reset();
+    run.start({});
+    QVERIFY(!State().WordApp);
+    QVERIFY(!State().WordUnavailable);
+    QVERIFY(run.asker.questions().empty());
+}
+
+void FEditTest::binarySwitchShowsTheCodeAndAllFiles()
+{
+    Run run;
+    FEdit &f = run.start({QStringLiteral("/B")});
+    const EditorState &s = State();
+    QCOMPARE(s.FileMode[0], int(ModeBinary));
+    QCOMPARE(f.Labmod->text(), QStringLiteral("BINARY "));
+    QVERIFY(f.mnuCode->isChecked());
+    QVERIFY(f.lblCode->isVisible());
+    QCOMPARE(s.FileFilter[0], QStringLiteral("*.*"));
+    QCOMPARE(s.FileFilter[1], QStringLiteral("*.*"));
+    QVERIFY(f.WinBin[0]->isVisible());
+    QVERIFY(!f.WinTxt[0]->isVisible());
+    QVERIFY(f.chkRO->isVisible() && f.chkRO->isChecked());
+    QVERIFY(f.chkInsert->isVisible() && !f.chkInsert->isChecked());
+    QVERIFY(f.chkCanc->isVisible() && !f.chkCanc->isChecked());
+    QVERIFY(!f.mnuNumRows->isEnabled());
+    QVERIFY(f.WinBin[0]->isBinary());
+    QCOMPARE(f.WinBin[0]->font().family(), QStringLiteral("Courier New"));
+    QVERIFY(s.StartFile.isEmpty());
+    QVERIFY(run.asker.questions().empty());
+    QCOMPARE(QDir::currentPath(), run.root);
+}
+
+void FEditTest::commandLines_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("filter0");
+    QTest::addColumn<QString>("filter1");
+    QTest::addColumn<QString>("startFile");
+
+    const QString txt = QStringLiteral("*.txt");
+    QTest::newRow("T long extension") << QStringList{"/T", "notes.markdown"} << 0 << txt << txt
+                                      << "<root>/notes.markdown";
+    QTest::newRow("T short extension") << QStringList{"/t", "notes.md"} << 0 << "*.md" << "*.md"
+                                       << "<root>/notes.md";
+    QTest::newRow("T dot in folder") << QStringList{"/T", "<root>/x.y/z"} << 0 << txt << txt
+                                     << "<root>/x.y/z";
+    QTest::newRow("log") << QStringList{"readme.log"} << 0 << "*.log" << txt
+                         << "<root>/readme.log";
+    QTest::newRow("exe") << QStringList{"setup.exe"} << 1 << "*.exe" << txt << "<root>/setup.exe";
+    QTest::newRow("RTF") << QStringList{"letter.RTF"} << 2 << "*.rtf" << txt
+                         << "<root>/letter.RTF";
+    QTest::newRow("no extension") << QStringList{"data"} << 1 << "*.*" << txt << "<root>/data";
+    QTest::newRow("name then switch") << QStringList{"report.txt", "/B"} << 1 << txt << txt
+                                      << "<root>/report.txt";
+    QTest::newRow("switch then name") << QStringList{"/B", "report.txt"} << 1 << txt << txt
+                                      << "<root>/report.txt";
+    QTest::newRow("quoted name with blanks") << QStringList{"my report.txt"} << 0 << txt << txt
+                                             << "<root>/my report.txt";
+    QTest::newRow("absolute name") << QStringList{"<root>/sub/a.cpp"} << 0 << "*.cpp" << txt
+                                   << "<root>/sub/a.cpp";
+    QTest::newRow("RTF switch") << QStringList{"/RTF"} << 2 << "*.rtf" << txt << QString();
+    QTest::newRow("unknown switch") << QStringList{"/X"} << 0 << txt << txt << QString();
+    // A folder or a pattern names no file: its mode is that of "txt".
+    QTest::newRow("folder") << QStringList{"sub"} << 0 << "*.*" << "*.*" << QString();
+    QTest::newRow("pattern") << QStringList{"sub/*.cpp"} << 0 << "*.cpp" << "*.cpp" << QString();
+}
+
+void FEditTest::commandLines()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, mode);
+    QFETCH(QString, filter0);
+    QFETCH(QString, filter1);
+    QFETCH(QString, startFile);
+
+    Run run;
+    for (const char *name : {"readme.log", "setup.exe", "letter.RTF", "data", "report.txt",
+                             "my report.txt", "sub/a.cpp", "x.y/z", "notes.markdown",
+                             "notes.md"})
+        run.makeFile(QString::fromUtf8(name));
+    for (QString &a : arguments) a = expand(a, run.root);
+    FEdit &f = run.start(arguments);
+    const EditorState &s = State();
+    QCOMPARE(s.FileMode[0], mode);
+    QCOMPARE(s.FileFilter[0], filter0);
+    QCOMPARE(s.FileFilter[1], filter1);
+    QCOMPARE(s.StartFile, expand(startFile, run.root));
+    QVERIFY(run.asker.questions().empty());
+    // Nothing is opened by the start itself: the window stays empty and unchanged.
+    QVERIFY(f.currentText().isEmpty());
+    QVERIFY(!f.FlagChanged(0));
+    QCOMPARE(s.SysColourSwitch, false);
+}
+
+void FEditTest::missingNameGivesTheMessageAndAnEmptyWindow()
+{
+    Run run;
+    FEdit &f = run.start({QStringLiteral("nothing.txt")});
+    const EditorState &s = State();
+    QCOMPARE(run.asker.questions().size(), size_t(1));
+    const platform::Question &q = run.asker.questions()[0];
+    QCOMPARE(q.type, platform::Question::Type::MessageBox);
+    QCOMPARE(q.kind, 3);
+    QCOMPARE(q.title, QStringLiteral("Korvan6"));
+    QVERIFY2(q.text.endsWith(QStringLiteral(" (%1)").arg(platform::err::SystemMessage)),
+             qPrintable(q.text));
+    QCOMPARE(s.FileMode[0], int(ModeText));
+    QCOMPARE(s.FileFilter[0], QStringLiteral("*.txt"));
+    QVERIFY(s.StartFile.isEmpty());
+    QVERIFY(f.isVisible());
+    QVERIFY(f.WinTxt[0]->Text().isEmpty());
+    // The extension rule set the mode, which rewrote the caption.
+    QCOMPARE(f.windowTitle(), QStringLiteral("Korvan6 - [1] "));
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+    // The start ends in the root folder.
+    QCOMPARE(QDir::currentPath(), QStringLiteral("/"));
+}
+
+void FEditTest::modeItemsShowAndHideTheToggles()
+{
+    Run run;
+    FEdit &f = run.start({});
+    EditorState &s = State();
+    s.InsFlag[0] = true;
+    s.ReadOnlyFlag[0] = false;
+
+    f.mnuMode[1]->trigger();
+    QCOMPARE(s.FileMode[0], int(ModeBinary));
+    QVERIFY(f.mnuMode[1]->isChecked() && !f.mnuMode[0]->isChecked() && !f.mnuMode[2]->isChecked());
+    QVERIFY(f.chkInsert->isVisible() && f.chkInsert->isChecked());
+    QVERIFY(f.chkCanc->isVisible() && !f.chkCanc->isChecked());
+    QVERIFY(f.chkRO->isVisible() && !f.chkRO->isChecked());
+    QVERIFY(!f.mnuNumRows->isEnabled());
+    QVERIFY(f.lblCode->isVisible());
+    QCOMPARE(s.FileFilter[0], QStringLiteral("*.*"));
+    // The three boxes stand left of the mode label, in their order.
+    QVERIFY(f.chkRO->x() < f.chkCanc->x());
+    QVERIFY(f.chkCanc->x() < f.chkInsert->x());
+    QVERIFY(f.chkInsert->x() + f.chkInsert->width() <= f.Labmod->x());
+    QCOMPARE(f.Labmod->x() + f.Labmod->width(), f.centralWidget()->width() - 4);
+
+    f.mnuMode[2]->trigger();
+    QCOMPARE(f.Labmod->text(), QStringLiteral("RTF "));
+    QVERIFY(!f.chkInsert->isVisible() && !f.chkCanc->isVisible() && !f.chkRO->isVisible());
+    QVERIFY(!f.lblCode->isVisible());
+    QVERIFY(f.WinBin[0]->isVisible());
+    QCOMPARE(s.FileFilter[0], QStringLiteral("*.rtf"));
+    for (QAction *item : f.mnuFontDim) QVERIFY(!item->isEnabled());
+
+    f.mnuMode[0]->trigger();
+    QCOMPARE(f.Labmod->text(), QStringLiteral("TEXT "));
+    QVERIFY(!f.chkRO->isVisible());
+    QVERIFY(f.WinTxt[0]->isVisible() && !f.WinBin[0]->isVisible());
+    QVERIFY(f.mnuMode[0]->isChecked() && !f.mnuMode[1]->isChecked());
+    QCOMPARE(s.FileFilter[0], QStringLiteral("*.txt"));
+    QCOMPARE(f.windowTitle(), QStringLiteral("Korvan6 - [1] "));
+}
+
+void FEditTest::modeItemsFollowTheWindowsText()
+{
+    Run run;
+    FEdit &f = run.start({});
+    f.WinTxt[0]->setText(QStringLiteral("abc"));
+    f.CheckLenText();
+    for (QAction *item : f.mnuMode) QVERIFY(!item->isEnabled());
+    f.WinTxt[0]->setText(QString());
+    f.CheckLenText();
+    for (QAction *item : f.mnuMode) QVERIFY(item->isEnabled());
+
+    f.mnuMode[1]->trigger();
+    f.WinBin[0]->setText(QStringLiteral("x"));
+    f.CheckLenText();
+    for (QAction *item : f.mnuMode) QVERIFY(!item->isEnabled());
+}
+
+void FEditTest::flagChangedRewritesTheCaption()
+{
+    Run run;
+    FEdit &f = run.start({});
+    EditorState &s = State();
+    s.FileName[1] = QStringLiteral("/x.txt");
+    f.setFlagChanged(1, true);
+    QVERIFY(f.FlagChanged(1));
+    QCOMPARE(f.windowTitle(), QStringLiteral("Korvan6 - [2] /x.txt*"));
+    f.setFlagChanged(1, true);
+    QCOMPARE(f.windowTitle(), QStringLiteral("Korvan6 - [2] /x.txt*"));
+    f.setFlagChanged(1, false);
+    QCOMPARE(f.windowTitle(), QStringLiteral("Korvan6 - [2] /x.txt"));
+    // A "*" in the name is no change mark.
+    s.FileName[0] = QStringLiteral("/a*b.txt");
+    f.setFlagChanged(0, true);
+    QCOMPARE(f.windowTitle(), QStringLiteral("Korvan6 - [1] /a*b.txt*"));
+    // The mode switch keeps the mark of a changed slot.
+    f.SetReadMode(ModeText);
+    QCOMPARE(f.windowTitle(), QStringLiteral("Korvan6 - [1] /a*b.txt*"));
+}
+
+void FEditTest::commandsStayDisabledUntilConnected()
+{
+    Run run;
+    FEdit &f = run.start({});
+    f.EnableFind(true);
+    QVERIFY(!f.mnuFind->isEnabled());
+    int finds = 0;
+    f.connectCommand(f.mnuFind, [&finds] { ++finds; });
+    f.connectCommand(f.mnuRefind, [] {});
+    QVERIFY(f.mnuFind->isEnabled());
+    // Find Next needs a search text.
+    QVERIFY(!f.mnuRefind->isEnabled());
+    State().FindText = QStringLiteral("x");
+    f.EnableFind(true);
+    QVERIFY(f.mnuRefind->isEnabled());
+    f.mnuFind->trigger();
+    QCOMPARE(finds, 1);
+    f.EnableFind(false);
+    QVERIFY(!f.mnuFind->isEnabled() && !f.mnuRefind->isEnabled());
+}
+
+void FEditTest::viewCodeSwitch()
+{
+    Run run;
+    FEdit &f = run.start({});
+    QVERIFY(!f.mnuCode->isChecked() && !f.lblCode->isVisible());
+    f.SetViewCode(1);
+    QVERIFY(f.mnuCode->isChecked() && f.lblCode->isVisible());
+    f.SetViewCode(0);  // keeps the menu's state
+    QVERIFY(f.mnuCode->isChecked() && f.lblCode->isVisible());
+    f.SetViewCode(7);  // changes nothing
+    QVERIFY(f.mnuCode->isChecked());
+    f.SetViewCode(2);
+    QVERIFY(!f.mnuCode->isChecked() && !f.lblCode->isVisible());
+    f.mnuCode->trigger();
+    QVERIFY(f.mnuCode->isChecked() && f.lblCode->isVisible());
+    f.mnuCode->trigger();
+    QVERIFY(!f.mnuCode->isChecked() && !f.lblCode->isVisible());
+}
+
+void FEditTest::statusControlsAreReadable()
+{
+    Run run;
+    FEdit &f = run.start({QStringLiteral("/B")});
+    // Every shown status control is wide enough for its caption and inside the window.
+    for (QWidget *w : std::initializer_list<QWidget *>{f.Labcar, f.Labmod, f.chkInsert, f.chkCanc,
+                                                       f.chkRO, f.Lablof, f.lblCode}) {
+        QVERIFY2(w->isVisible(), qPrintable(w->objectName()));
+        QVERIFY2(w->width() >= w->sizeHint().width(), qPrintable(w->objectName()));
+        QVERIFY2(w->x() >= 0 && w->x() + w->width() <= f.centralWidget()->width(),
+                 qPrintable(w->objectName()));
+    }
+    // The check boxes do not overlap each other.
+    QVERIFY(f.chkRO->x() + f.chkRO->width() <= f.chkCanc->x());
+    QVERIFY(f.chkCanc->x() + f.chkCanc->width() <= f.chkInsert->x());
+    // The editing window lies between the two status rows.
+    QVERIFY(f.WinBin[0]->y() >= f.Labcar->y() + f.Labcar->height());
+    QVERIFY(f.WinBin[0]->y() + f.WinBin[0]->height() <= f.Lablof->y());
+}
+
+QTEST_MAIN(FEditTest)
+#include "fedit_test.moc"
