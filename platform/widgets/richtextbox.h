@@ -128,7 +128,8 @@ public:
     // Type 0 writes RTF; type 1 writes Text() one byte per character.
     void SaveFile(const QString &path, int type = rtfRTF) const;
 
-    // The overwrite look: a solid caret 9 pixels wide.
+    // The overwrite look: a solid caret 9 x 15 pixels that inverts the character it covers, shown
+    // while the box has the focus (it stays until switched off).
     bool blockCaret() const { return m_blockCaret; }
     void setBlockCaret(bool on);
 
