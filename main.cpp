@@ -1,3 +1,4 @@
+#include "dialogs/dialogasker.h"
 #include "editor/fedit.h"
 #include "platform/core/asker.h"
 #include "startup/basmain.h"
@@ -8,7 +9,11 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     platform::setBeepSound(QApplication::beep);
+    // Every question becomes a real dialog.
+    DialogAsker dialogs;
+    platform::setAsker(&dialogs);
     const std::unique_ptr<FEdit> form = Main(QApplication::arguments().mid(1));
-    if (!form) return 0;
-    return app.exec();
+    const int result = form ? app.exec() : 0;
+    platform::setAsker(nullptr);
+    return result;
 }

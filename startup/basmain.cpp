@@ -1,12 +1,12 @@
 #include "startup/basmain.h"
 
+#include "dialogs/basinputbox.h"
 #include "editor/doevents.h"
 #include "editor/fedit.h"
 #include "editor/state.h"
 #include "editor/syscolor.h"
 #include "editor/wordapplication.h"
 #include "fileengine/kernelio.h"
-#include "platform/core/asker.h"
 #include "platform/core/programfolder.h"
 #include "platform/core/runtimeerror.h"
 #include "platform/widgets/richtextbox.h"
@@ -31,12 +31,16 @@ enum class Resume { Closing, WordProbeDone, RetryFont, SkipFont };
 // Shows a message of the editor's own box (kind 1 information, 3 error).
 void showStartupMessage(const QString &text, int kind, const QString &title)
 {
-    platform::Question q;
-    q.type = platform::Question::Type::MessageBox;
-    q.text = text;
-    q.kind = kind;
-    q.title = title;
-    State().MsgResult = platform::asker().ask(q).button;
+    State().MsgResult = ShowMsgBox(text, kind, title, true);
+}
+
+// After every message box the focus goes back to the current editing window.
+void focusEditor()
+{
+    if (!HasMainForm()) return;
+    FEdit &f = MainForm();
+    if (f.isMinimized()) f.showNormal();
+    if (f.isVisible()) f.currentWindow()->setFocus();
 }
 
 // The start-up's one error handler: reports the error as its number asks and says where the
@@ -343,6 +347,7 @@ std::unique_ptr<FEdit> Main(const QStringList &arguments)
 {
     EditorState &s = State();
     StartupContext c;
+    setFocusEditorHandler(focusEditor);
     const auto closing = [&c](const platform::RuntimeError &e) {
         if (handleMainError(e, c.drive, c.folder, c.fontFailures) != Resume::Closing) return;
         if (!State().KernelIO[0]) return;

@@ -7,6 +7,7 @@
 #include "platform/widgets/textbox.h"
 #include "startup/basmain.h"
 #include "startup/regstore.h"
+#include "startup/settings.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -81,6 +82,7 @@ private Q_SLOTS:
     void commandsStayDisabledUntilConnected();
     void viewCodeSwitch();
     void statusControlsAreReadable();
+    void rejectedFontFallsBackToTheDefaults();
 };
 
 void FEditTest::noArgumentsGivesAnEmptyTextWindow()
@@ -374,6 +376,32 @@ void FEditTest::statusControlsAreReadable()
     // The editing window lies between the two status rows.
     QVERIFY(f.WinBin[0]->y() >= f.Labcar->y() + f.Labcar->height());
     QVERIFY(f.WinBin[0]->y() + f.WinBin[0]->height() <= f.Lablof->y());
+}
+
+void FEditTest::rejectedFontFallsBackToTheDefaults()
+{
+    Run run;
+    SettingsRecord record;
+    record.fontName = SettingsRecord::paddedFontName(QString());
+    record.fontSize = 12;
+    QDir().mkpath(QFileInfo(SettingsFileName()).absolutePath());
+    QFile ini(SettingsFileName());
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write(record.serialize());
+    ini.close();
+
+    FEdit &f = run.start({});
+    QCOMPARE(run.asker.questions().size(), size_t(1));
+    const platform::Question &q = run.asker.questions()[0];
+    QCOMPARE(q.kind, 1);
+    QCOMPARE(q.title, QStringLiteral("Error Font Setting"));
+    QCOMPARE(q.text, QStringLiteral("FontName= ''\r\nFontSize= 12\r\n\r\nUnsupported Character Font."));
+    // The default font is then used for every window.
+    QCOMPARE(State().Settings.FontName, QStringLiteral("Courier New"));
+    QCOMPARE(f.WinTxt[0]->font().family(), QStringLiteral("Courier New"));
+    QCOMPARE(f.WinTxt[1]->font().pointSizeF(), 10.0);
+    QVERIFY(f.isVisible());
+    QFile::remove(SettingsFileName());
 }
 
 QTEST_MAIN(FEditTest)
