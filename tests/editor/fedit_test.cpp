@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -83,6 +84,9 @@ private Q_SLOTS:
     void viewCodeSwitch();
     void statusControlsAreReadable();
     void rejectedFontFallsBackToTheDefaults();
+    void tileEntriesArrangeTheWindows();
+    void toolbarItemShowsAndHidesTheToolbar();
+    void savedPlacementIsFittedIntoTheWorkArea();
 };
 
 void FEditTest::noArgumentsGivesAnEmptyTextWindow()
@@ -401,6 +405,94 @@ void FEditTest::rejectedFontFallsBackToTheDefaults()
     QCOMPARE(f.WinTxt[0]->font().family(), QStringLiteral("Courier New"));
     QCOMPARE(f.WinTxt[1]->font().pointSizeF(), 10.0);
     QVERIFY(f.isVisible());
+    QFile::remove(SettingsFileName());
+}
+
+void FEditTest::tileEntriesArrangeTheWindows()
+{
+    Run run;
+    FEdit &f = run.start({});
+    const EditorState &s = State();
+    f.resize(800, 500);
+    const int w = f.centralWidget()->width();
+
+    f.mnuTile[1]->trigger();  // vertical
+    QCOMPARE(s.WindowLayout, int16_t(2));
+    QVERIFY(f.mnuTile[1]->isChecked() && !f.mnuToggleScreen[0]->isChecked());
+    QVERIFY(f.WinTxt[0]->isVisible() && f.WinTxt[1]->isVisible());
+    QCOMPARE(f.WinTxt[0]->width(), w / 2);
+    QCOMPARE(f.WinTxt[1]->x(), w / 2);
+    QCOMPARE(f.WinTxt[1]->y(), f.WinTxt[0]->y());
+    // A larger window keeps the tiling.
+    f.resize(1000, 600);
+    QCOMPARE(f.WinTxt[0]->width(), f.centralWidget()->width() / 2);
+    QCOMPARE(f.WinTxt[1]->width(), f.WinTxt[0]->width());
+
+    f.mnuTile[0]->trigger();  // horizontal
+    QCOMPARE(s.WindowLayout, int16_t(1));
+    QVERIFY(!f.mnuTile[1]->isChecked());
+    const int bottom = f.Lablof->y() - 8;
+    QCOMPARE(f.WinTxt[0]->height(), (bottom - f.WinTxt[0]->y()) / 2);
+    QCOMPARE(f.WinTxt[1]->y(), f.WinTxt[0]->y() + f.WinTxt[0]->height());
+    QCOMPARE(f.WinTxt[0]->width(), f.centralWidget()->width());
+
+    // Unchecking the checked entry goes back to the single window.
+    f.mnuTile[0]->trigger();
+    QCOMPARE(s.WindowLayout, int16_t(0));
+    QVERIFY(f.mnuToggleScreen[0]->isChecked());
+    QVERIFY(f.WinTxt[0]->isVisible() && !f.WinTxt[1]->isVisible());
+    QCOMPARE(f.WinTxt[0]->height(), bottom - f.WinTxt[0]->y());
+
+    // Single Window when already single changes nothing and stays checked.
+    f.mnuToggleScreen[0]->trigger();
+    QVERIFY(f.mnuToggleScreen[0]->isChecked());
+    QCOMPARE(s.WindowLayout, int16_t(0));
+    f.mnuTile[1]->trigger();
+    f.mnuToggleScreen[0]->trigger();
+    QCOMPARE(s.WindowLayout, int16_t(0));
+    QVERIFY(!f.mnuTile[0]->isChecked() && !f.mnuTile[1]->isChecked());
+    QVERIFY(!f.WinTxt[1]->isVisible());
+}
+
+void FEditTest::toolbarItemShowsAndHidesTheToolbar()
+{
+    Run run;
+    FEdit &f = run.start({});
+    QVERIFY(f.mnuToolbar->isChecked());
+    QVERIFY(f.picUcTool->isVisible());
+    QVERIFY(f.picUcTool->x() >= f.Labcar->x() + f.Labcar->width() + 4);
+    f.mnuToolbar->trigger();
+    QVERIFY(!f.mnuToolbar->isChecked());
+    QVERIFY(!f.picUcTool->isVisible());
+    QVERIFY(!State().Settings.record.toolbarVisible);
+    f.mnuToolbar->trigger();
+    QVERIFY(f.picUcTool->isVisible());
+    QVERIFY(State().Settings.record.toolbarVisible);
+}
+
+void FEditTest::savedPlacementIsFittedIntoTheWorkArea()
+{
+    Run run;
+    SettingsRecord record;
+    record.windowLeft = -3000;
+    record.windowTop = -15;
+    record.windowWidth = 1000000;
+    record.windowHeight = 1000000;
+    QDir().mkpath(QFileInfo(SettingsFileName()).absolutePath());
+    QFile ini(SettingsFileName());
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write(record.serialize());
+    ini.close();
+
+    FEdit &f = run.start({});
+    const EditorState &s = State();
+    const QRect area = f.screen()->availableGeometry();
+    const SettingsRecord &r = s.Settings.record;
+    QCOMPARE(r.windowWidth, area.width() * s.TwipsPerPixelX);
+    QCOMPARE(r.windowHeight, area.height() * s.TwipsPerPixelY);
+    QCOMPARE(r.windowLeft, (area.right() + 1) * s.TwipsPerPixelX - r.windowWidth);
+    QCOMPARE(r.windowTop, (area.bottom() + 1) * s.TwipsPerPixelY - r.windowHeight);
+    QVERIFY(f.width() <= area.width());
     QFile::remove(SettingsFileName());
 }
 
