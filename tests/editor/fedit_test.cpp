@@ -1,5 +1,6 @@
 #include "editor/fedit.h"
 #include "editor/state.h"
+#include "fileengine/kernelio.h"
 #include "platform/core/asker.h"
 #include "platform/core/registry.h"
 #include "platform/core/runtimeerror.h"
@@ -84,6 +85,9 @@ private Q_SLOTS:
     void viewCodeSwitch();
     void statusControlsAreReadable();
     void rejectedFontFallsBackToTheDefaults();
+    void missingFolderGivesThePathMessage();
+    void sysColourSwitch();
+    void slotFilesReadByTheCurrentMode();
     void tileEntriesArrangeTheWindows();
     void toolbarItemShowsAndHidesTheToolbar();
     void savedPlacementIsFittedIntoTheWorkArea();
@@ -406,6 +410,53 @@ void FEditTest::rejectedFontFallsBackToTheDefaults()
     QCOMPARE(f.WinTxt[1]->font().pointSizeF(), 10.0);
     QVERIFY(f.isVisible());
     QFile::remove(SettingsFileName());
+}
+
+void FEditTest::missingFolderGivesThePathMessage()
+{
+    Run run;
+    FEdit &f = run.start({QStringLiteral("nofolder/*.txt")});
+    QCOMPARE(run.asker.questions().size(), size_t(1));
+    const platform::Question &q = run.asker.questions()[0];
+    QCOMPARE(q.kind, 1);
+    QCOMPARE(q.title, QStringLiteral("Korvan6"));
+    QVERIFY2(q.text.startsWith(run.root + QStringLiteral("/nofolder/\r\n\r\n")), qPrintable(q.text));
+    QVERIFY2(q.text.endsWith(QStringLiteral(" (76)")), qPrintable(q.text));
+    QVERIFY(f.isVisible());
+    QVERIFY(State().StartFile.isEmpty());
+}
+
+void FEditTest::sysColourSwitch()
+{
+    Run run;
+    run.start({QStringLiteral("/syscolor")});
+    QVERIFY(State().SysColourSwitch);
+    QCOMPARE(State().FileMode[0], int(ModeText));
+    QVERIFY(run.asker.questions().empty());
+}
+
+void FEditTest::slotFilesReadByTheCurrentMode()
+{
+    Run run;
+    const QString path = run.makeFile(QStringLiteral("e.bin"), QByteArray("\xE9", 1));
+    run.start({});
+    EditorState &s = State();
+    cKernelIO &io = *s.KernelIO[0];
+    const int32_t h = io.OPEN_(path, 1, 1, 2);
+    QVERIFY(h != 0);
+    QString buffer(1, QLatin1Char(' '));
+    int32_t read = 0;
+    s.FileMode[0] = ModeBinary;
+    io.GET_(h, buffer, read, true);
+    QCOMPARE(read, 1);
+    QCOMPARE(buffer, QString(QChar(0xE9)));
+    io.SEEK_(h, 0, 1, true);
+    s.FileMode[0] = ModeText;
+    buffer = QString(1, QLatin1Char(' '));
+    io.GET_(h, buffer, read, true);
+    QCOMPARE(read, 1);
+    QVERIFY(buffer != QString(QChar(0xE9)));  // not valid UTF-8: an escape, not the letter
+    io.CLOSE_(-1);
 }
 
 void FEditTest::tileEntriesArrangeTheWindows()
