@@ -171,6 +171,14 @@ bool SameFile(const QString &a, const QString &b)
     return absoluteClean(a) == absoluteClean(b);
 }
 
+QDateTime FileDateTime(const QString &name)
+{
+    struct stat st;
+    if (!statName(name, st)) return {};
+    return QDateTime::fromMSecsSinceEpoch(qint64(st.st_mtim.tv_sec) * 1000
+                                          + st.st_mtim.tv_nsec / 1000000);
+}
+
 QStringList ListFolder(const QString &folder, EntryKind kind, const QString &patterns)
 {
     QByteArray path;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -27,6 +28,9 @@ QString FolderOf(const QString &name);
 // "A.txt" are two files while a second link or "./a.txt" is the same one. When either name
 // does not exist, the names are compared as cleaned absolute paths.
 bool SameFile(const QString &a, const QString &b);
+
+// The time of the file's last change (local time); invalid when the name cannot be read.
+QDateTime FileDateTime(const QString &name);
 
 // What a folder listing returns: subfolders or files (everything that is not a folder).
 enum class EntryKind { Files, Folders };

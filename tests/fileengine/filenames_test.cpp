@@ -147,6 +147,17 @@ TEST_F(FileNamesTest, SameFileByIdentity)
     EXPECT_FALSE(SameFile(path("gone.txt"), path("Gone.txt")));
 }
 
+TEST_F(FileNamesTest, FileDateTimeIsTheLastChange)
+{
+    const QDateTime when(QDate(2021, 3, 4), QTime(5, 6, 7));
+    QFile f(path("a.txt"));
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(when, QFileDevice::FileModificationTime));
+    f.close();
+    EXPECT_EQ(FileDateTime(path("a.txt")), when);
+    EXPECT_FALSE(FileDateTime(path("missing")).isValid());
+}
+
 TEST_F(FileNamesTest, ListFolderFilesByPattern)
 {
     const struct {
