@@ -143,7 +143,8 @@ public:
     bool Maximized = false;
     QString sCaption;
     QString Pattern;
-    bool LargeStep() const { return m_largeStep; }
+    // Set only while a jump to a typed block number runs.
+    bool LargeStep = false;
     float BINSize = 0.0f;
     bool ToolbarFresh = false;
     bool ClosingForm = false;
@@ -221,7 +222,6 @@ private:
     int pxY(int twips) const;
 
     std::array<bool, 2> m_flagChanged{false, false};
-    bool m_largeStep = false;
 };
 
 // The one main window of the run (created by Main).

@@ -52,6 +52,8 @@ void FEdit::SetReadMode(int mode)
     shown->show();
 
     const bool binary = mode == ModeBinary;
+    // The rich window holds bytes in BINARY mode and formatted text in RTF mode.
+    if (mode != ModeText) WinBin[slot]->setBinary(binary);
     if (binary) {
         const bool locked = s.LockEvents;
         s.LockEvents = true;

@@ -270,7 +270,9 @@ void FEditTest::modeItemsShowAndHideTheToggles()
     QVERIFY(f.chkInsert->x() + f.chkInsert->width() <= f.Labmod->x());
     QCOMPARE(f.Labmod->x() + f.Labmod->width(), f.centralWidget()->width() - 4);
 
+    QVERIFY(f.WinBin[0]->isBinary());
     f.mnuMode[2]->trigger();
+    QVERIFY(!f.WinBin[0]->isBinary());
     QCOMPARE(f.Labmod->text(), QStringLiteral("RTF "));
     QVERIFY(!f.chkInsert->isVisible() && !f.chkCanc->isVisible() && !f.chkRO->isVisible());
     QVERIFY(!f.lblCode->isVisible());
