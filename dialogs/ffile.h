@@ -54,7 +54,8 @@ public:
     bool SaveAsMode() const;
 
     // Sets the caption and the slot, shows the folder of `fileName` (the current folder when
-    // it is empty or its folder is gone) and selects the file there when it is listed.
+    // it is empty or its folder is gone) and selects the file there when it is listed. A name
+    // ending in "/" shows that folder (start-up's folder or pattern from the command line).
     void Prepare(const QString &caption, int16_t slot, const QString &fileName);
     // Shows the form modally over the owner until OK, Cancel or closing hides it.
     void ShowModal(QWidget *owner);

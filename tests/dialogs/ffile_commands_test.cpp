@@ -57,6 +57,7 @@ private Q_SLOTS:
     void renameAsksUntilTheNameIsUsable();
     void renameToAnInvalidNameAsksAgain();
     void renameOntoAnExistingName();
+    void namesTheFileSystemRefuses();
     void copyToANameInTheShownFolder();
     void copyIntoAFolderAndOntoItself();
     void copyOverAnExistingFile();
@@ -315,6 +316,37 @@ void FFileCommandsTest::renameOntoAnExistingName()
     QCOMPARE(fx.lastQuestion().kind, 3);
     QCOMPARE(FFileFixture::contents(fx.path("b.txt")), QByteArray("data"));
     QVERIFY(QFile::exists(fx.path("a.txt")));
+}
+
+void FFileCommandsTest::namesTheFileSystemRefuses()
+{
+    FFile &f = showWith({"a.txt"}, "a.txt");
+    const QString withNul = QStringLiteral("bad") + QChar(0) + QStringLiteral("name");
+    // Each command says so and asks again; Cancel then ends it.
+    const struct {
+        int key;
+        bool inFolders;
+        QString expected;
+    } commands[] = {
+        {'N', false, withNul + CrLf2 + "Invalid file name. (64)"},
+        {'C', false, fx.path(withNul) + CrLf2 + "Bad file name (64)"},
+        {'C', true, QStringLiteral("Invalid name. (64)")},
+    };
+    for (const auto &c : commands) {
+        fx.asker->clear();
+        fx.asker->pushText(withNul);
+        fx.asker->pushButton(1);
+        fx.asker->pushText(QString(), 2);
+        if (c.inFolders)
+            f.Dirbox_KeyUp(c.key, Alt);
+        else
+            f.Filebox_KeyUp(c.key, Alt);
+        QCOMPARE(fx.asker->questions().size(), size_t(3));
+        QCOMPARE(fx.asker->questions()[1].text, c.expected);
+        QCOMPARE(fx.asker->questions()[1].kind, 1);
+    }
+    QCOMPARE(QDir(fx.path(QString())).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList{"a.txt"});
 }
 
 void FFileCommandsTest::copyToANameInTheShownFolder()
