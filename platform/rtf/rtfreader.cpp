@@ -16,6 +16,8 @@ namespace {
 // Parameters are 16 or 32 bit in RTF; anything longer is damage and saturates.
 constexpr int64_t MaxParam = 0x7FFFFFFF;
 constexpr int MaxWordLength = 32;
+// Longer font names are damage; they are cut here, after decoding, whatever their encoding.
+constexpr qsizetype MaxFontName = 256;
 
 bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -377,7 +379,7 @@ void RtfReader::fontTableWord(Keyword keyword, int64_t param)
         m_fonts[m_fontBeingDefined].codepage = charsetCodepage(param);
     } else if (keyword == Keyword::Cpg && param > 0 && param < 100000) {
         m_fonts[m_fontBeingDefined].codepage = value;
-    } else if (keyword == Keyword::U && m_fontName.size() < 256) {
+    } else if (keyword == Keyword::U && m_fontName.size() < 4 * MaxFontName) {
         decodeFontNameBytes();
         const bool valid = param >= -32768 && param <= 65535;
         m_fontName += QChar(valid ? char16_t(value < 0 ? value + 65536 : value) : char16_t(0xFFFD));
@@ -508,7 +510,7 @@ void RtfReader::fontTableByte(char byte)
 {
     if (byte == ';')
         finishFontName();
-    else if (m_fontBeingDefined >= 0 && m_fontNameBytes.size() < 256)
+    else if (m_fontBeingDefined >= 0 && m_fontNameBytes.size() < 4 * MaxFontName)
         m_fontNameBytes.append(byte);
 }
 
@@ -531,8 +533,10 @@ void RtfReader::decodeFontNameBytes()
 void RtfReader::finishFontName()
 {
     decodeFontNameBytes();
+    // Control characters are damage in a font name; a name without them is still usable.
+    m_fontName.removeIf([](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; });
     if (m_fontBeingDefined >= 0 && !m_fontName.trimmed().isEmpty())
-        m_fonts[m_fontBeingDefined].name = m_fontName.trimmed();
+        m_fonts[m_fontBeingDefined].name = m_fontName.left(MaxFontName).trimmed();
     m_fontName.clear();
     m_fontNameBytes.clear();
 }

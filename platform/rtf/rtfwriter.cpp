@@ -110,7 +110,7 @@ void RtfWriter::writeHeader()
     for (qsizetype i = 0; i < m_fonts.size(); ++i) {
         m_out += "{\\f" + QByteArray::number(i) + "\\fnil\\fcharset0 ";
         QString name = m_fonts.at(i);
-        name.remove(u';');
+        name.removeIf([](QChar c) { return c == u';' || c.unicode() < 0x20 || c.unicode() == 0x7F; });
         writeText(name);
         m_out += ";}";
     }
@@ -242,7 +242,7 @@ int RtfWriter::halfPoints(const QTextCharFormat &format) const
         points = m_doc->defaultFont().pointSizeF();
     if (points <= 0)
         points = 12;
-    return std::clamp(int(std::lround(points * 2)), 2, 3276);
+    return std::clamp(int(std::lround(points * 2)), 1, 3276);
 }
 
 int RtfWriter::colorIndex(const QBrush &brush) const

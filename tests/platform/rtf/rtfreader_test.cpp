@@ -232,6 +232,13 @@ TEST(RtfReader, FontTableForms)
     EXPECT_EQ(formatAt(doc, 1).fontFamilies().toStringList(), QStringList{u"Times"_qs});
     EXPECT_EQ(formatAt(doc, 2).fontFamilies().toStringList(), QStringList{u"\uFF2D\uFF33 Gothic"_qs});
     EXPECT_EQ(formatAt(doc, 3).fontFamilies().toStringList(), QStringList{u"\u660E\u671D"_qs});
+
+    // Damaged names: control characters dropped, overlong names cut to 256 characters.
+    QTextDocument damaged;
+    platform::rtf::read("{\\rtf1{\\fonttbl{\\f0 Ar\tial\x01;}{\\f1 " + QByteArray(300, 'x') + "\\u233?;}}\\f0 a\\f1 b}",
+                        &damaged);
+    EXPECT_EQ(formatAt(damaged, 0).fontFamilies().toStringList(), QStringList{u"Arial"_qs});
+    EXPECT_EQ(formatAt(damaged, 1).fontFamilies().toStringList(), QStringList{QString(256, u'x')});
 }
 
 TEST(RtfReader, ParagraphAlignmentAndBreaks)

@@ -153,6 +153,7 @@ TEST(RtfWriter, CharacterFormatsRoundTrip)
         {"family", charFormat([](auto &f) { f.setFontFamilies({u"DejaVu Serif"_qs}); })},
         {"non-ASCII family", charFormat([](auto &f) { f.setFontFamilies({u"\uFF2D\uFF33 \u660E\u671D"_qs}); })},
         {"size", charFormat([](auto &f) { f.setFontPointSize(17.5); })},
+        {"smallest size", charFormat([](auto &f) { f.setFontPointSize(0.5); })},
         {"bold", charFormat([](auto &f) { f.setFontWeight(QFont::Bold); })},
         {"italic", charFormat([](auto &f) { f.setFontItalic(true); })},
         {"underline", charFormat([](auto &f) { f.setFontUnderline(true); })},
