@@ -319,7 +319,17 @@ bool FFile::eventFilter(QObject *watched, QEvent *event)
 
 void FFile::Form_Activate()
 {
-    Filebox->setPattern(State().FileFilter[m_currentIndex]);
+    const QString pattern = State().FileFilter[m_currentIndex];
+    if (pattern != Filebox->Pattern()) {
+        Filebox->setPattern(pattern);
+    } else {
+        // Files made or removed since the last showing are listed as they are now; the
+        // selected file stays selected.
+        const QString selected = Filebox->FileName();
+        Filebox->Refresh();
+        if (!selected.isEmpty()) Filebox->setListIndex(Filebox->IndexOf(selected));
+    }
+    Dirbox->Refresh();
     textfileFocusSteps();
 }
 

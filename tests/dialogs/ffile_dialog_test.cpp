@@ -175,6 +175,18 @@ void FFileDialogTest::formIsHiddenNotUnloadedBetweenShowings()
     });
     FFile::form().ShowModal(nullptr);
     QCOMPARE(State().StartFile, fx.path("keep/k.txt"));
+
+    // What changed on the disk meanwhile shows at the next showing.
+    fx.write("keep/a-new.txt");
+    fx.mkdir("keep/new-folder");
+    FFile::setModalDriver([&](FFile &form) {
+        QCOMPARE(form.Filebox->ListCount(), 2);
+        QCOMPARE(form.Filebox->FileName(), QStringLiteral("k.txt"));
+        QCOMPARE(form.Dirbox->item(form.Dirbox->count() - 1)->text().trimmed(),
+                 QStringLiteral("new-folder"));
+        form.comEsc_Click();
+    });
+    FFile::form().ShowModal(nullptr);
 }
 
 void FFileDialogTest::patternTypedWithEnterBecomesTheSlotsPattern()
