@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 
 using platform::Question;
 
@@ -42,6 +43,8 @@ private Q_SLOTS:
     void systemDialogFillsTheName();
     void systemDialogCancelChangesNothing();
     void movingBetweenTheLists();
+    void mouseAndKeysReachTheHandlers();
+    void modalShowingEndsWithOk();
     void layoutInBothModes_data();
     void layoutInBothModes();
 
@@ -437,6 +440,45 @@ void FFileDialogTest::movingBetweenTheLists()
     f.PickedFromDialog = true;
     QTest::keyClick(f.Textfile, Qt::Key_X);
     QVERIFY(!f.PickedFromDialog);
+}
+
+void FFileDialogTest::mouseAndKeysReachTheHandlers()
+{
+    fx.write("a.txt", "12345");
+    fx.write("b.txt");
+    FFile &f = fx.showForm("Open", 0, QString());
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    const QRect second = f.Filebox->visualItemRect(f.Filebox->item(1));
+    QTest::mouseClick(f.Filebox->viewport(), Qt::LeftButton, {}, second.center());
+    QCOMPARE(f.Filebox->FileName(), QStringLiteral("b.txt"));
+    QCOMPARE(f.Textfile->text(), QStringLiteral("b.txt"));
+    QCOMPARE(f.lblFileLof->text(), QStringLiteral("b.txt        -> LOF= 4"));
+    QTest::keyClick(f.Filebox, Qt::Key_Up);
+    QCOMPARE(f.Filebox->FileName(), QStringLiteral("a.txt"));
+    QCOMPARE(f.lblFileLof->text(), QStringLiteral("a.txt        -> LOF= 5"));
+    // Alt+C in the folder list makes a folder.
+    fx.asker->pushText("made");
+    QTest::keyClick(f.Dirbox, Qt::Key_C, Qt::AltModifier);
+    QVERIFY(IsFolder(fx.path("made")));
+    // A double-click on a file chooses it (its first press selects it).
+    QTest::mouseClick(f.Filebox->viewport(), Qt::LeftButton, {}, second.center());
+    QTest::mouseDClick(f.Filebox->viewport(), Qt::LeftButton, {}, second.center());
+    QCOMPARE(State().StartFile, fx.path("b.txt"));
+    QVERIFY(!f.isVisible());
+}
+
+void FFileDialogTest::modalShowingEndsWithOk()
+{
+    fx.write("a.txt");
+    FFile &f = FFile::form();
+    f.Prepare("Open", 0, fx.path("a.txt"));
+    QTimer::singleShot(0, &f, [&f] {
+        QVERIFY(f.isModal() || f.isVisible());
+        f.comOK->click();
+    });
+    f.ShowModal(nullptr);
+    QCOMPARE(State().StartFile, fx.path("a.txt"));
+    QVERIFY(!f.isVisible());
 }
 
 void FFileDialogTest::layoutInBothModes_data()
