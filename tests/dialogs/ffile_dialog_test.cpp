@@ -284,8 +284,17 @@ void FFileDialogTest::okWithAFolderNameChangesToIt()
 
 void FFileDialogTest::folderThatCannotBeReadIsReported()
 {
-    if (::geteuid() == 0) QSKIP("root reads every folder");
     fx.write("a.txt");
+    // A name that is no folder (the folder was replaced by a file meanwhile).
+    FFile &g = fx.showForm("Open", 0, fx.path("a.txt"));
+    g.Dirbox->setPath(fx.path("a.txt"));
+    QCOMPARE(fx.lastQuestion().text, fx.path("a.txt") + CrLf2 + "Path not found (76)");
+    QCOMPARE(fx.lastQuestion().title, QStringLiteral("Directory"));
+    QCOMPARE(g.Dirbox->Path(), fx.path(QString()).chopped(1));
+    QCOMPARE(CurrentFolder(), fx.path(QString()).chopped(1));
+    fx.asker->clear();
+
+    if (::geteuid() == 0) QSKIP("root reads every folder");
     const QString closed = fx.mkdir("closed");
     FFile &f = fx.showForm("Open", 0, fx.path("a.txt"));
     fx.chmod(closed, 0);
