@@ -1,5 +1,7 @@
 #pragma once
 
+#include "fileengine/blockindex.h"
+#include "fileengine/blockreader.h"
 #include "startup/settings.h"
 
 #include <QString>
@@ -106,6 +108,12 @@ struct EditorState {
     bool PrintsOpen = false;
     QString DefaultPrinterName;
     QString PreviewFile;
+
+    // Blocks of each slot's file, kept by opening and block navigation. ShownBlock is the block
+    // (or whole file) in the window as read: its range in the file and the trailer a save
+    // writes back; BlockIdx the block starts seen so far.
+    std::array<BlockRead, 2> ShownBlock;
+    std::array<BlockIndex, 2> BlockIdx;
 
     // The slot's window kind: the rich window unless the slot is in TEXT mode.
     bool isRich(int slot) const { return FileMode[slot] != ModeText; }
