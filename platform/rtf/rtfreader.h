@@ -7,8 +7,8 @@
 #include <QString>
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
-#include <QTextCursor>
 #include <QStringDecoder>
+#include <QTextCursor>
 
 #include "platform/rtf/rtfimage.h"
 #include "platform/rtf/rtfkeywords.h"
@@ -39,11 +39,14 @@ public:
     // Where the document's group begins (after a byte order mark and blanks). Throws
     // platform::RuntimeError when the data does not begin with "{\rtf".
     static qsizetype checkHeader(const QByteArray &rtf);
-    // Throws as checkHeader does. wholeDocument: the last paragraph takes the paragraph format even without a closing \par.
+    // Throws as checkHeader does. wholeDocument: the last paragraph takes the paragraph format
+    // even without a closing \par; otherwise RTF without any \par leaves the paragraph format
+    // at the cursor alone.
     void parse(const QByteArray &rtf, bool wholeDocument);
 
 private:
     enum class Dest : uint8_t { Text, Skip, FontTable, ColorTable, Picture, Upr };
+
     struct State {
         Dest dest = Dest::Text;
         int font = -1;
