@@ -1,6 +1,8 @@
 // The file modes, the enabling rules of the commands and the status labels they drive.
 #include "editor/fedit.h"
 
+#include "dialogs/ffile.h"
+#include "dialogs/ffilefilebox.h"
 #include "editor/state.h"
 #include "platform/widgets/richtextbox.h"
 #include "platform/widgets/textbox.h"
@@ -45,6 +47,7 @@ void FEdit::SetReadMode(int mode)
     setLabelCaption(Labmod, QLatin1String(captions[mode]));
     static const char *const filters[] = {"*.txt", "*.*", "*.rtf"};
     s.FileFilter[slot] = QLatin1String(filters[mode]);
+    if (FFile::isLoaded()) FFile::form().Filebox->setPattern(s.FileFilter[slot]);
 
     QWidget *shown = mode == ModeText ? static_cast<QWidget *>(WinTxt[slot]) : WinBin[slot];
     QWidget *hidden = mode == ModeText ? static_cast<QWidget *>(WinBin[slot]) : WinTxt[slot];

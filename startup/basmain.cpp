@@ -1,6 +1,9 @@
 #include "startup/basmain.h"
 
 #include "dialogs/basinputbox.h"
+#include "dialogs/ffile.h"
+#include "dialogs/ffiledirbox.h"
+#include "dialogs/ffilefilebox.h"
 #include "editor/doevents.h"
 #include "editor/fedit.h"
 #include "editor/state.h"
@@ -154,6 +157,7 @@ void switchText(FEdit &f, const QString &name)
     // A "." in a folder name gives no extension.
     if (pattern.contains(QLatin1Char('/'))) pattern = QStringLiteral("*.txt");
     s.FileFilter = {pattern, pattern};
+    FFile::form().Filebox->setPattern(pattern);
 }
 
 // "/B": BINARY with the character code shown, the pattern of the name's extension or "*.*".
@@ -167,6 +171,7 @@ void switchBinary(FEdit &f, const QString &name)
     if (!name.isEmpty() && dot >= 0) pattern = QStringLiteral("*.") + name.mid(dot + 1);
     if (pattern.contains(QLatin1Char('/'))) pattern = QStringLiteral("*.*");
     s.FileFilter = {pattern, pattern};
+    FFile::form().Filebox->setPattern(pattern);
 }
 
 // Steps 8 to 12: slot defaults, the command line and its switch, the main window.
@@ -250,10 +255,14 @@ void applySystemColours()
     // The colour options keep and restore the palette; nothing to apply before they exist.
 }
 
-// The file manager shown on the command-line folder or pattern leaves its choice in StartFile.
-void showStartupFileDialog()
+// The file manager on the command-line folder or pattern; it leaves its choice in StartFile.
+void showStartupFileDialog(FEdit &form, const QString &folder)
 {
-    // The file manager dialog takes over here; until it exists nothing is chosen.
+    FFile &dialog = FFile::form();
+    // A name ending in "/" shows that folder, with the current slot's pattern.
+    const QString shown = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+    dialog.Prepare(QStringLiteral("Open"), State().CurFile, shown);
+    dialog.ShowModal(&form);
 }
 
 // Opens StartFile in file 1; true when it is shown.
@@ -273,6 +282,12 @@ void handleName(StartupContext &c)
     if (c.switchText.isEmpty()) SetModeFromExtension(c.typedName);
     const QString file = SplitFileSpec(c.name, c.drive, c.folder);
     if (!c.folder.isEmpty() && !c.folder.endsWith(QLatin1Char('/'))) c.folder += QLatin1Char('/');
+    if (!c.folder.isEmpty()) {
+        // The folder list refuses a folder that is not there.
+        if (!io.ExistPath_(c.folder)) throw platform::RuntimeError(platform::err::PathNotFound);
+        FFile::form().Dirbox->setPath(c.folder);
+    }
+    QString dialogFolder = c.folder;
     bool dialog = false;
     if (!file.contains(QLatin1Char('*')) && !file.contains(QLatin1Char('?'))) {
         // The splitter gives an existing folder an empty file part; it is still a folder to
@@ -282,6 +297,7 @@ void handleName(StartupContext &c)
         if (namedFolder || (io.GetAttr_(c.folder + file, false) & 16)) {
             if (!c.drive.isEmpty()) io.ChDir_(c.drive, false);
             io.ChDir_(c.folder + file, false);
+            if (!file.isEmpty()) dialogFolder = c.folder + file + QLatin1Char('/');
             s.FileFilter = {QStringLiteral("*.*"), QStringLiteral("*.*")};
             dialog = true;
         } else {
@@ -298,7 +314,7 @@ void handleName(StartupContext &c)
     if (dialog) {
         QApplication::restoreOverrideCursor();
         s.StartFile.clear();
-        showStartupFileDialog();
+        showStartupFileDialog(f, dialogFolder);
         QApplication::setOverrideCursor(Qt::WaitCursor);
         if (s.StartFile.isEmpty()) return;
     }

@@ -1,3 +1,6 @@
+#include "dialogs/ffile.h"
+#include "dialogs/ffiledirbox.h"
+#include "dialogs/ffilefilebox.h"
 #include "editor/fedit.h"
 #include "editor/state.h"
 #include "fileengine/kernelio.h"
@@ -15,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -37,9 +41,13 @@ struct Run {
         root = QDir(dir.path()).canonicalPath();
         // Every run starts as a first run: the word processor has not been found yet.
         QFile::remove(platform::RegistryStore::userStorePath());
+        // No test waits for a person: the file manager is cancelled unless a test says more.
+        FFile::setModalDriver([](FFile &dialog) { dialog.comEsc_Click(); });
     }
     ~Run()
     {
+        FFile::setModalDriver(nullptr);
+        FFile::unload();
         form.reset();
         QDir::setCurrent(savedFolder);
     }
@@ -85,6 +93,8 @@ private Q_SLOTS:
     void viewCodeSwitch();
     void statusControlsAreReadable();
     void rejectedFontFallsBackToTheDefaults();
+    void folderOrPatternShowsTheFileManager_data();
+    void folderOrPatternShowsTheFileManager();
     void missingFolderGivesThePathMessage();
     void sysColourSwitch();
     void slotFilesReadByTheCurrentMode();
@@ -191,7 +201,8 @@ void FEditTest::commandLines_data()
                                    << "<root>/sub/a.cpp";
     QTest::newRow("RTF switch") << QStringList{"/RTF"} << 2 << "*.rtf" << txt << QString();
     QTest::newRow("unknown switch") << QStringList{"/X"} << 0 << txt << txt << QString();
-    // A folder or a pattern names no file: its mode is that of "txt".
+    // A folder or a pattern names no file: its mode is that of "txt" (the file manager, shown
+    // on it, is cancelled by the run's driver).
     QTest::newRow("folder") << QStringList{"sub"} << 0 << "*.*" << "*.*" << QString();
     QTest::newRow("pattern") << QStringList{"sub/*.cpp"} << 0 << "*.cpp" << "*.cpp" << QString();
 }
@@ -412,6 +423,53 @@ void FEditTest::rejectedFontFallsBackToTheDefaults()
     QCOMPARE(f.WinTxt[1]->font().pointSizeF(), 10.0);
     QVERIFY(f.isVisible());
     QFile::remove(SettingsFileName());
+}
+
+void FEditTest::folderOrPatternShowsTheFileManager_data()
+{
+    QTest::addColumn<QString>("argument");
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<bool>("choose");
+    QTest::newRow("folder, cancelled") << "sub" << "<root>/sub" << "*.*" << false;
+    QTest::newRow("folder, chosen") << "<root>/sub/" << "<root>/sub" << "*.*" << true;
+    QTest::newRow("pattern, chosen") << "sub/*.cpp" << "<root>/sub" << "*.cpp" << true;
+    QTest::newRow("pattern with ?") << "sub/?.cpp" << "<root>/sub" << "?.cpp" << false;
+}
+
+void FEditTest::folderOrPatternShowsTheFileManager()
+{
+    QFETCH(QString, argument);
+    QFETCH(QString, folder);
+    QFETCH(QString, pattern);
+    QFETCH(bool, choose);
+    Run run;
+    const QString chosen = run.makeFile(QStringLiteral("sub/a.cpp"));
+    int shown = 0;
+    QString caption, shownPattern, shownFolder;
+    FFile::setModalDriver([&](FFile &dialog) {
+        ++shown;
+        caption = dialog.windowTitle();
+        shownPattern = dialog.Filebox->Pattern();
+        shownFolder = dialog.Filebox->Path();
+        if (choose) {
+            dialog.Textfile->setText(chosen);
+            dialog.comOK_Click();
+        } else {
+            dialog.comEsc_Click();
+        }
+    });
+    run.start({expand(argument, run.root)});
+    QCOMPARE(shown, 1);
+    QCOMPARE(caption, QStringLiteral("Open"));
+    QCOMPARE(shownPattern, pattern);
+    QCOMPARE(QDir::cleanPath(shownFolder), expand(folder, run.root));
+    QCOMPARE(State().FileFilter[0], pattern);
+    QCOMPARE(State().FileFilter[1], pattern);
+    QCOMPARE(State().StartFile, choose ? chosen : QString());
+    QCOMPARE(QDir::currentPath(), expand(folder, run.root));
+    QVERIFY(run.asker.questions().empty());
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
 }
 
 void FEditTest::missingFolderGivesThePathMessage()
