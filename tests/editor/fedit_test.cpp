@@ -228,8 +228,9 @@ void FEditTest::commandLines()
     QCOMPARE(s.FileFilter[1], filter1);
     QCOMPARE(s.StartFile, expand(startFile, run.root));
     QVERIFY(run.asker.questions().empty());
-    // Nothing is opened by the start itself: the window stays empty and unchanged.
-    QVERIFY(f.currentText().isEmpty());
+    // A file that was opened is file 1's, unchanged.
+    QCOMPARE(s.FileName[0], s.OpenResult ? s.StartFile : QString());
+    QCOMPARE(s.CurFile, int16_t(0));
     QVERIFY(!f.FlagChanged(0));
     QCOMPARE(s.SysColourSwitch, false);
 }
