@@ -91,6 +91,7 @@ private Q_SLOTS:
     void flagChangedRewritesTheCaption();
     void commandsStayDisabledUntilConnected();
     void viewCodeSwitch();
+    void menuTitlesFollowTheMode();
     void statusControlsAreReadable();
     void rejectedFontFallsBackToTheDefaults();
     void folderOrPatternShowsTheFileManager_data();
@@ -378,6 +379,34 @@ void FEditTest::viewCodeSwitch()
     QVERIFY(f.mnuCode->isChecked() && f.lblCode->isVisible());
     f.mnuCode->trigger();
     QVERIFY(!f.mnuCode->isChecked() && !f.lblCode->isVisible());
+}
+
+void FEditTest::menuTitlesFollowTheMode()
+{
+    Run run;
+    FEdit &f = run.start({});
+    const std::initializer_list<QAction *> lineCommands = {
+        f.mnuLFDelete, f.mnuLFInsert, f.mnuLFDosLike, f.mnuLFUnixLike,
+        f.mnuNumPrefix, f.mnuLFPrefix, f.mnuLPostfix};
+    for (QAction *item : lineCommands) f.connectCommand(item, [] {});
+    f.connectCommand(f.mnuFont, [] {});
+    f.connectCommand(f.mnuFindf, [] {});
+
+    f.mnuMode[1]->trigger();
+    Q_EMIT f.wEdit->aboutToShow();
+    Q_EMIT f.wTools->aboutToShow();
+    for (QAction *item : lineCommands) QVERIFY(!item->isEnabled());
+    QVERIFY(!f.mnuFont->isEnabled() && !f.mnuFindf->isEnabled());
+
+    f.mnuMode[2]->trigger();
+    Q_EMIT f.wEdit->aboutToShow();
+    Q_EMIT f.wTools->aboutToShow();
+    for (QAction *item : lineCommands) QVERIFY(!item->isEnabled());
+    QVERIFY(f.mnuFont->isEnabled() && f.mnuFindf->isEnabled());
+
+    f.mnuMode[0]->trigger();
+    Q_EMIT f.wEdit->aboutToShow();
+    for (QAction *item : lineCommands) QVERIFY(item->isEnabled());
 }
 
 void FEditTest::statusControlsAreReadable()
