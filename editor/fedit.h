@@ -202,6 +202,36 @@ public:
     QWidget *currentWindow() const;
     QString currentText() const;
 
+    // ---- Typing in the text windows, the caret and the status labels that follow them.
+    // Handlers (index = file slot), connected to the windows' and check boxes' signals.
+    void WinTxt_KeyDown(int index, int &keyCode, int shift);
+    void WinTxt_KeyPress(int index, int &keyAscii);
+    void WinTxt_KeyUp(int index, int &keyCode, int shift);
+    void WinTxt_Change(int index);
+    void WinTxt_GotFocus(int index);
+    void WinTxt_MouseDown(int index, int button, int shift, double x, double y);
+    void WinTxt_MouseUp(int index, int button, int shift, double x, double y);
+    void chkInsert_Click();
+    void chkCanc_Click();
+    void chkRO_Click();
+    void lblCode_MouseDown();
+    void mnuNumRows_Click();
+    // Queries asked before a rich window's text is changed; they read the check boxes.
+    bool GetToggleInsert(bool silent);
+    bool GetToggleCanc();
+    bool GetToggleReadOnly();
+    void UpdateCaret();
+    bool UpdateNumRows(bool noToolbar);
+    // The code of the character right of the caret of a TextBox or RichTextBox.
+    void ViewCharCode(QWidget *window);
+    void CheckLenSelText();
+    void ActivateTextWindow(int index);
+    void ActivateRichWindow(int index);
+    // "hex" while lblCode shows codes in hexadecimal, "" for decimal.
+    QString lblCodeTag;
+    // Connects the handlers above; the constructor calls it once.
+    void connectTypingHandlers();
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;

@@ -1,0 +1,670 @@
+#include "editor/fedit.h"
+#include "editor/state.h"
+#include "platform/core/asker.h"
+#include "platform/core/codec.h"
+#include "platform/core/registry.h"
+#include "platform/widgets/richtextbox.h"
+#include "platform/widgets/textbox.h"
+#include "startup/basmain.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QLocale>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// One start of the program in a temporary current folder, with a scripted asker.
+struct Run {
+    QTemporaryDir dir;
+    QString root;
+    QString savedFolder = QDir::currentPath();
+    platform::ScopedScriptedAsker asker;
+    std::unique_ptr<FEdit> form;
+
+    Run()
+    {
+        root = QDir(dir.path()).canonicalPath();
+        QFile::remove(platform::RegistryStore::userStorePath());
+        QDir::setCurrent(root);
+        ResetState();
+        form = Main({});
+        QGuiApplication::clipboard()->clear();
+    }
+    ~Run()
+    {
+        form.reset();
+        QDir::setCurrent(savedFolder);
+    }
+
+    FEdit &f() { return *form; }
+    platform::TextBox *box() { return form->WinTxt[0]; }
+
+    QString path(const QString &name) const { return root + QLatin1Char('/') + name; }
+};
+
+const Qt::KeyboardModifiers kShiftCtrl = Qt::ShiftModifier | Qt::ControlModifier;
+
+// Selects a range of the box's text as the program does.
+void select(platform::TextBox *box, int start, int length)
+{
+    box->setSelStart(start);
+    box->setSelLength(length);
+}
+
+// Text with a character at each interesting position: ASCII, a CR LF, a two-byte and a
+// four-byte UTF-8 character, and an escape that stands for the invalid byte FF.
+QString codeSample()
+{
+    return QStringLiteral("A\r\n\u00e9") + QChar(char16_t(platform::codec::EscapeFirst + 0x7F)) +
+           QString::fromUcs4(U"\U0001F600");
+}
+
+}  // namespace
+
+class TypingTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void typingMarksTheFileChangedAndCountsCharacters();
+    void emptiedNewTextIsNotChanged();
+    void programChangesUnderLockEventsKeepTheFlag();
+    void tabInsertsSpacesNeverATab_data();
+    void tabInsertsSpacesNeverATab();
+    void controlCharactersAreDropped_data();
+    void controlCharactersAreDropped();
+    void clipboardKeysStayWithTheWindow();
+    void escapeRequestsAStop();
+    void charCode_data();
+    void charCode();
+    void charCodeFollowsTheCaretAndTheLabelToggles();
+    void charCodeOfBinaryWindowIsTheByte();
+    void rowNumberFollowsTheCaret();
+    void rowNumberCountsTheBlocks_data();
+    void rowNumberCountsTheBlocks();
+    void insertAndCancUncheckReadOnly();
+    void readOnlyUnchecksInsertAndCanc();
+    void programmaticChecksUnderLockEventsDoNothing();
+    void toggleInsertQuery_data();
+    void toggleInsertQuery();
+    void cancAndReadOnlyQueriesBeepOnlyInBinary();
+    void selectionCommandsFollowTheSelection();
+    void pasteFollowsTheClipboard();
+    void shellCommandRunsTheSelectedProgram();
+    void shellCommandPassesMetacharactersAsWords();
+    void shellCommandThatCannotStartKeepsTheSelection_data();
+    void shellCommandThatCannotStartKeepsTheSelection();
+};
+
+void TypingTest::typingMarksTheFileChangedAndCountsCharacters()
+{
+    Run run;
+    FEdit &f = run.f();
+    QVERIFY(!f.FlagChanged(0));
+    QTest::keyClicks(run.box(), QStringLiteral("abc"));
+    QCOMPARE(run.box()->Text(), QStringLiteral("abc"));
+    QVERIFY(f.FlagChanged(0));
+    QCOMPARE(f.windowTitle(), QStringLiteral("Korvan6 - [1] *"));
+    QCOMPARE(f.Labcar->text(), QStringLiteral(" CAR= 3"));
+    QVERIFY(!f.ToolbarFresh);
+    // The row label stays at the right edge of the count.
+    QCOMPARE(f.lblRows->x(), f.Labcar->x() + f.Labcar->width());
+
+    QTest::keyClick(run.box(), Qt::Key_Return);
+    QCOMPARE(run.box()->Text(), QStringLiteral("abc\r\n"));
+    QCOMPARE(f.Labcar->text(), QStringLiteral(" CAR= 5"));
+
+    run.box()->setText(QString(1234567, QLatin1Char('x')));
+    QLocale locale = QLocale::system();
+    const QString sep = locale.groupSeparator();
+    QCOMPARE(f.Labcar->text(), QStringLiteral(" CAR= 1") + sep + QStringLiteral("234") + sep +
+                                   QStringLiteral("567"));
+}
+
+void TypingTest::emptiedNewTextIsNotChanged()
+{
+    Run run;
+    FEdit &f = run.f();
+    QTest::keyClicks(run.box(), QStringLiteral("ab"));
+    QVERIFY(f.FlagChanged(0));
+    QTest::keyClick(run.box(), Qt::Key_Backspace);
+    QVERIFY(f.FlagChanged(0));
+    QTest::keyClick(run.box(), Qt::Key_Backspace);
+    QCOMPARE(run.box()->Text(), QString());
+    QVERIFY(!f.FlagChanged(0));
+    QCOMPARE(f.windowTitle(), QStringLiteral("Korvan6 - [1] "));
+    QCOMPARE(f.Labcar->text(), QStringLiteral(" CAR= 0"));
+
+    // A text with a file behind it stays changed even when emptied.
+    State().FileName[0] = run.path(QStringLiteral("x.txt"));
+    QTest::keyClicks(run.box(), QStringLiteral("a"));
+    QTest::keyClick(run.box(), Qt::Key_Backspace);
+    QVERIFY(f.FlagChanged(0));
+    QVERIFY(f.windowTitle().endsWith(QStringLiteral("x.txt*")));
+}
+
+void TypingTest::programChangesUnderLockEventsKeepTheFlag()
+{
+    Run run;
+    FEdit &f = run.f();
+    State().LockEvents = true;
+    run.box()->setText(QStringLiteral("loaded"));
+    State().LockEvents = false;
+    QVERIFY(!f.FlagChanged(0));
+    QCOMPARE(f.Labcar->text(), QStringLiteral(" CAR= 6"));
+}
+
+void TypingTest::tabInsertsSpacesNeverATab_data()
+{
+    QTest::addColumn<int>("tabSpaces");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<int>("selLength");
+    QTest::addColumn<QString>("expected");  // "" = the text is checked only for tabs
+
+    QTest::newRow("tab 4") << 4 << Qt::KeyboardModifiers() << 0 << QStringLiteral("ab    cd");
+    QTest::newRow("tab 2") << 2 << Qt::KeyboardModifiers() << 0 << QStringLiteral("ab  cd");
+    QTest::newRow("shift+tab") << 4 << Qt::KeyboardModifiers(Qt::ShiftModifier) << 0
+                               << QStringLiteral("abcd");
+    QTest::newRow("ctrl+tab") << 4 << Qt::KeyboardModifiers(Qt::ControlModifier) << 0
+                              << QStringLiteral("abcd");
+    QTest::newRow("tab, selection") << 4 << Qt::KeyboardModifiers() << 2 << QString();
+    QTest::newRow("shift+tab, selection")
+        << 4 << Qt::KeyboardModifiers(Qt::ShiftModifier) << 2 << QString();
+}
+
+void TypingTest::tabInsertsSpacesNeverATab()
+{
+    QFETCH(int, tabSpaces);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(int, selLength);
+    QFETCH(QString, expected);
+    Run run;
+    State().TabSpaces = int16_t(tabSpaces);
+    run.box()->setText(QStringLiteral("abcd"));
+    select(run.box(), 2, selLength);
+    QTest::keyClick(run.box(), modifiers & Qt::ShiftModifier ? Qt::Key_Backtab : Qt::Key_Tab,
+                    modifiers);
+    QVERIFY(!run.box()->Text().contains(QLatin1Char('\t')));
+    if (!expected.isEmpty()) {
+        QCOMPARE(run.box()->Text(), expected);
+        QCOMPARE(run.box()->SelStart(), expected.size() - 2);
+    }
+}
+
+void TypingTest::controlCharactersAreDropped_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    const Qt::KeyboardModifiers ctrl(Qt::ControlModifier);
+    QTest::newRow("ctrl+b") << int(Qt::Key_B) << ctrl;
+    QTest::newRow("ctrl+e") << int(Qt::Key_E) << ctrl;
+    QTest::newRow("ctrl+z") << int(Qt::Key_Z) << ctrl;
+    QTest::newRow("ctrl+enter") << int(Qt::Key_Return) << ctrl;
+    QTest::newRow("esc") << int(Qt::Key_Escape) << Qt::KeyboardModifiers();
+}
+
+void TypingTest::controlCharactersAreDropped()
+{
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    Run run;
+    run.box()->setText(QStringLiteral("abc"));
+    run.f().setFlagChanged(0, false);
+    run.box()->setSelStart(1);
+    QTest::keyClick(run.box(), Qt::Key(key), modifiers);
+    QCOMPARE(run.box()->Text(), QStringLiteral("abc"));
+    QVERIFY(!run.f().FlagChanged(0));
+}
+
+void TypingTest::clipboardKeysStayWithTheWindow()
+{
+    Run run;
+    run.box()->setText(QStringLiteral("abc"));
+    QTest::keyClick(run.box(), Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(run.box()->SelLength(), 3);
+    QTest::keyClick(run.box(), Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("abc"));
+    QTest::keyClick(run.box(), Qt::Key_End);
+    QTest::keyClick(run.box(), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(run.box()->Text(), QStringLiteral("abcabc"));
+    select(run.box(), 0, 3);
+    QTest::keyClick(run.box(), Qt::Key_X, Qt::ControlModifier);
+    QCOMPARE(run.box()->Text(), QStringLiteral("abc"));
+}
+
+void TypingTest::escapeRequestsAStop()
+{
+    Run run;
+    QVERIFY(!State().StopRequested);
+    QTest::keyClick(run.box(), Qt::Key_Escape);
+    QVERIFY(State().StopRequested);
+    QVERIFY(run.box()->Text().isEmpty());
+}
+
+void TypingTest::charCode_data()
+{
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QString>("decimal");
+    QTest::addColumn<QString>("hex");
+    QTest::newRow("ASCII") << 0 << QStringLiteral("65") << QStringLiteral("41");
+    QTest::newRow("CR of CR LF") << 1 << QStringLiteral("13") << QStringLiteral("0D");
+    QTest::newRow("LF of CR LF") << 2 << QStringLiteral("10") << QStringLiteral("0A");
+    QTest::newRow("two-byte character") << 3 << QStringLiteral("233") << QStringLiteral("E9");
+    QTest::newRow("invalid byte") << 4 << QStringLiteral("255") << QStringLiteral("FF");
+    QTest::newRow("four-byte character")
+        << 5 << QStringLiteral("128512") << QStringLiteral("1F600");
+    QTest::newRow("end of text") << 7 << QString() << QString();
+}
+
+void TypingTest::charCode()
+{
+    QFETCH(int, position);
+    QFETCH(QString, decimal);
+    QFETCH(QString, hex);
+    Run run;
+    FEdit &f = run.f();
+    run.box()->setText(codeSample());
+    run.box()->setSelStart(position);
+    f.ViewCharCode(run.box());
+    QCOMPARE(f.lblCode->text(), decimal);
+    f.lblCodeTag = QStringLiteral("hex");
+    f.ViewCharCode(run.box());
+    QCOMPARE(f.lblCode->text(), hex);
+}
+
+void TypingTest::charCodeFollowsTheCaretAndTheLabelToggles()
+{
+    Run run;
+    FEdit &f = run.f();
+    f.mnuCode->trigger();
+    QVERIFY(f.mnuCode->isChecked());
+    QVERIFY(f.lblCode->isVisible());
+    run.box()->setText(QStringLiteral("a\n"));
+    run.box()->setSelStart(0);
+    QTest::keyClick(run.box(), Qt::Key_Right);
+    QCOMPARE(f.lblCode->text(), QStringLiteral("10"));
+    QTest::mouseClick(f.lblCode, Qt::LeftButton);
+    QCOMPARE(f.lblCodeTag, QStringLiteral("hex"));
+    QCOMPARE(f.lblCode->text(), QStringLiteral("0A"));
+    QTest::keyClick(run.box(), Qt::Key_Right);
+    QCOMPARE(f.lblCode->text(), QString());
+    QTest::keyClick(run.box(), Qt::Key_Home, Qt::ControlModifier);
+    QCOMPARE(f.lblCode->text(), QStringLiteral("61"));
+    QTest::mouseClick(f.lblCode, Qt::LeftButton);
+    QCOMPARE(f.lblCode->text(), QStringLiteral("97"));
+}
+
+void TypingTest::charCodeOfBinaryWindowIsTheByte()
+{
+    Run run;
+    FEdit &f = run.f();
+    f.SetReadMode(ModeBinary);
+    platform::RichTextBox *rich = f.WinBin[0];
+    rich->setText(platform::codec::decodeBinary(QByteArray("\x80\r\n", 3)));
+    rich->setSelStart(0);
+    f.ViewCharCode(rich);
+    QCOMPARE(f.lblCode->text(), QStringLiteral("128"));
+    rich->setSelStart(1);
+    f.lblCode_MouseDown();
+    QCOMPARE(f.lblCode->text(), QStringLiteral("0D"));
+}
+
+void TypingTest::rowNumberFollowsTheCaret()
+{
+    Run run;
+    FEdit &f = run.f();
+    QVERIFY(!f.UpdateNumRows(false));
+    QVERIFY(f.mnuNumRows->isEnabled());
+    f.mnuNumRows->trigger();
+    QVERIFY(State().ShowRowNumbers[0]);
+    QVERIFY(f.lblRows->isVisible());
+    QCOMPARE(f.lblRows->text(), QStringLiteral(" 1 "));
+    run.box()->setText(QStringLiteral("one\r\ntwo\nthree"));
+    run.box()->setSelStart(0);
+    QTest::keyClick(run.box(), Qt::Key_Down);
+    QCOMPARE(f.lblRows->text(), QStringLiteral(" 2 "));
+    QTest::keyClick(run.box(), Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(f.lblRows->text(), QStringLiteral(" 3 "));
+    QTest::keyClick(run.box(), Qt::Key_Return);
+    QCOMPARE(f.lblRows->text(), QStringLiteral(" 4 "));
+    // A click moves the caret too.
+    QTest::mouseClick(run.box()->viewport(), Qt::LeftButton, {}, QPoint(2, 2));
+    QCOMPARE(f.lblRows->text(), QStringLiteral(" 1 "));
+    QCOMPARE(f.lblRows->x(), f.Labcar->x() + f.Labcar->width());
+
+    f.mnuNumRows->trigger();
+    QVERIFY(!State().ShowRowNumbers[0]);
+    QVERIFY(!f.lblRows->isVisible());
+    QVERIFY(!f.UpdateNumRows(false));
+}
+
+void TypingTest::rowNumberCountsTheBlocks_data()
+{
+    QTest::addColumn<int>("block");
+    QTest::addColumn<QList<int>>("earlier");  // rows recorded for the blocks before
+    QTest::addColumn<int>("line");             // 0-based line of the caret
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QList<int>>("rows");      // BlockRows afterwards
+
+    QTest::newRow("first block") << 0 << QList<int>{} << 2 << QStringLiteral(" 3 ")
+                                 << QList<int>{3};
+    QTest::newRow("third block, all seen")
+        << 2 << QList<int>{10, 20} << 1 << QStringLiteral(" 30 ") << QList<int>{10, 20, 2};
+    QTest::newRow("jumped over two blocks")
+        << 2 << QList<int>{} << 0 << QStringLiteral(" ? ") << QList<int>{0, 0, 1};
+    QTest::newRow("back to the first block")
+        << 0 << QList<int>{7, 8, 9} << 0 << QStringLiteral(" 1 ") << QList<int>{1};
+}
+
+void TypingTest::rowNumberCountsTheBlocks()
+{
+    QFETCH(int, block);
+    QFETCH(QList<int>, earlier);
+    QFETCH(int, line);
+    QFETCH(QString, caption);
+    QFETCH(QList<int>, rows);
+    Run run;
+    FEdit &f = run.f();
+    f.SetRowNumbers(true);
+    EditorState &s = State();
+    s.BlockRows.assign(earlier.begin(), earlier.end());
+    s.CurBlock[0] = block;
+    run.box()->setText(QStringLiteral("a\r\nb\r\nc\r\nd"));
+    run.box()->setSelStart(line * 3);
+    QVERIFY(f.UpdateNumRows(true));
+    QCOMPARE(f.lblRows->text(), caption);
+    QCOMPARE(QList<int>(s.BlockRows.begin(), s.BlockRows.end()), rows);
+}
+
+void TypingTest::insertAndCancUncheckReadOnly()
+{
+    Run run;
+    FEdit &f = run.f();
+    f.SetReadMode(ModeBinary);
+    EditorState &s = State();
+    QVERIFY(f.chkRO->isChecked());
+    QVERIFY(f.chkInsert->isVisible());
+
+    f.chkInsert->click();
+    QVERIFY(f.chkInsert->isChecked());
+    QVERIFY(!f.chkRO->isChecked());
+    QVERIFY(s.InsFlag[0]);
+    QVERIFY(!s.ReadOnlyFlag[0]);
+    QVERIFY(!f.WinBin[0]->blockCaret());
+
+    f.chkInsert->click();
+    QVERIFY(!s.InsFlag[0]);
+    QVERIFY(f.WinBin[0]->blockCaret());  // overwrite shows the block caret
+
+    f.chkRO->click();
+    f.chkCanc->click();
+    QVERIFY(f.chkCanc->isChecked());
+    QVERIFY(!f.chkRO->isChecked());
+    QVERIFY(s.CancFlag[0]);
+    QVERIFY(!s.ReadOnlyFlag[0]);
+    f.chkCanc->click();
+    QVERIFY(!s.CancFlag[0]);
+    // The slot of the other file keeps its own flags.
+    QVERIFY(s.ReadOnlyFlag[1]);
+}
+
+void TypingTest::readOnlyUnchecksInsertAndCanc()
+{
+    Run run;
+    FEdit &f = run.f();
+    f.SetReadMode(ModeBinary);
+    EditorState &s = State();
+    f.chkInsert->click();
+    f.chkCanc->click();
+    QVERIFY(s.InsFlag[0] && s.CancFlag[0]);
+    f.chkRO->click();
+    QVERIFY(f.chkRO->isChecked());
+    QVERIFY(!f.chkInsert->isChecked());
+    QVERIFY(!f.chkCanc->isChecked());
+    QVERIFY(s.ReadOnlyFlag[0]);
+    QVERIFY(!s.InsFlag[0]);
+    QVERIFY(!s.CancFlag[0]);
+}
+
+void TypingTest::programmaticChecksUnderLockEventsDoNothing()
+{
+    Run run;
+    FEdit &f = run.f();
+    f.SetReadMode(ModeBinary);
+    EditorState &s = State();
+    s.LockEvents = true;
+    f.chkInsert->setChecked(true);
+    s.LockEvents = false;
+    QVERIFY(f.chkRO->isChecked());
+    QVERIFY(!s.InsFlag[0]);
+    QVERIFY(s.ReadOnlyFlag[0]);
+}
+
+void TypingTest::toggleInsertQuery_data()
+{
+    QTest::addColumn<bool>("ins");
+    QTest::addColumn<bool>("canc");
+    QTest::addColumn<bool>("readOnly");
+    QTest::addColumn<int>("selLength");
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<bool>("silent");
+    QTest::addColumn<bool>("result");
+    QTest::addColumn<int>("beeps");
+
+    QTest::newRow("INS on") << true << false << false << 0 << QString() << false << true << 0;
+    QTest::newRow("nothing selected") << false << false << false << 0 << QStringLiteral("x")
+                                      << false << false << 1;
+    QTest::newRow("nothing selected, silent")
+        << false << false << false << 0 << QStringLiteral("x") << true << false << 0;
+    QTest::newRow("same length") << false << false << false << 3 << QStringLiteral("xyz")
+                                 << false << true << 0;
+    QTest::newRow("other length") << false << false << false << 3 << QStringLiteral("wxyz")
+                                  << false << false << 0;
+    QTest::newRow("same length, read-only")
+        << false << false << true << 3 << QStringLiteral("xyz") << false << false << 1;
+    QTest::newRow("same length, read-only, silent")
+        << false << false << true << 3 << QStringLiteral("xyz") << true << false << 0;
+}
+
+void TypingTest::toggleInsertQuery()
+{
+    QFETCH(bool, ins);
+    QFETCH(bool, canc);
+    QFETCH(bool, readOnly);
+    QFETCH(int, selLength);
+    QFETCH(QString, clipboard);
+    QFETCH(bool, silent);
+    QFETCH(bool, result);
+    QFETCH(int, beeps);
+    Run run;
+    FEdit &f = run.f();
+    f.SetReadMode(ModeBinary);
+    State().LockEvents = true;
+    f.chkInsert->setChecked(ins);
+    f.chkCanc->setChecked(canc);
+    f.chkRO->setChecked(readOnly);
+    State().LockEvents = false;
+    f.WinBin[0]->setText(QStringLiteral("abcdef"));
+    f.WinBin[0]->setSelStart(1);
+    f.WinBin[0]->setSelLength(selLength);
+    QGuiApplication::clipboard()->setText(clipboard);
+
+    const int before = platform::beepCount();
+    QCOMPARE(f.GetToggleInsert(silent), result);
+    QCOMPARE(platform::beepCount() - before, beeps);
+}
+
+void TypingTest::cancAndReadOnlyQueriesBeepOnlyInBinary()
+{
+    Run run;
+    FEdit &f = run.f();
+    // TEXT mode: the boxes are read as they are, without a sound.
+    State().LockEvents = true;
+    f.chkRO->setChecked(true);
+    State().LockEvents = false;
+    int before = platform::beepCount();
+    QVERIFY(!f.GetToggleCanc());
+    QVERIFY(f.GetToggleReadOnly());
+    QCOMPARE(platform::beepCount(), before);
+
+    f.SetReadMode(ModeBinary);
+    before = platform::beepCount();
+    QVERIFY(!f.GetToggleCanc());
+    QVERIFY(f.GetToggleReadOnly());
+    QCOMPARE(platform::beepCount() - before, 2);
+
+    f.chkCanc->click();
+    before = platform::beepCount();
+    QVERIFY(f.GetToggleCanc());
+    QVERIFY(!f.GetToggleReadOnly());
+    QCOMPARE(platform::beepCount(), before);
+}
+
+void TypingTest::selectionCommandsFollowTheSelection()
+{
+    Run run;
+    FEdit &f = run.f();
+    for (QAction *a : {f.mnuAllsel, f.mnuCut, f.mnuGet, f.mnuPaste})
+        f.connectCommand(a, [] {});
+    run.box()->setText(QStringLiteral("abc"));
+    run.box()->setSelStart(0);
+    f.CheckLenSelText();
+    QVERIFY(f.mnuAllsel->isEnabled());
+    QVERIFY(!f.mnuCut->isEnabled());
+
+    QTest::keyClick(run.box(), Qt::Key_Right, Qt::ShiftModifier);
+    QCOMPARE(run.box()->SelLength(), 1);
+    QVERIFY(f.mnuCut->isEnabled());
+    QVERIFY(f.mnuGet->isEnabled());
+    QVERIFY(f.mnuAllsel->isEnabled());
+
+    select(run.box(), 0, 3);
+    f.CheckLenSelText();
+    QVERIFY(!f.mnuAllsel->isEnabled());
+    QVERIFY(f.mnuCut->isEnabled());
+
+    run.box()->setText(QString());
+    f.CheckLenSelText();
+    QVERIFY(!f.mnuAllsel->isEnabled());
+    QVERIFY(!f.mnuCut->isEnabled());
+    QVERIFY(!f.mnuGet->isEnabled());
+}
+
+void TypingTest::pasteFollowsTheClipboard()
+{
+    Run run;
+    FEdit &f = run.f();
+    f.connectCommand(f.mnuPaste, [] {});
+    QClipboard *clip = QGuiApplication::clipboard();
+    f.CheckLenSelText();
+    QVERIFY(!f.mnuPaste->isEnabled());
+    clip->setText(QStringLiteral("x"));
+    f.CheckLenSelText();
+    QVERIFY(f.mnuPaste->isEnabled());
+
+    QImage picture(4, 4, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    clip->setImage(picture);
+    f.CheckLenSelText();
+    QVERIFY(!f.mnuPaste->isEnabled());
+    f.SetReadMode(ModeRtf);
+    f.CheckLenSelText();
+    QVERIFY(f.mnuPaste->isEnabled());
+
+    auto *rtf = new QMimeData;
+    rtf->setData(QStringLiteral("text/rtf"), QByteArray("{\\rtf1 x}"));
+    clip->setMimeData(rtf);
+    f.CheckLenSelText();
+    QVERIFY(f.mnuPaste->isEnabled());
+}
+
+void TypingTest::shellCommandRunsTheSelectedProgram()
+{
+    Run run;
+    const QString made = run.path(QStringLiteral("made"));
+    run.box()->setText(QStringLiteral("before touch ") + made + QStringLiteral(" after"));
+    select(run.box(), 7, 6 + made.size());
+    QTest::keyClick(run.box(), Qt::Key_Insert, kShiftCtrl);
+    QTRY_VERIFY(QFile::exists(made));
+    QCOMPARE(run.box()->Text(), QStringLiteral("before  after"));
+    QVERIFY(run.asker.questions().empty());
+
+    // Without a selection nothing runs.
+    const int before = int(QDir(run.root).entryList(QDir::Files).size());
+    QTest::keyClick(run.box(), Qt::Key_Insert, kShiftCtrl);
+    QCOMPARE(run.box()->Text(), QStringLiteral("before  after"));
+    QCOMPARE(int(QDir(run.root).entryList(QDir::Files).size()), before);
+}
+
+void TypingTest::shellCommandPassesMetacharactersAsWords()
+{
+    Run run;
+    {
+        QFile keep(run.path(QStringLiteral("keep")));
+        QVERIFY(keep.open(QIODevice::WriteOnly));
+    }
+    // Run by a shell this would delete "keep" and create "evil"; as words they are names.
+    const QString command =
+        QStringLiteral("touch \"a b\" ; rm keep | $(touch evil) > `touch evil2`");
+    run.box()->setText(command);
+    run.box()->selectAll();
+    QTest::keyClick(run.box(), Qt::Key_Insert, kShiftCtrl);
+    QTRY_VERIFY(QFile::exists(run.path(QStringLiteral("evil2`"))));
+    QStringList names = QDir(run.root).entryList(QDir::Files);
+    names.sort();
+    QStringList expected{QStringLiteral("a b"),   QStringLiteral(";"),      QStringLiteral("rm"),
+                         QStringLiteral("keep"),  QStringLiteral("|"),      QStringLiteral("$(touch"),
+                         QStringLiteral("evil)"), QStringLiteral(">"),      QStringLiteral("`touch"),
+                         QStringLiteral("evil2`")};
+    expected.sort();
+    QCOMPARE(names, expected);
+}
+
+void TypingTest::shellCommandThatCannotStartKeepsTheSelection_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("report");
+    QTest::newRow("missing program")
+        << QStringLiteral("no-such-program-k6 arg") << QStringLiteral("File not found (53)");
+    QTest::newRow("missing path")
+        << QStringLiteral("./nothing-here") << QStringLiteral("File not found (53)");
+    QTest::newRow("not executable") << QStringLiteral("./plain") << QStringLiteral("Permission denied (70)");
+    QTest::newRow("a folder") << QStringLiteral("/tmp") << QStringLiteral("Permission denied (70)");
+    QTest::newRow("blanks only") << QStringLiteral("   ")
+                                 << QStringLiteral("Invalid procedure call or argument (5)");
+}
+
+void TypingTest::shellCommandThatCannotStartKeepsTheSelection()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, report);
+    Run run;
+    {
+        QFile plain(run.path(QStringLiteral("plain")));
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+    }
+    const QString text = QStringLiteral("<") + command + QStringLiteral(">");
+    run.box()->setText(text);
+    select(run.box(), 1, int(command.size()));
+    QTest::keyClick(run.box(), Qt::Key_Insert, kShiftCtrl);
+    QCOMPARE(run.asker.questions().size(), size_t(1));
+    const platform::Question &q = run.asker.questions().front();
+    QCOMPARE(q.kind, 3);
+    QCOMPARE(q.title, QStringLiteral("Korvan6"));
+    QCOMPARE(q.text, command + QStringLiteral("\r\n\r\n") + report);
+    QCOMPARE(run.box()->Text(), text);
+    QCOMPARE(run.box()->SelStart(), 1);
+    QCOMPARE(run.box()->SelText(), command);
+}
+
+QTEST_MAIN(TypingTest)
+#include "typing_test.moc"
