@@ -40,6 +40,7 @@ FEdit::FEdit(QWidget *parent) : QMainWindow(parent)
     g_mainForm = this;
     createControls();
     createMenus();
+    connectRichWindows();
     connectTypingHandlers();
 }
 

@@ -232,6 +232,17 @@ public:
     // Connects the handlers above; the constructor calls it once.
     void connectTypingHandlers();
 
+    // ---- Rich windows' events (index = file slot), in BINARY and RTF modes.
+    void WinBin_GotFocus(int index);
+    void WinBin_Change(int index);
+    void WinBin_KeyDown(int index, int &keyCode, int shift);
+    void WinBin_KeyPress(int index, int &keyAscii);
+    void WinBin_KeyUp(int index, int &keyCode, int shift);
+    void WinBin_MouseDown(int index, int button, int shift, double x, double y);
+    void WinBin_MouseUp(int index, int button, int shift, double x, double y);
+    // Connects the handlers above; the constructor calls it once.
+    void connectRichWindows();
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;

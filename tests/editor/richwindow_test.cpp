@@ -1,0 +1,445 @@
+// The rich windows' keys, mouse and context menu, driven through real key and mouse events.
+#include "editor/fedit.h"
+#include "editor/state.h"
+#include "platform/core/asker.h"
+#include "platform/core/registry.h"
+#include "platform/widgets/richtextbox.h"
+#include "startup/basmain.h"
+#include "startup/regstore.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+// One start of the program in a temporary folder, with a scripted asker, in one file mode.
+struct Run {
+    QTemporaryDir dir;
+    QString savedFolder = QDir::currentPath();
+    platform::ScopedScriptedAsker asker;
+    std::unique_ptr<FEdit> form;
+
+    explicit Run(const QString &modeSwitch)
+    {
+        QFile::remove(platform::RegistryStore::userStorePath());
+        QApplication::clipboard()->clear();
+        QDir::setCurrent(dir.path());
+        ResetState();
+        form = Main({modeSwitch});
+    }
+    ~Run()
+    {
+        form.reset();
+        QDir::setCurrent(savedFolder);
+    }
+
+    FEdit &f() { return *form; }
+    platform::RichTextBox &win() { return *form->WinBin[0]; }
+
+    // The three toggles as the user would leave them, without their click handlers' side effects.
+    void setToggles(bool ins, bool canc, bool readOnly)
+    {
+        EditorState &s = State();
+        s.LockEvents = true;
+        form->chkInsert->setChecked(ins);
+        form->chkCanc->setChecked(canc);
+        form->chkRO->setChecked(readOnly);
+        s.InsFlag[0] = ins;
+        s.CancFlag[0] = canc;
+        s.ReadOnlyFlag[0] = readOnly;
+        s.LockEvents = false;
+    }
+
+    void setContent(const QString &text, int64_t caret)
+    {
+        win().setText(text);
+        win().setSelStart(caret);
+    }
+
+    // Right-clicks the window and hands the shown context menu to `inspect` before closing it.
+    void rightClick(const std::function<void(QMenu &)> &inspect)
+    {
+        bool shown = false;
+        QTimer::singleShot(0, [&] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            QVERIFY(menu);
+            shown = true;
+            inspect(*menu);
+            menu->close();
+        });
+        QTest::mouseClick(win().viewport(), Qt::RightButton, {}, QPoint(20, 10));
+        QVERIFY(shown);
+    }
+};
+
+const char *const kRtfEntriesNames[] = {"sep1_rtf", "mnuAlign", "mnuFontName", "mnuFontRtf",
+                                        "sep2_rtf"};
+
+std::array<QAction *, 5> rtfEntries(FEdit &f)
+{
+    return {f.sep1_rtf, f.mnuAlign->menuAction(), f.mnuFontName->menuAction(), f.mnuFontRtf,
+            f.sep2_rtf};
+}
+
+}  // namespace
+
+class RichWindowTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void overwriteTyping_data();
+    void overwriteTyping();
+    void overwriteOverASelection_data();
+    void overwriteOverASelection();
+    void deletingKeys_data();
+    void deletingKeys();
+    void readOnlyRefusesTyping();
+    void ctrlShortcutsOfTheControlDoNothing_data();
+    void ctrlShortcutsOfTheControlDoNothing();
+    void ctrlEndAndHomeMove();
+    void insertKeyTogglesIns();
+    void changeCountsAndMarksTheFile();
+    void escRequestsAStop();
+    void contextMenuInBinaryModeHasNoRtfEntries();
+    void contextMenuInRtfMode();
+    void fontSummary_data();
+    void fontSummary();
+};
+
+// INS off, READ-ONLY off: a typed character replaces the one right of the caret; at the end it is
+// appended. INS on inserts.
+void RichWindowTest::overwriteTyping_data()
+{
+    QTest::addColumn<bool>("ins");
+    QTest::addColumn<int>("caret");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<int>("caretAfter");
+    QTest::newRow("first of three") << false << 0 << "xbc" << 1;
+    QTest::newRow("middle") << false << 1 << "axc" << 2;
+    QTest::newRow("at the end appends") << false << 3 << "abcx" << 4;
+    QTest::newRow("INS on inserts") << true << 1 << "axbc" << 2;
+}
+
+void RichWindowTest::overwriteTyping()
+{
+    QFETCH(bool, ins);
+    QFETCH(int, caret);
+    QFETCH(QString, expected);
+    QFETCH(int, caretAfter);
+    Run run(QStringLiteral("/B"));
+    run.setToggles(ins, false, false);
+    run.setContent(QStringLiteral("abc"), caret);
+    const int beeps = platform::beepCount();
+
+    QTest::keyClick(&run.win(), Qt::Key_X);
+    QCOMPARE(run.win().Text(), expected);
+    QCOMPARE(run.win().SelStart(), int64_t(caretAfter));
+    QCOMPARE(platform::beepCount(), beeps);
+    QCOMPARE(run.win().blockCaret(), !ins);
+}
+
+// INS off with a selection: typing replaces it only when the clipboard holds text of its length.
+void RichWindowTest::overwriteOverASelection_data()
+{
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<int>("beeps");
+    QTest::newRow("same length: let through") << "123" << "axe" << 0;
+    QTest::newRow("other length: dropped silently") << "1234" << "abcde" << 0;
+}
+
+void RichWindowTest::overwriteOverASelection()
+{
+    QFETCH(QString, clipboard);
+    QFETCH(QString, expected);
+    QFETCH(int, beeps);
+    Run run(QStringLiteral("/B"));
+    run.setToggles(false, true, false);
+    run.setContent(QStringLiteral("abcde"), 1);
+    run.win().setSelLength(3);
+    QApplication::clipboard()->setText(clipboard);
+    const int before = platform::beepCount();
+
+    QTest::keyClick(&run.win(), Qt::Key_X);
+    QCOMPARE(run.win().Text(), expected);
+    QCOMPARE(platform::beepCount() - before, beeps);
+}
+
+void RichWindowTest::deletingKeys_data()
+{
+    QTest::addColumn<bool>("canc");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<int>("beeps");
+    QTest::newRow("CANC off: Backspace") << false << int(Qt::Key_Backspace) << "abc" << 1;
+    QTest::newRow("CANC off: Delete") << false << int(Qt::Key_Delete) << "abc" << 1;
+    QTest::newRow("CANC off: Tab") << false << int(Qt::Key_Tab) << "abc" << 1;
+    QTest::newRow("CANC on: Backspace") << true << int(Qt::Key_Backspace) << "bc" << 0;
+    QTest::newRow("CANC on: Delete") << true << int(Qt::Key_Delete) << "ac" << 0;
+    QTest::newRow("CANC on: Tab gives spaces") << true << int(Qt::Key_Tab) << "a    bc" << 0;
+}
+
+void RichWindowTest::deletingKeys()
+{
+    QFETCH(bool, canc);
+    QFETCH(int, key);
+    QFETCH(QString, expected);
+    QFETCH(int, beeps);
+    Run run(QStringLiteral("/B"));
+    State().TabSpaces = 4;
+    run.setToggles(true, canc, false);
+    run.setContent(QStringLiteral("abc"), 1);
+    const int before = platform::beepCount();
+
+    QTest::keyClick(&run.win(), Qt::Key(key));
+    QCOMPARE(run.win().Text(), expected);
+    QCOMPARE(platform::beepCount() - before, beeps);
+}
+
+void RichWindowTest::readOnlyRefusesTyping()
+{
+    Run run(QStringLiteral("/B"));
+    run.setToggles(false, false, true);
+    run.setContent(QStringLiteral("abc"), 1);
+    for (const Qt::Key key : {Qt::Key_X, Qt::Key_Space, Qt::Key_Return}) {
+        const int before = platform::beepCount();
+        QTest::keyClick(&run.win(), key);
+        QCOMPARE(run.win().Text(), QStringLiteral("abc"));
+        QCOMPARE(platform::beepCount() - before, 1);
+    }
+    // The caret still moves, silently.
+    const int before = platform::beepCount();
+    QTest::keyClick(&run.win(), Qt::Key_Right);
+    QCOMPARE(run.win().SelStart(), int64_t(2));
+    QCOMPARE(platform::beepCount(), before);
+}
+
+// The control's own Ctrl shortcuts never act, whatever the toggles, and no Ctrl chord types its
+// control character into the text.
+void RichWindowTest::ctrlShortcutsOfTheControlDoNothing_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<bool>("ins");
+    QTest::addColumn<bool>("readOnly");
+    QTest::addColumn<int>("selLength");
+    QTest::newRow("BINARY overwrite") << "/B" << false << false << 0;
+    QTest::newRow("BINARY overwrite, selection") << "/B" << false << false << 2;
+    QTest::newRow("BINARY INS") << "/B" << true << false << 0;
+    QTest::newRow("BINARY INS, selection") << "/B" << true << false << 2;
+    QTest::newRow("BINARY read-only") << "/B" << false << true << 0;
+    QTest::newRow("RTF") << "/RTF" << false << false << 0;
+    QTest::newRow("RTF, selection") << "/RTF" << false << false << 2;
+}
+
+void RichWindowTest::ctrlShortcutsOfTheControlDoNothing()
+{
+    QFETCH(QString, mode);
+    QFETCH(bool, ins);
+    QFETCH(bool, readOnly);
+    QFETCH(int, selLength);
+    Run run(mode);
+    if (mode == QLatin1String("/B")) run.setToggles(ins, false, readOnly);
+    run.setContent(QStringLiteral("abcdef"), 2);
+    run.win().setSelLength(selLength);
+    // A clipboard text of the selection's length lets typing replace the selection.
+    QApplication::clipboard()->setText(QStringLiteral("12"));
+    const QByteArray rtf = run.win().TextRTF();
+    const int before = platform::beepCount();
+
+    for (const Qt::Key key : {Qt::Key_B, Qt::Key_E, Qt::Key_R, Qt::Key_L, Qt::Key_I, Qt::Key_U,
+                              Qt::Key_J, Qt::Key_M, Qt::Key_Return}) {
+        QTest::keyClick(&run.win(), key, Qt::ControlModifier);
+        QCOMPARE(run.win().Text(), QStringLiteral("abcdef"));
+    }
+    QCOMPARE(run.win().TextRTF(), rtf);
+    QCOMPARE(run.win().SelBold(), std::optional<bool>(false));
+    QCOMPARE(run.win().SelAlignment(), std::optional<int>(0));
+    QCOMPARE(run.win().SelStart(), int64_t(2));
+    QCOMPARE(run.win().SelLength(), int64_t(selLength));
+    QCOMPARE(platform::beepCount(), before);
+}
+
+void RichWindowTest::ctrlEndAndHomeMove()
+{
+    Run run(QStringLiteral("/B"));
+    run.setContent(QStringLiteral("abc\r\ndef"), 1);
+    QTest::keyClick(&run.win(), Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(run.win().SelStart(), int64_t(8));
+    QTest::keyClick(&run.win(), Qt::Key_Home, Qt::ControlModifier);
+    QCOMPARE(run.win().SelStart(), int64_t(0));
+}
+
+// Insert asks before it switches: with INS off and nothing selected the question refuses (and
+// beeps), so INS goes on; with INS on it goes off. The block caret follows.
+void RichWindowTest::insertKeyTogglesIns()
+{
+    Run run(QStringLiteral("/B"));
+    EditorState &s = State();
+    run.setToggles(false, false, false);
+    run.setContent(QStringLiteral("abc"), 1);
+    run.f().UpdateCaret();
+    QVERIFY(run.win().blockCaret());
+
+    int before = platform::beepCount();
+    QTest::keyClick(&run.win(), Qt::Key_Insert);
+    QVERIFY(run.f().chkInsert->isChecked());
+    QVERIFY(s.InsFlag[0]);
+    QVERIFY(!run.win().blockCaret());
+    QCOMPARE(platform::beepCount() - before, 1);
+    QCOMPARE(run.win().Text(), QStringLiteral("abc"));
+
+    before = platform::beepCount();
+    QTest::keyClick(&run.win(), Qt::Key_Insert);
+    QVERIFY(!run.f().chkInsert->isChecked());
+    QVERIFY(!s.InsFlag[0]);
+    QVERIFY(run.win().blockCaret());
+    QCOMPARE(platform::beepCount(), before);
+}
+
+void RichWindowTest::changeCountsAndMarksTheFile()
+{
+    Run run(QStringLiteral("/B"));
+    EditorState &s = State();
+    run.setToggles(true, true, false);
+    QTest::keyClicks(&run.win(), QStringLiteral("hello"));
+    QCOMPARE(run.f().Labcar->text(), QStringLiteral(" CAR= 5"));
+    QVERIFY(run.f().FlagChanged(0));
+    QVERIFY(run.f().windowTitle().endsWith(QLatin1Char('*')));
+
+    // Emptied again without a file name: unchanged.
+    run.win().setSelStart(0);
+    run.win().setSelLength(5);
+    QTest::keyClick(&run.win(), Qt::Key_Delete);
+    QCOMPARE(run.f().Labcar->text(), QStringLiteral(" CAR= 0"));
+    QVERIFY(!run.f().FlagChanged(0));
+
+    // Changes the program makes itself count the characters but leave the flag.
+    s.LockEvents = true;
+    run.win().setText(QString(1234, QLatin1Char('z')));
+    s.LockEvents = false;
+    QCOMPARE(run.f().Labcar->text(),
+             QStringLiteral(" CAR= ") + QLocale::system().toString(1234));
+    QVERIFY(!run.f().FlagChanged(0));
+}
+
+void RichWindowTest::escRequestsAStop()
+{
+    Run run(QStringLiteral("/RTF"));
+    run.setContent(QStringLiteral("abc"), 1);
+    State().StopRequested = false;
+    QTest::keyClick(&run.win(), Qt::Key_Escape);
+    QVERIFY(State().StopRequested);
+    QCOMPARE(run.win().Text(), QStringLiteral("abc"));
+}
+
+void RichWindowTest::contextMenuInBinaryModeHasNoRtfEntries()
+{
+    Run run(QStringLiteral("/B"));
+    run.setContent(QStringLiteral("abc"), 1);
+    run.rightClick([&](QMenu &menu) {
+        QCOMPARE(&menu, run.f().wEdit);
+        for (QAction *a : rtfEntries(run.f())) QVERIFY(!a->isVisible());
+        QVERIFY(run.f().mnuCut->isVisible());
+    });
+}
+
+void RichWindowTest::contextMenuInRtfMode()
+{
+    Run run(QStringLiteral("/RTF"));
+    run.setContent(QStringLiteral("centred line"), 0);
+    run.win().setSelLength(8);
+    run.win().setSelAlignment(2);
+    run.f().mnuAlignItem[0]->setChecked(true);
+
+    run.rightClick([&](QMenu &menu) {
+        QCOMPARE(&menu, run.f().wEdit);
+        int i = 0;
+        for (QAction *a : rtfEntries(run.f())) QVERIFY2(a->isVisible(), kRtfEntriesNames[i++]);
+        QVERIFY(!run.f().mnuAlignItem[0]->isChecked());
+        QVERIFY(!run.f().mnuAlignItem[1]->isChecked());
+        QVERIFY(run.f().mnuAlignItem[2]->isChecked());
+        QVERIFY(run.f().mnuFontName->title().startsWith(QStringLiteral("[FontName= '")));
+    });
+    // Hidden again once the menu has closed.
+    for (QAction *a : rtfEntries(run.f())) QVERIFY(!a->isVisible());
+}
+
+// The summary of the selection's font; a value the selection mixes leaves its part empty and its
+// check mark as it was.
+void RichWindowTest::fontSummary_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QString>("caption");
+    // The check marks before and after the menu has shown.
+    QTest::addColumn<bool>("boldBefore");
+    QTest::addColumn<bool>("italicBefore");
+    QTest::addColumn<bool>("boldAfter");
+    QTest::addColumn<bool>("italicAfter");
+    QTest::newRow("one font")
+        << 0 << 5 << "[FontName= 'Arial',  Bold= yes,  Italic= no,  Size= 12]"
+        << false << true << true << false;
+    QTest::newRow("half a point")
+        << 12 << 3 << "[FontName= 'Liberation Serif',  Bold= no,  Italic= yes,  Size= 10.5]"
+        << true << false << false << true;
+    QTest::newRow("bold and normal mixed")
+        << 0 << 8 << "[FontName= 'Arial',  Bold= ,  Italic= no,  Size= 12]"
+        << true << true << true << false;
+    QTest::newRow("everything mixed")
+        << 0 << 15 << "[FontName= '',  Bold= ,  Italic= ,  Size= ]"
+        << false << true << false << true;
+}
+
+void RichWindowTest::fontSummary()
+{
+    QFETCH(int, from);
+    QFETCH(int, length);
+    QFETCH(QString, caption);
+    QFETCH(bool, boldBefore);
+    QFETCH(bool, italicBefore);
+    QFETCH(bool, boldAfter);
+    QFETCH(bool, italicAfter);
+    Run run(QStringLiteral("/RTF"));
+    platform::RichTextBox &w = run.win();
+    // "Hello" Arial 12 bold, " world " Arial 12, "ita" Liberation Serif 10.5 italic.
+    w.setText(QStringLiteral("Hello world ita"));
+    w.setSelStart(0);
+    w.setSelLength(12);
+    w.setSelFontName(QStringLiteral("Arial"));
+    w.setSelFontSize(12);
+    w.setSelBold(false);
+    w.setSelItalic(false);
+    w.setSelLength(5);
+    w.setSelBold(true);
+    w.setSelStart(12);
+    w.setSelLength(3);
+    w.setSelFontName(QStringLiteral("Liberation Serif"));
+    w.setSelFontSize(10.5);
+    w.setSelBold(false);
+    w.setSelItalic(true);
+    run.f().mnuBold->setChecked(boldBefore);
+    run.f().mnuItalic->setChecked(italicBefore);
+    w.setSelStart(from);
+    w.setSelLength(length);
+
+    run.rightClick([&](QMenu &) {
+        QCOMPARE(run.f().mnuFontName->title(), caption);
+        QCOMPARE(run.f().mnuBold->isChecked(), boldAfter);
+        QCOMPARE(run.f().mnuItalic->isChecked(), italicAfter);
+    });
+}
+
+QTEST_MAIN(RichWindowTest)
+#include "richwindow_test.moc"
