@@ -109,6 +109,9 @@ private Q_SLOTS:
     void ctrlShortcutsOfTheControlDoNothing_data();
     void ctrlShortcutsOfTheControlDoNothing();
     void ctrlEndAndHomeMove();
+    void ctrlTShowsAndHidesTheToolbar();
+    void undoKeyAsksTheInsertQuestion();
+    void altKeysDoNothing();
     void insertKeyTogglesIns();
     void changeCountsAndMarksTheFile();
     void escRequestsAStop();
@@ -279,6 +282,44 @@ void RichWindowTest::ctrlEndAndHomeMove()
     QCOMPARE(run.win().SelStart(), int64_t(8));
     QTest::keyClick(&run.win(), Qt::Key_Home, Qt::ControlModifier);
     QCOMPARE(run.win().SelStart(), int64_t(0));
+}
+
+void RichWindowTest::ctrlTShowsAndHidesTheToolbar()
+{
+    Run run(QStringLiteral("/RTF"));
+    const bool shown = run.f().mnuToolbar->isChecked();
+    QTest::keyClick(&run.win(), Qt::Key_T, Qt::ControlModifier);
+    QCOMPARE(run.f().mnuToolbar->isChecked(), !shown);
+    QCOMPARE(run.f().picUcTool->isVisible(), !shown);
+    QCOMPARE(State().Settings.record.toolbarVisible, !shown);
+    QTest::keyClick(&run.win(), Qt::Key_T, Qt::ControlModifier);
+    QCOMPARE(run.f().mnuToolbar->isChecked(), shown);
+    QCOMPARE(run.f().picUcTool->isVisible(), shown);
+}
+
+// Ctrl+Z in overwrite mode with nothing selected: the insert question refuses with its beep.
+void RichWindowTest::undoKeyAsksTheInsertQuestion()
+{
+    Run run(QStringLiteral("/B"));
+    run.setToggles(false, true, false);
+    run.setContent(QStringLiteral("abc"), 1);
+    const int before = platform::beepCount();
+    QTest::keyClick(&run.win(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(platform::beepCount() - before, 1);
+    QCOMPARE(run.win().Text(), QStringLiteral("abc"));
+}
+
+void RichWindowTest::altKeysDoNothing()
+{
+    Run run(QStringLiteral("/B"));
+    run.setToggles(false, false, true);
+    run.setContent(QStringLiteral("abc"), 1);
+    const int before = platform::beepCount();
+    for (const Qt::Key key : {Qt::Key_X, Qt::Key_Tab, Qt::Key_Delete, Qt::Key_Insert})
+        QTest::keyClick(&run.win(), key, Qt::AltModifier);
+    QCOMPARE(run.win().Text(), QStringLiteral("abc"));
+    QVERIFY(!run.f().chkInsert->isChecked());
+    QCOMPARE(platform::beepCount(), before);
 }
 
 // Insert asks before it switches: with INS off and nothing selected the question refuses (and
