@@ -39,6 +39,14 @@ bool OpenCommand(int, const QString &) { return false; }
 void RestoreForm() {}
 }  // namespace pending
 
+// The function keys by number; letters are their capitals' codes ('A' = 65).
+constexpr int vbKeyF2 = vbKeyF1 + 1;
+constexpr int vbKeyF3 = vbKeyF1 + 2;
+constexpr int vbKeyF4 = vbKeyF1 + 3;
+constexpr int vbKeyF9 = vbKeyF1 + 8;
+constexpr int vbKeyF11 = vbKeyF1 + 10;
+constexpr int vbKeyF12 = vbKeyF1 + 11;
+
 bool isArrowOrPage(int keyCode)
 {
     return keyCode >= vbKeyPageUp && keyCode <= vbKeyDown;
@@ -47,13 +55,8 @@ bool isArrowOrPage(int keyCode)
 // The function keys that do nothing in a rich window (F3 is find next, F10 an ordinary key).
 bool isIdleFunctionKey(int keyCode)
 {
-    switch (keyCode) {
-    case vbKeyF1: case vbKeyF1 + 1: case vbKeyF1 + 3: case vbKeyF1 + 4: case vbKeyF1 + 5:
-    case vbKeyF1 + 6: case vbKeyF1 + 7: case vbKeyF1 + 8: case vbKeyF1 + 10: case vbKeyF1 + 11:
-        return true;
-    default:
-        return false;
-    }
+    return keyCode == vbKeyF1 || keyCode == vbKeyF2 || (keyCode >= vbKeyF4 && keyCode <= vbKeyF9)
+        || keyCode == vbKeyF11 || keyCode == vbKeyF12;
 }
 
 // The Ctrl keys: the program's commands, and nothing of the control's own shortcuts (bold,
@@ -66,22 +69,22 @@ void ctrlKey(FEdit &f, int index, int &keyCode)
     case vbKeyEnd:
     case vbKeyHome:
         return;
-    case vbKeyA: pending::SelectAll(window); break;
-    case vbKeyA + 2: pending::Copy(window); break;       // C
-    case vbKeyA + 5: pending::FindCommand(); break;      // F
-    case vbKeyA + 13: pending::NewFileCommand(); break;  // N
-    case vbKeyA + 16: pending::ExitProgram(); break;     // Q
-    case vbKeyA + 18: pending::SaveCommand(); break;     // S
-    case vbKeyA + 19:                                    // T
+    case 'A': pending::SelectAll(window); break;
+    case 'C': pending::Copy(window); break;
+    case 'F': pending::FindCommand(); break;
+    case 'N': pending::NewFileCommand(); break;
+    case 'Q': pending::ExitProgram(); break;
+    case 'S': pending::SaveCommand(); break;
+    case 'T':
         f.mnuToolbar->setChecked(!f.mnuToolbar->isChecked());
         f.mnuToolbar_Click();
         break;
-    case vbKeyA + 21: pending::Paste(window); break;     // V
-    case vbKeyA + 23: pending::Cut(window); break;       // X
-    case vbKeyA + 25:                                    // Z
+    case 'V': pending::Paste(window); break;
+    case 'X': pending::Cut(window); break;
+    case 'Z':
         if (f.GetToggleInsert(false)) pending::Undo(window);
         break;
-    case vbKeyF1 + 1:                                    // F2: the second file
+    case vbKeyF2:  // the second file
         if (pending::OpenCommand(1, QStringLiteral("Open 2° File")) && s.LeftMargin[1] >= 1
             && s.RightMargin[1] >= 1) {
             pending::RestoreForm();
@@ -140,7 +143,7 @@ void FEdit::WinBin_KeyDown(int index, int &keyCode, int shift)
         keyCode = 0;
         // Asking first: turning INS on beeps when nothing is selected, as the question refuses.
         chkInsert->setChecked(!GetToggleInsert(false));
-    } else if (keyCode == vbKeyF1 + 2) {
+    } else if (keyCode == vbKeyF3) {
         keyCode = 0;
         if (mode == ModeBinary)
             pending::MenuRefindBIN();
@@ -207,15 +210,15 @@ void FEdit::WinBin_KeyUp(int index, int &keyCode, int shift)
         UpdateNumRows(false);
     if (mnuCode->isChecked()) ViewCharCode(WinBin[index]);
 
-    if (keyCode == vbKeyA && shift == AltMask) {
+    if (keyCode == 'A' && shift == AltMask) {
         typingcalls::SaveAsCommand();
     } else if (shift == CtrlMask && mnuSenCase->isEnabled()) {
-        if (keyCode == vbKeyA + 8) typingcalls::ChangeCase(0);        // I: invert
-        else if (keyCode == vbKeyA + 20) typingcalls::ChangeCase(1);  // U: upper
-        else if (keyCode == vbKeyA + 11) typingcalls::ChangeCase(2);  // L: lower
+        if (keyCode == 'I') typingcalls::ChangeCase(0);  // invert
+        else if (keyCode == 'U') typingcalls::ChangeCase(1);  // upper
+        else if (keyCode == 'L') typingcalls::ChangeCase(2);  // lower
     } else if (shift == (ShiftMask | CtrlMask)) {
-        if (keyCode == vbKeyA + 18 && mnuSenCase->isEnabled()) typingcalls::ChangeCase(3);  // S
-        else if (keyCode == vbKeyA + 2 && mnuCapCase->isEnabled()) typingcalls::ChangeCase(4);  // C
+        if (keyCode == 'S' && mnuSenCase->isEnabled()) typingcalls::ChangeCase(3);  // sentence
+        else if (keyCode == 'C' && mnuCapCase->isEnabled()) typingcalls::ChangeCase(4);  // capitalize
     }
 
     if (keyCode >= 1 && shift == ShiftMask) CheckLenSelText();
