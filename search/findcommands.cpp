@@ -1,0 +1,379 @@
+#include "search/findcommands.h"
+
+#include "dialogs/basinputbox.h"
+#include "dialogs/iobox.h"
+#include "editor/doevents.h"
+#include "editor/fedit.h"
+#include "editor/state.h"
+#include "fileengine/blocknavigation.h"
+#include "fileengine/blockreader.h"
+#include "fileengine/filenames.h"
+#include "fileengine/kernelio.h"
+#include "fileengine/savecommands.h"
+#include "platform/core/asker.h"
+#include "platform/core/runtimeerror.h"
+#include "search/chunkscanner.h"
+#include "search/editwindow.h"
+#include "search/findpattern.h"
+#include "search/matchposition.h"
+#include "search/replacecommands.h"
+#include "search/textfinder.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QPushButton>
+
+#include <cstdint>
+#include <limits>
+
+namespace {
+
+const QString kTitle = QStringLiteral("Find");
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kNoOccurrence = QStringLiteral("No occurrence found.");
+const QString kIoProblem = QStringLiteral("There is an I/O problem. Please Check.");
+
+// Index out of range: the block number of a match no longer fits the block counter.
+constexpr int32_t SubscriptOutOfRange = 9;
+
+bool matchCase() { return Iobox::props().Casesv == 1; }
+
+// The block a scan stopped in becomes the current block, as when the block commands read it.
+void showFoundBlock(int slot, const BlockRead &block, int32_t blockNumber)
+{
+    EditorState &s = State();
+    FEdit &f = MainForm();
+    s.LockEvents = true;  // cleared at the end of the search
+    ShowBlockText(slot, block);
+    s.CurBlock[slot] = blockNumber;
+    f.btnBack->setEnabled(blockNumber > 0);
+    f.setCommandEnabled(f.mnuBlockPrev, blockNumber > 0);
+    f.btnNext->setEnabled(!block.reachedEnd);
+    f.setCommandEnabled(f.mnuBlockNext, !block.reachedEnd);
+    // No undo crosses a block change.
+    f.setCommandEnabled(f.mnuUndo, false);
+    s.UndoIndex = -1;
+    f.setFlagChanged(slot, false);
+    // The row number is not known after a jump.
+    f.setLabelCaption(f.lblRows, QStringLiteral(" ? "));
+    UpdatePercentLabel(slot);
+}
+
+// One Find Next on the current slot.
+class FindNextRun {
+public:
+    explicit FindNextRun(int mode)
+        : m_s(State()), m_f(MainForm()), m_slot(m_s.CurFile), m_mode(mode),
+          m_window(EditWindow::ofSlot(m_slot))
+    {
+    }
+
+    void run();
+
+private:
+    bool switchToBlocks();
+    // True when the search ended in the window (found, or nothing more to search).
+    bool searchWindow();
+    void scanBlocks();
+    void showMatch(const ScanResult &result, const FindPattern &pattern);
+    void notFound();
+    void record(int64_t position);
+    void completionCheck();
+    void restoreFilePointer();
+    void showLimitReached();
+    void endSearch();
+
+    EditorState &m_s;
+    FEdit &m_f;
+    const int m_slot;
+    const int m_mode;
+    EditWindow m_window;
+    int64_t m_restorePoint = -1;  // the file pointer before the scan, once a scan started
+    bool m_terminated = false;
+};
+
+void FindNextRun::run()
+{
+    try {
+        if (m_mode != ModeRtf && m_s.BlockState[m_slot] == 1
+            && m_window.textLength() > WholeFileLimit && !switchToBlocks()) {
+            endSearch();
+            return;
+        }
+        if (!searchWindow() && m_mode != ModeRtf) scanBlocks();
+    } catch (const platform::RuntimeError &e) {
+        if (e.number() == SubscriptOutOfRange) {
+            showLimitReached();
+        } else {
+            restoreFilePointer();
+            ShowMsgBox(e.description() + QStringLiteral(" (") + QString::number(e.number()) + u')',
+                       3, kTitle);
+        }
+    }
+    endSearch();
+}
+
+// A window that has grown beyond the whole-file limit is saved (a text without a name as
+// "No name.txt" in the program's folder) and shown in blocks from then on.
+bool FindNextRun::switchToBlocks()
+{
+    const QString name = m_s.FileName[m_slot].isEmpty()
+                             ? m_s.AppPath + QStringLiteral("No name.txt")
+                             : m_s.FileName[m_slot];
+    int32_t answer = 0;
+    SaveFile(name, answer);
+    if (answer == 2 || answer == 7) return false;
+    m_s.BlockState[m_slot] = 2;
+    // The save showed the file again: search the window it left.
+    m_window = EditWindow::ofSlot(m_slot);
+    return true;
+}
+
+bool FindNextRun::searchWindow()
+{
+    const QString text = m_window.text();
+    const TextFinder finder(m_s.FindText, matchCase());
+    const qsizetype from = m_window.selStart() + m_window.selLength();
+    qsizetype p = finder.indexIn(text, from);
+    if (p >= 0) {
+        if (m_s.BlockState[m_slot] == 2)
+            record(m_s.ShownBlock[m_slot].start + MatchPosition::inBlock(text, p, m_mode));
+        else
+            record(p);
+        m_s.FindHit = true;
+        m_window.select(p, finder.length());
+        completionCheck();
+        return true;
+    }
+    if (m_s.BlockState[m_slot] != 2) {
+        p = finder.indexIn(text, 0);
+        if (p < 0) {
+            ShowMsgBox(kNoOccurrence, 1, kTitle);
+            return true;
+        }
+        m_s.FindHit = true;
+        m_window.select(p, finder.length());
+        // Reached by starting over inside the window: recorded only as the latest match.
+        m_s.FindMarks[1] = p;
+        m_f.UpdateNumRows(false);
+        completionCheck();
+        return true;
+    }
+    return false;
+}
+
+void FindNextRun::scanBlocks()
+{
+    if (m_f.FlagChanged(m_slot)) {
+        AskSaveChanges(m_slot, kTitle, m_s.AskResult);
+        if (m_s.AskResult == 2) return;
+    }
+    cKernelIO &io = *m_s.KernelIO[m_slot];
+    const int32_t handle = io.hFile();
+    m_restorePoint = io.LOC_(handle, true);
+    const int64_t currentBlock = m_s.CurBlock[m_slot];
+    m_s.Searching = true;
+
+    const ProgressCallback progress = [this](int64_t, int64_t) {
+        DoEvents();
+        if (m_s.Terminating) {
+            m_terminated = true;
+            return true;
+        }
+        if (m_s.StopRequested) return true;
+        UpdatePercentLabel(m_slot);
+        return false;
+    };
+
+    for (;;) {
+        while (!FileExists(m_s.FileName[m_slot])) {
+            m_s.MsgResult = ShowMsgBox(kIoProblem, 4, kTitle);
+            if (m_s.MsgResult != 1) return;
+        }
+        ShowWorkMessage(QStringLiteral(" Searching..."));
+        // Sized to its caption and one character more.
+        m_f.LabMsg->resize(m_f.LabMsg->fontMetrics().horizontalAdvance(m_f.LabMsg->text() + u'X'),
+                           m_f.LabMsg->height());
+
+        // The scan asks the case rule afresh: the last dialog's choice holds.
+        const FindPattern pattern(m_s.FindText, m_mode == ModeBinary ? cKernelIO::ModeBinary
+                                                                      : cKernelIO::ModeText,
+                                  Iobox::props().Casesv);
+        ScanResult result;
+        result.status = ScanStatus::Cancelled;
+        if (!progress(0, 0)) {
+            ChunkScanner scanner(io, handle, SlotBlockRule(m_slot), m_s.FileName[m_slot]);
+            result = scanner.findNext(pattern, m_restorePoint, currentBlock, progress);
+        }
+        if (m_terminated) return;
+        HideWorkMessage();
+
+        switch (result.status) {
+        case ScanStatus::Found:
+            showMatch(result, pattern);
+            return;
+        case ScanStatus::NotFound:
+        case ScanStatus::Cancelled:
+        case ScanStatus::EmptyPattern:
+            notFound();
+            return;
+        case ScanStatus::IoError:
+            restoreFilePointer();
+            // The file went away during the scan: the same check as before one.
+            if (result.error && result.error->number() == platform::err::FileNotFound) {
+                m_s.MsgResult = ShowMsgBox(kIoProblem, 4, kTitle);
+                if (m_s.MsgResult == 1) continue;
+                return;
+            }
+            throw result.error.value_or(platform::RuntimeError(platform::err::PathFileAccess));
+        }
+    }
+}
+
+void FindNextRun::showMatch(const ScanResult &result, const FindPattern &pattern)
+{
+    if (result.block.number > std::numeric_limits<int32_t>::max())
+        throw platform::RuntimeError(SubscriptOutOfRange);
+    cKernelIO &io = *m_s.KernelIO[m_slot];
+    const BlockRule rule = SlotBlockRule(m_slot);
+    const BlockRead block = BlockReader::readBlock(io, io.hFile(), result.block.start, rule.fileMode,
+                                                   rule.cutsAtLineEnd(result.block.number));
+    showFoundBlock(m_slot, block, int32_t(result.block.number));
+    BlockIndex &index = m_s.BlockIdx[m_slot];
+    index.validate(io.hFile(), rule);
+    index.record(result.block.number, result.block.start);
+
+    const WindowSpan span = MatchPosition::inWindow(block.bytes, result.matchOffset - block.start,
+                                                    pattern.length(), rule.fileMode);
+    EditWindow window = EditWindow::ofSlot(m_slot);
+    window.select(span.start, span.length);
+    record(result.matchOffset);
+    m_s.FindHit = true;
+    completionCheck();
+}
+
+void FindNextRun::notFound()
+{
+    restoreFilePointer();
+    if (!m_s.FindHit) ShowMsgBox(kNoOccurrence, 1, kTitle);
+}
+
+void FindNextRun::record(int64_t position)
+{
+    if (m_s.FindMarks[0] > 0)
+        m_s.FindMarks[1] = position;
+    else
+        m_s.FindMarks[0] = position;
+}
+
+// Back at the first match found since the dialog: every occurrence has been seen.
+void FindNextRun::completionCheck()
+{
+    if (m_s.FindMarks[0] > 0 && m_s.FindMarks[0] == m_s.FindMarks[1])
+        ShowMsgBox(QStringLiteral("Search Complete."), 1, kTitle);
+}
+
+void FindNextRun::restoreFilePointer()
+{
+    if (m_restorePoint < 0) return;
+    cKernelIO &io = *m_s.KernelIO[m_slot];
+    io.SEEK_(io.hFile(), m_restorePoint, 1, true);
+    UpdatePercentLabel(m_slot);
+}
+
+void FindNextRun::showLimitReached()
+{
+    restoreFilePointer();
+    const QString label = m_f.Labperc->text();
+    ShowMsgBox(QStringLiteral("LIMIT REACHED:") + QString::number(m_s.CurBlock[m_slot] + 1)
+                   + QStringLiteral(" open blocks.") + kCrLf + kCrLf
+                   + QStringLiteral("File searched: ") + label.mid(label.indexOf(u':') + 1),
+               1, kTitle);
+}
+
+void FindNextRun::endSearch()
+{
+    if (m_terminated || m_s.Terminating) return;
+    if (m_s.StopRequested) restoreFilePointer();
+    HideWorkMessage();
+    m_s.Searching = false;
+    m_s.StopRequested = false;
+    m_s.LockEvents = false;
+}
+
+void refind(int mode)
+{
+    EditorState &s = State();
+    if (s.Searching) return;
+    const int slot = s.CurFile;
+    if (s.FindText.isEmpty() || EditWindow::ofSlot(slot).textLength() == 0) return;
+    if (s.BlockState[slot] == 0) s.BlockState[slot] = 1;
+    FindNextRun(mode).run();
+}
+
+}  // namespace
+
+void MenuRefindTEXT() { refind(ModeText); }
+void MenuRefindBIN() { refind(ModeBinary); }
+void MenuRefindRTF() { refind(ModeRtf); }
+
+void FindNextCommand()
+{
+    switch (State().FileMode[State().CurFile]) {
+    case ModeBinary: MenuRefindBIN(); break;
+    case ModeRtf: MenuRefindRTF(); break;
+    default: MenuRefindTEXT(); break;
+    }
+}
+
+void ShowFindDialog()
+{
+    EditorState &s = State();
+    // A second search text while a scan runs would change what the scan is looking for.
+    if (s.Searching) {
+        platform::beep();
+        return;
+    }
+    const int slot = s.CurFile;
+    const int mode = s.FileMode[slot];
+    IoboxProps &p = Iobox::props();
+    s.FindHit = false;
+    QString proposal = EditWindow::ofSlot(slot).selText();
+    p.Binary = mode == ModeBinary ? 1 : 0;
+    p.CarType = IoboxProps::AnyKey;
+    if (proposal.isEmpty()) proposal = p.Binary == 1 ? p.Ansicode : s.FindText;
+    p.Verify = 0;
+    p.Casesv = 1;
+    DoEvents();
+    if (!ShowInputBox(QStringLiteral("STRING TO FIND:") + kCrLf + QStringLiteral("(in the whole file)"),
+                      kTitle, proposal))
+        return;
+    s.FindText = p.Default;
+    s.FindMarks = {0, 0};
+    s.FindHit = false;
+    MainForm().EnableFind(EditWindow::ofSlot(slot).textLength() > 0);
+    switch (mode) {
+    case ModeBinary:
+        if (p.Binary == 1)
+            s.FindText = Iobox::UnicodeToAnsi(s.FindText, true);
+        else if (p.Binary == 2)
+            s.FindText = Iobox::AnsiToUnicode(s.FindText, false);
+        MenuRefindBIN();
+        break;
+    case ModeRtf: MenuRefindRTF(); break;
+    default:
+        if (s.FindText.startsWith(u'$')) {
+            s.FindText = Iobox::UnicodeToAnsi(s.FindText, true);
+            p.Casesv = 1;
+        }
+        MenuRefindTEXT();
+        break;
+    }
+}
+
+void ConnectSearchCommands(FEdit &form)
+{
+    form.connectCommand(form.mnuFind, [] { ShowFindDialog(); });
+    form.connectCommand(form.mnuRefind, [] { FindNextCommand(); });
+    form.connectCommand(form.mnuReplace, [] { mnuReplace_Click(); });
+}

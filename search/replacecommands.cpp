@@ -1,0 +1,195 @@
+#include "search/replacecommands.h"
+
+#include "dialogs/basinputbox.h"
+#include "dialogs/iobox.h"
+#include "dialogs/twips.h"
+#include "editor/doevents.h"
+#include "editor/fedit.h"
+#include "editor/state.h"
+#include "platform/core/asker.h"
+#include "platform/widgets/richtextbox.h"
+#include "platform/widgets/textbox.h"
+#include "search/editwindow.h"
+#include "search/textfinder.h"
+#include "search/textreplacer.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <cmath>
+
+namespace {
+
+const QString kTitle = QStringLiteral("Replace");
+const QString kCrLf = QStringLiteral("\r\n");
+
+// Distance of the confirmation box's left edge from the right edge of the screen.
+constexpr int ConfirmBoxOffsetTwips = 5865;
+
+// Puts newText in place of the window's selection. A rich window takes a text holding code 0,
+// and the text of a confirmed replacement, through its rich-text side.
+void replaceSelection(EditWindow &window, const QString &newText, bool confirmed)
+{
+    const bool hasNul = newText.contains(QChar(0));
+    if (!window.isRich() || (!confirmed && !hasNul)) {
+        window.setSelText(newText);
+        return;
+    }
+    if (hasNul) window.setSelText(QString());
+    window.setSelRtf(newText);
+}
+
+// Without confirmation in a plain window: the replacements computed on a copy of the text and
+// put in with one edit, from the first occurrence to the end of the last.
+bool replaceInOneEdit(EditWindow &window, const TextFinder &finder, const QString &searchText,
+                      const QString &newText, bool matchCase)
+{
+    const QString text = window.text();
+    const qsizetype start = window.selStart();
+    QString replaced = text;
+    const ReplaceResult result =
+        TextReplacer::replaceAll(replaced, start, searchText, newText, matchCase);
+    if (result.replaced == 0) return false;
+    const qsizetype first = finder.indexIn(text, start);
+    // What follows the last occurrence is the same in both texts.
+    const qsizetype oldEnd = text.size() - (replaced.size() - result.caret);
+    window.select(first, oldEnd - first);
+    if (window.selStart() != first) return false;
+    window.setSelText(replaced.mid(first, result.caret - first));
+    window.setSelStart(result.caret);
+    return true;
+}
+
+// The width of the screen, in twips.
+int screenWidthTwips()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? pixelsToTwipsX(screen->geometry().width()) : 0;
+}
+
+}  // namespace
+
+bool ReplaceAll(QWidget *window, const QString &searchText, const QString &newText, bool matchCase,
+                bool confirm)
+{
+    EditorState &s = State();
+    EditWindow w(window);
+    const TextFinder finder(searchText, matchCase);
+    const qsizetype length = finder.length();
+    if (finder.isEmpty()) {
+        DoEvents();
+        return false;
+    }
+    if (!confirm && (!w.isRich() || (w.isPlainRich() && !newText.contains(QChar(0))))) {
+        const bool found = replaceInOneEdit(w, finder, searchText, newText, matchCase);
+        DoEvents();
+        return found;
+    }
+
+    bool result = false;
+    for (;;) {
+        const qsizetype start = w.selStart();
+        qsizetype p = finder.indexIn(w.text(), start);
+        if (p < 0) {
+            DoEvents();
+            break;
+        }
+        const qsizetype lengthBefore = w.textLength();
+        if (!confirm) {
+            w.setSelStart(p);
+            // An occurrence the window cannot select ends the loop.
+            if (w.selStart() != p) break;
+            w.select(p, length);
+            replaceSelection(w, newText, false);
+            result = true;
+        } else {
+            w.select(p, length);
+            s.MsgResult = ShowMsgBox(QStringLiteral("Replace this occurrence?"), 5, kTitle, false);
+            // The window stayed usable: the occurrence is looked for again.
+            p = finder.indexIn(w.text(), start);
+            if (s.MsgResult != 6 && s.MsgResult != 7) break;
+            if (p < 0) break;
+            w.select(p, length);
+            if (s.MsgResult == 6)
+                replaceSelection(w, newText, true);
+            else
+                w.setSelStart(p + length);
+            result = true;
+        }
+        // A window that took no edit and kept its caret would find the same occurrence forever.
+        if (w.selStart() <= p && w.textLength() == lengthBefore) break;
+        DoEvents();
+        if (s.StopRequested) break;
+    }
+    return result;
+}
+
+void ShowReplaceDialog(QWidget *window)
+{
+    EditorState &s = State();
+    IoboxProps &p = Iobox::props();
+    EditWindow w(window);
+    p.Verify = 0;
+    p.Casesv = 1;
+    p.CarType = IoboxProps::AnyKey;
+    p.Binary = s.FileMode[s.CurFile] == ModeBinary ? 1 : 0;
+    if (!ShowInputBox(QStringLiteral("STRING TO BE REPLACED:") + kCrLf
+                          + QStringLiteral("(in the current block)"),
+                      kTitle, w.selText()))
+        return;
+    QString searchText = p.Default;
+    bool matchCase = true;
+    const bool coded = searchText.contains(u'$');
+    if (coded) searchText = Iobox::Decodify(searchText);
+    if (searchText.isEmpty()) return;
+    if (!coded) matchCase = p.Casesv == 1;
+
+    p.Verify = 1;
+    p.Casesv = 0;
+    p.CarType = IoboxProps::AnyKey;
+    p.pLeft = int(std::lround(double(screenWidthTwips() - ConfirmBoxOffsetTwips)));
+    p.pTop = 0;
+    QString proposal;
+    if (s.FileMode[s.CurFile] == ModeBinary) {
+        const QString clip = QGuiApplication::clipboard()->text();
+        if (clip.size() == searchText.size() - 1) proposal = clip;
+    }
+    if (!ShowInputBox(QStringLiteral("NEW STRING TO REPLACE ALL OCCURRENCES OF:") + kCrLf + kCrLf
+                          + u'<' + Iobox::Readable(searchText) + u'>',
+                      kTitle, proposal))
+        return;
+    QString newText = p.Default;
+    if (newText.contains(u'$')) newText = Iobox::Decodify(newText);
+    if (newText.isEmpty()) {
+        s.MsgResult = ShowMsgBox(QStringLiteral("Delete All Occurrences?"), 4, kTitle);
+        if (s.MsgResult == 2 || s.MsgResult == 0) return;
+    }
+    const bool confirm = p.Verify == 1;
+    w.setSelStart(0);
+    const bool found = ReplaceAll(window, searchText, newText, matchCase, confirm);
+    s.StopRequested = false;
+    p.Verify = 0;
+    p.Casesv = 0;
+    ShowMsgBox(found ? QStringLiteral("Replace Complete.") : QStringLiteral("No Match Found."), 1,
+               kTitle);
+}
+
+void mnuReplace_Click()
+{
+    EditorState &s = State();
+    // The window may not change under a running scan.
+    if (s.Searching) {
+        platform::beep();
+        return;
+    }
+    FEdit &f = MainForm();
+    const int slot = s.CurFile;
+    switch (s.FileMode[slot]) {
+    case ModeText: ShowReplaceDialog(f.WinTxt[slot]); break;
+    case ModeRtf: ShowReplaceDialog(f.WinBin[slot]); break;
+    default:
+        if (f.GetToggleInsert(false)) ShowReplaceDialog(f.WinBin[slot]);
+        break;
+    }
+}

@@ -1,0 +1,317 @@
+#include "command_fixture.h"
+
+#include "dialogs/iobox.h"
+#include "fileengine/blocknavigation.h"
+#include "fileengine/blockreader.h"
+#include "search/findcommands.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+Q_DECLARE_METATYPE(platform::Answer)
+
+namespace {
+
+using Type = platform::Question::Type;
+
+// A TEXT file of numbered lines, about `lines` * 40 bytes, with `needle` ending line `at`.
+QByteArray numberedLines(int lines, int at = -1, const QByteArray &needle = {})
+{
+    QByteArray bytes;
+    for (int i = 0; i < lines; ++i) {
+        bytes += "line " + QByteArray::number(i).rightJustified(6, '0')
+                 + " the quick brown fox jumps";
+        if (i == at) bytes += needle;
+        bytes += "\r\n";
+    }
+    return bytes;
+}
+
+void findNext(const QString &pattern)
+{
+    State().FindText = pattern;
+    FindNextCommand();
+}
+
+}  // namespace
+
+class FindCommandsTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void findInTheWindow_data();
+    void findInTheWindow();
+    void nothingToSearchAsksNothing();
+    void binaryUnicodePattern();
+    void foundBlockBecomesCurrent();
+    void onlyOccurrenceBeforeTheCaretAfterAFullScan();
+    void noOccurrenceInAnyBlock();
+    void escKeepsTheView();
+    void missingFileBeforeTheScan();
+    void binaryMatchAcrossABlockBorder();
+};
+
+// The dialog and then Find Next in a text wholly in the window: each step's selection and the
+// message it shows.
+void FindCommandsTest::findInTheWindow_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("caret");
+    QTest::addColumn<platform::Answer>("typed");
+    QTest::addColumn<QList<int>>("starts");     // selection start after the dialog, then each Find Next
+    QTest::addColumn<QStringList>("messages");  // message after each step ("" for none)
+
+    const QString complete = QStringLiteral("Search Complete.");
+    QTest::newRow("wraps and comes round")
+        << int(ModeText) << QStringLiteral("xab yab zab") << 0 << okInput(QStringLiteral("ab"))
+        << QList<int>{1, 5, 9, 1} << QStringList{{}, {}, {}, complete};
+    QTest::newRow("caret in the middle")
+        << int(ModeText) << QStringLiteral("xab yab zab") << 4 << okInput(QStringLiteral("ab"))
+        << QList<int>{5, 9, 1, 5} << QStringList{{}, {}, {}, complete};
+    QTest::newRow("only occurrence before the caret")
+        << int(ModeText) << QStringLiteral("ab cd") << 3 << okInput(QStringLiteral("ab"))
+        << QList<int>{0, 0} << QStringList{{}, {}};
+    QTest::newRow("none")
+        << int(ModeText) << QStringLiteral("abc") << 0 << okInput(QStringLiteral("x"))
+        << QList<int>{0} << QStringList{QStringLiteral("No occurrence found.")};
+    QTest::newRow("line end in code notation")
+        << int(ModeText) << QStringLiteral("one\r\ntwo") << 0 << okInput(QStringLiteral("$13$10"))
+        << QList<int>{3} << QStringList{{}};
+    QTest::newRow("dollar inside is literal")
+        << int(ModeText) << QStringLiteral("a$13 x$13") << 0 << okInput(QStringLiteral("x$13"))
+        << QList<int>{5} << QStringList{{}};
+    QTest::newRow("match case off")
+        << int(ModeText) << QStringLiteral("xx AbC") << 0
+        << okInput(QStringLiteral("abc"), {{QStringLiteral("Casesv"), false}})
+        << QList<int>{3} << QStringList{{}};
+    QTest::newRow("match case on")
+        << int(ModeText) << QStringLiteral("xx AbC") << 0 << okInput(QStringLiteral("abc"))
+        << QList<int>{0} << QStringList{QStringLiteral("No occurrence found.")};
+    QTest::newRow("rtf window")
+        << int(ModeRtf) << QStringLiteral("alpha beta") << 0 << okInput(QStringLiteral("beta"))
+        << QList<int>{6} << QStringList{{}};
+}
+
+void FindCommandsTest::findInTheWindow()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, text);
+    QFETCH(int, caret);
+    QFETCH(platform::Answer, typed);
+    QFETCH(QList<int>, starts);
+    QFETCH(QStringList, messages);
+
+    EditorRun run;
+    run.setWindow(mode, text, caret);
+    run.asker.push(typed);
+    run.f().mnuFind->trigger();
+    QVERIFY(!run.asker.questions().empty());
+    const platform::Question &box = run.asker.questions().front();
+    QCOMPARE(box.type, Type::InputBox);
+    QCOMPARE(box.title, QStringLiteral("Find"));
+    QCOMPARE(box.text, QStringLiteral("STRING TO FIND:\r\n(in the whole file)"));
+
+    for (int step = 0; step < starts.size(); ++step) {
+        if (step > 0) {
+            run.asker.clear();
+            run.f().mnuRefind->trigger();
+        }
+        QCOMPARE(run.selStart(), int64_t(starts[step]));
+        const QStringList shown = run.messages();
+        if (messages[step].isEmpty()) {
+            QVERIFY2(shown.isEmpty(), qPrintable(shown.join(u'|')));
+            QCOMPARE(run.selText().size(), State().FindText.size());
+        } else {
+            QCOMPARE(shown, QStringList{messages[step]});
+            const platform::Question &q = run.asker.questions().back();
+            QCOMPARE(q.kind, 1);
+            QCOMPARE(q.title, QStringLiteral("Find"));
+        }
+    }
+    QVERIFY(!State().Searching);
+}
+
+void FindCommandsTest::nothingToSearchAsksNothing()
+{
+    EditorRun run;
+    run.setWindow(ModeText, QString());
+    findNext(QStringLiteral("a"));
+    run.setWindow(ModeText, QStringLiteral("abc"), 1);
+    findNext(QString());
+    QVERIFY(run.asker.questions().empty());
+    QCOMPARE(run.selStart(), int64_t(1));
+    // Cancel in the dialog keeps the search text.
+    State().FindText = QStringLiteral("keep");
+    run.asker.pushButton(2);
+    ShowFindDialog();
+    QCOMPARE(State().FindText, QStringLiteral("keep"));
+    QCOMPARE(run.asker.questions().size(), size_t(1));
+}
+
+// BINARY mode: "&Unicode" searches each character followed by a code-0 byte; "&ANSI" the plain
+// characters.
+void FindCommandsTest::binaryUnicodePattern()
+{
+    EditorRun run;
+    const QString text = QStringLiteral("AB.A") + QChar(0) + u'B' + QChar(0) + u'.';
+    run.setWindow(ModeBinary, text);
+    run.asker.push(okInput(QStringLiteral("AB"), {{QStringLiteral("Binary"), 2}}));
+    ShowFindDialog();
+    QCOMPARE(run.asker.questions().front().extra.value(QStringLiteral("Binary")).toInt(), 1);
+    QCOMPARE(State().FindText, QStringLiteral("A") + QChar(0) + u'B' + QChar(0));
+    QCOMPARE(run.selStart(), int64_t(3));
+    QCOMPARE(run.selText().size(), qsizetype(4));
+
+    run.f().WinBin[0]->setSelStart(0);
+    run.asker.push(okInput(QStringLiteral("AB"), {{QStringLiteral("Binary"), 1}}));
+    ShowFindDialog();
+    QCOMPARE(State().FindText, QStringLiteral("AB"));
+    QCOMPARE(run.selStart(), int64_t(0));
+}
+
+// A file shown in blocks: the match lies in a later block, which becomes the current block
+// exactly as the block commands read it.
+void FindCommandsTest::foundBlockBecomesCurrent()
+{
+    EditorRun run;
+    const QByteArray bytes = numberedLines(6000, 4000, " NEEDLE");
+    const int64_t offset = bytes.indexOf("NEEDLE");
+    QVERIFY(run.open(run.writeFile(QStringLiteral("big.txt"), bytes), ModeText));
+    QCOMPARE(State().BlockState[0], 2);
+
+    run.asker.push(okInput(QStringLiteral("needle"), {{QStringLiteral("Casesv"), false}}));
+    ShowFindDialog();
+    const EditorState &s = State();
+    QVERIFY2(run.messages().isEmpty(), qPrintable(run.messages().join(u'|')));
+    const BlockRead shown = s.ShownBlock[0];
+    QVERIFY(s.CurBlock[0] > 0);
+    QVERIFY(shown.start <= offset && offset < shown.end);
+    QCOMPARE(run.selText(), QStringLiteral("NEEDLE"));
+    QCOMPARE(run.selStart(), offset - shown.start);
+    QCOMPARE(run.filePointer(), shown.end);
+    QCOMPARE(s.FindMarks[0], offset);
+    QVERIFY(s.FindHit && !s.Searching && !s.LockEvents);
+    QVERIFY(run.f().btnBack->isEnabled());
+    QVERIFY(run.f().btnNext->isEnabled());
+    QCOMPARE(run.f().lblRows->text(), QStringLiteral(" ? "));
+    QVERIFY(run.f().Labperc->text().startsWith(QString::number(s.CurBlock[0] + 1) + u':'));
+    QVERIFY(run.f().LabMsg->isHidden());
+
+    // The same block as reading it with the block commands.
+    const int block = s.CurBlock[0];
+    const QString text = run.windowText();
+    ReadPrevBlock(0);
+    QCOMPARE(s.CurBlock[0], 0);
+    ReadNextBlock(block);
+    QCOMPARE(s.CurBlock[0], block);
+    QCOMPARE(run.windowText(), text);
+
+    // The only occurrence: Find Next comes round to it through every block.
+    run.asker.clear();
+    findNext(QStringLiteral("NEEDLE"));
+    QCOMPARE(s.CurBlock[0], block);
+    QCOMPARE(run.selText(), QStringLiteral("NEEDLE"));
+    QCOMPARE(run.messages(), QStringList{QStringLiteral("Search Complete.")});
+}
+
+void FindCommandsTest::onlyOccurrenceBeforeTheCaretAfterAFullScan()
+{
+    EditorRun run;
+    const QByteArray bytes = numberedLines(4000, 3, " UNIQUE");
+    QVERIFY(run.open(run.writeFile(QStringLiteral("big.txt"), bytes), ModeText));
+    const int64_t end = run.filePointer();
+    run.f().WinTxt[0]->setSelStart(1000);
+
+    run.asker.push(okInput(QStringLiteral("UNIQUE")));
+    ShowFindDialog();
+    QCOMPARE(State().CurBlock[0], 0);
+    QCOMPARE(run.selText(), QStringLiteral("UNIQUE"));
+    QCOMPARE(run.selStart(), bytes.indexOf("UNIQUE"));
+    QCOMPARE(run.filePointer(), end);
+    QCOMPARE(run.messages(), QStringList());
+}
+
+// No occurrence anywhere: the view and the file pointer stay; the message only while nothing
+// was found since the dialog.
+void FindCommandsTest::noOccurrenceInAnyBlock()
+{
+    EditorRun run;
+    QVERIFY(run.open(run.writeFile(QStringLiteral("big.txt"), numberedLines(4000, 1, " ONCE")),
+                     ModeText));
+    const QString text = run.windowText();
+    const int64_t end = run.filePointer();
+    Iobox::props().Casesv = 1;
+    findNext(QStringLiteral("ABSENT"));
+    QCOMPARE(run.messages(), QStringList{QStringLiteral("No occurrence found.")});
+    QCOMPARE(run.windowText(), text);
+    QCOMPARE(run.filePointer(), end);
+    QCOMPARE(State().CurBlock[0], 0);
+
+    // After a success, a search that finds nothing ends silently.
+    run.asker.clear();
+    State().FindHit = true;
+    findNext(QStringLiteral("ABSENT"));
+    QCOMPARE(run.messages(), QStringList());
+    QCOMPARE(run.filePointer(), end);
+}
+
+void FindCommandsTest::escKeepsTheView()
+{
+    EditorRun run;
+    QVERIFY(run.open(run.writeFile(QStringLiteral("big.txt"), numberedLines(8000, 7000, " FAR")),
+                     ModeText));
+    run.f().WinTxt[0]->setSelStart(20);
+    const QString text = run.windowText();
+    const int64_t end = run.filePointer();
+    Iobox::props().Casesv = 1;
+    QTimer::singleShot(0, [] { State().StopRequested = true; });
+    findNext(QStringLiteral("FAR"));
+    QCOMPARE(run.windowText(), text);
+    QCOMPARE(run.selStart(), int64_t(20));
+    QCOMPARE(run.filePointer(), end);
+    QCOMPARE(State().CurBlock[0], 0);
+    QCOMPARE(run.messages(), QStringList{QStringLiteral("No occurrence found.")});
+    QVERIFY(!State().StopRequested && !State().Searching && !State().LockEvents);
+}
+
+// The file is gone before the scan: the check is asked until Cancel; nothing else changes.
+void FindCommandsTest::missingFileBeforeTheScan()
+{
+    EditorRun run;
+    const QString path = run.writeFile(QStringLiteral("big.txt"), numberedLines(4000, 3000, " X1"));
+    QVERIFY(run.open(path, ModeText));
+    const QString text = run.windowText();
+    const int64_t end = run.filePointer();
+    QVERIFY(QFile::remove(path));
+    run.asker.pushButton(1);
+    run.asker.pushButton(2);
+    Iobox::props().Casesv = 1;
+    findNext(QStringLiteral("X1"));
+    QCOMPARE(run.messages(), QStringList(2, QStringLiteral("There is an I/O problem. Please Check.")));
+    QCOMPARE(run.asker.questions().back().kind, 4);
+    QCOMPARE(run.windowText(), text);
+    QCOMPARE(run.filePointer(), end);
+    QVERIFY(!State().Searching);
+}
+
+// BINARY blocks follow each other without a cut; an occurrence across the border of two blocks
+// is found and shown in the block holding its first byte.
+void FindCommandsTest::binaryMatchAcrossABlockBorder()
+{
+    EditorRun run;
+    QByteArray bytes(3 * BlockSize + 100, '\x01');
+    bytes.replace(2 * BlockSize - 2, 4, "WXYZ");
+    QVERIFY(run.open(run.writeFile(QStringLiteral("data.bin"), bytes), ModeBinary));
+    Iobox::props().Casesv = 1;
+    findNext(QStringLiteral("WXYZ"));
+    QCOMPARE(State().CurBlock[0], 1);
+    QCOMPARE(State().ShownBlock[0].start, BlockSize);
+    QCOMPARE(run.selStart(), BlockSize - 2);
+    QCOMPARE(run.selText(), QStringLiteral("WX"));
+}
+
+QTEST_MAIN(FindCommandsTest)
+#include "findcommands_test.moc"
