@@ -1,0 +1,465 @@
+#include "fileengine/savecommands.h"
+
+#include "dialogs/basinputbox.h"
+#include "dialogs/ffile.h"
+#include "editor/doevents.h"
+#include "editor/fedit.h"
+#include "editor/state.h"
+#include "fileengine/blocknavigation.h"
+#include "fileengine/filenames.h"
+#include "fileengine/filerebuild.h"
+#include "fileengine/filereplace.h"
+#include "fileengine/kernelio.h"
+#include "fileengine/savenames.h"
+#include "platform/core/codec.h"
+#include "platform/core/oserror.h"
+#include "platform/core/runtimeerror.h"
+#include "platform/widgets/richtextbox.h"
+#include "platform/widgets/textbox.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QPushButton>
+
+#include <algorithm>
+
+#include <sys/stat.h>
+
+using platform::RuntimeError;
+namespace err = platform::err;
+
+namespace {
+
+const QString CrLf = QStringLiteral("\r\n");
+const QString CrLf2 = QStringLiteral("\r\n\r\n");
+
+QString errorText(const RuntimeError &e)
+{
+    return e.description() + QStringLiteral(" (") + QString::number(e.number())
+           + QLatin1Char(')');
+}
+
+// True when `name` is the file behind the open handle (the same file on the disk).
+bool namesOpenFile(const QString &name, int32_t handle)
+{
+    const FileStamp open = FileStamp::ofHandle(handle);
+    struct stat st;
+    const QByteArray path = platform::codec::encodeText(name);
+    return !open.isEmpty() && ::stat(path.constData(), &st) == 0
+           && uint64_t(st.st_dev) == open.device && uint64_t(st.st_ino) == open.inode;
+}
+
+bool isReadOnly(const QString &name)
+{
+    cKernelIO io;
+    return (io.GetAttr_(name, true) & 1) != 0;
+}
+
+// The failures of a save, worded by their number; `handled` is the file being worked on.
+void reportSaveError(const RuntimeError &e, const QString &handled)
+{
+    const QString title = QStringLiteral("Save");
+    switch (e.number()) {
+    case err::DiskFull:
+        HideWorkMessage();
+        ShowMsgBox(QStringLiteral("Disk full. Cannot save it. (61)"), 1, title);
+        break;
+    case err::BadFileName:
+    case err::DeviceUnavailable: ShowMsgBox(errorText(e), 1, title); break;
+    case err::FileNotFound:
+    case err::PathFileAccess: ShowMsgBox(handled + CrLf2 + errorText(e), 2, title); break;
+    case err::PathNotFound: ShowMsgBox(handled + CrLf2 + errorText(e), 1, title); break;
+    default: ShowMsgBox(errorText(e), 3, title); break;
+    }
+}
+
+// The block controls of a file that has grown into blocks by its save.
+void showBlockControls(int slot)
+{
+    EditorState &s = State();
+    FEdit &f = MainForm();
+    UpdatePercentLabel(slot);
+    f.Labperc->show();
+    s.BlockState[slot] = 2;
+    f.btnNext->show();
+    f.btnNext->setEnabled(true);
+    f.btnBack->show();
+    f.btnBack->setEnabled(false);
+    f.setCommandEnabled(f.mnuGoto, true);
+    f.setCommandEnabled(f.mnuBlockNext, true);
+    f.setCommandEnabled(f.mnuBlockPrev, false);
+}
+
+// Writes a text that has no file behind it (a new text) as the work file, on the disk.
+void writeNewWorkFile(const QString &workName, const QByteArray &bytes)
+{
+    cKernelIO work;
+    const int32_t handle = work.OPEN_(workName, 2, 3, 1);
+    if (handle == 0) throw RuntimeError(err::PathFileAccess);
+    int32_t written = 0;
+    try {
+        if (!bytes.isEmpty()) work.PUT_(handle, bytes, written);
+        work.Flush_(handle);
+    } catch (const RuntimeError &) {
+        if (work.lastResult() == platform::win32::DiskFull) throw RuntimeError(err::DiskFull);
+        throw;
+    }
+    work.CLOSE_(-1);
+}
+
+// One save of the current slot, step by step; run() catches and reports its failures.
+class SaveRun {
+public:
+    SaveRun(const QString &newName, int &answer);
+    void run();
+
+private:
+    bool askQuestions();
+    void refuseUnsafeNames();
+    bool writeTextFile();
+    void writeRtfFile();
+    void reopen();
+    void finish();
+
+    EditorState &s = State();
+    FEdit &f = MainForm();
+    const int slot = s.CurFile;
+    cKernelIO &io = *s.KernelIO[slot];
+    int &answer;
+    QString newName;  // "" unless this is a Save as
+    QString target;   // the name written
+    QString handled;  // the file being handled, for the messages
+    bool blocks = false;
+    int64_t caret = 0;
+    int64_t after = 0;  // the file pointer after the block shown (A)
+    int32_t oldBlock = 0;
+    int64_t length = -1;
+    bool cancelled = false;
+};
+
+SaveRun::SaveRun(const QString &newNameGiven, int &answerOut) : answer(answerOut)
+{
+    const QString &own = s.FileName[slot];
+    if (!newNameGiven.isEmpty() && (own.isEmpty() || !SameFile(newNameGiven, own)))
+        newName = newNameGiven;
+    target = newName.isEmpty() ? own : newName;
+    handled = target;
+}
+
+bool SaveRun::askQuestions()
+{
+    const bool saveAs = !newName.isEmpty();
+    // Also for a file in blocks: it may have been deleted while a block of it was shown.
+    while (!saveAs && !FileExists(s.FileName[slot])) {
+        answer = s.MsgResult = ShowMsgBox(QStringLiteral("There is an I/O problem. Please Check."),
+                                          4, QStringLiteral("Save"));
+        if (answer == 2) return false;
+    }
+    if (s.Settings.record.keepBackup && target.endsWith(QLatin1String(".BAK"), Qt::CaseInsensitive)) {
+        ShowMsgBox(QStringLiteral("A File .BAK cannot be saved or changed."), 2,
+                   QStringLiteral("Save"));
+        return false;
+    }
+    if (saveAs && !s.FileName[1 - slot].isEmpty() && SameFile(newName, s.FileName[1 - slot])) {
+        ShowMsgBox(newName + CrLf2 + QStringLiteral("File already open."), 1,
+                   QStringLiteral("Save as"));
+        return false;
+    }
+    if (saveAs && FileExists(newName)) {
+        answer = ShowMsgBox(newName + CrLf2 + QStringLiteral("Deleting a File with the same name.")
+                                + CrLf2 + QStringLiteral("Do you want to save anyway?"),
+                            5, QStringLiteral("Save as"));
+        if (answer != 6) return false;
+    }
+    return true;
+}
+
+// Names the save must not touch: a work or backup name that is the file itself (editing
+// "x.sav"), a file that another program replaced while it was shown, a read-only target.
+void SaveRun::refuseUnsafeNames()
+{
+    const QString work = savenames::workName(target);
+    for (const QString &name : {s.FileName[slot], target, s.FileName[1 - slot]}) {
+        if (!name.isEmpty() && FileExists(name) && SameFile(work, name)) {
+            handled = work;
+            throw RuntimeError(err::PathFileAccess);
+        }
+    }
+    const int32_t handle = io.hFile();
+    if (newName.isEmpty() && handle != 0 && s.FileMode[slot] != ModeRtf
+        && !namesOpenFile(target, handle))
+        throw RuntimeError(err::PathFileAccess);
+    if (FileExists(target) && isReadOnly(target)) throw RuntimeError(err::PathFileAccess);
+}
+
+// The TEXT and BINARY save: the work file is the file with the window's text in place of the
+// range the window shows; false when the user cancelled the write.
+bool SaveRun::writeTextFile()
+{
+    const QString work = savenames::workName(target);
+    const QByteArray bytes = WindowBytes(slot);
+    const int32_t handle = io.hFile();
+    handled = work;
+    if (handle == 0) {
+        writeNewWorkFile(work, bytes);
+    } else {
+        const BlockRead &shown = s.ShownBlock[slot];
+        const int64_t fileLength = io.LOF_(handle);
+        int64_t start = 0;
+        int64_t end = fileLength;
+        if (blocks) {
+            start = shown.start;
+            end = shown.end - shown.trailer;
+        } else if (shown.end > 0) {
+            end = std::min(fileLength, shown.end - shown.trailer);
+        }
+        s.BlockStart = start;
+        const auto progress = [](int64_t done, int64_t total) {
+            ShowProgressAt(QStringLiteral("Writing File..."), done, total);
+            return PollCancel();
+        };
+        if (!FileRebuild::rebuildAroundBlock(io, handle, start, end, bytes, work, progress))
+            return false;
+    }
+    io.CLOSE_(-1);
+    handled = target;
+    const bool backup = s.Settings.record.keepBackup && newName.isEmpty();
+    FileReplace::replaceByWork(work, target, backup ? savenames::backupName(target) : QString());
+    if (!newName.isEmpty()) s.FileName[slot] = newName;
+    reopen();
+    return true;
+}
+
+void SaveRun::writeRtfFile()
+{
+    const QString rtf = savenames::rtfName(target);
+    const QString work = savenames::workName(rtf);
+    handled = work;
+    if (!SaveRtfFile(work)) return;
+    handled = rtf;
+    FileReplace::replaceByWork(work, rtf, QString());
+    s.FileName[slot] = rtf;
+    length = io.FileLen_(rtf);
+    f.setFlagChanged(slot, false);
+}
+
+// The saved file is the slot's file again, and the window shows the same block of it.
+void SaveRun::reopen()
+{
+    handled = s.FileName[slot];
+    const int32_t handle = io.OPEN_(s.FileName[slot], 2, 3, 2);
+    if (handle == 0) throw RuntimeError(err::PathFileAccess);
+    length = io.LOF_(handle);
+    s.BlockIdx[slot].invalidate();
+    f.setFlagChanged(slot, false);
+    if (blocks || length >= WholeFileLimit) {
+        if (blocks) ShowWorkMessage(QStringLiteral(" Loading..."));
+        io.SEEK_(handle, 0, 1);
+        s.CurBlock[slot] = 0;
+        s.ShownBlock[slot] = BlockRead{};
+        // Inside a block command (LockEvents) the command reads its own target next.
+        if (!s.LockEvents) ReadNextBlock(blocks ? oldBlock : 0);
+        if (!blocks) showBlockControls(slot);
+    } else {
+        BlockRead &shown = s.ShownBlock[slot];
+        shown.bytes = WindowBytes(slot);
+        shown.start = 0;
+        shown.end = length;
+        shown.reachedEnd = true;
+        shown.trailer = std::min(shown.trailer, length);
+        io.SEEK_(handle, length, 1);
+    }
+}
+
+void SaveRun::run()
+{
+    if (s.FileName[slot].isEmpty() && newName.isEmpty()) return;
+    s.UndoIndex = -1;
+    f.setCommandEnabled(f.mnuUndo, false);
+    if (s.BlockState[slot] == 0) s.BlockState[slot] = 1;
+    blocks = s.BlockState[slot] == 2;
+    caret = s.isRich(slot) ? f.WinBin[slot]->SelStart() : f.WinTxt[slot]->SelStart();
+    after = s.ShownBlock[slot].end;
+    oldBlock = s.CurBlock[slot];
+    s.SavingFile = true;
+    try {
+        if (askQuestions()) {
+            refuseUnsafeNames();
+            const QString work = savenames::workName(target);
+            if (FileExists(work)) {
+                handled = work;
+                io.SetAttr_(work, 32, true);
+                io.Kill_(work);
+            }
+            ShowWorkMessage(QStringLiteral(" Writing File..."));
+            if (s.FileMode[slot] == ModeRtf) {
+                if (!blocks) writeRtfFile();
+            } else {
+                cancelled = !writeTextFile();
+            }
+        }
+    } catch (const RuntimeError &e) {
+        reportSaveError(e, handled);
+    }
+    finish();
+}
+
+void SaveRun::finish()
+{
+    if (s.FileMode[slot] != ModeRtf && io.hFile() == 0 && !s.FileName[slot].isEmpty()) {
+        // The file was closed for the replace that failed: the slot holds it again.
+        try {
+            io.OPEN_(s.FileName[slot], 2, 3, 2);
+        } catch (const RuntimeError &e) {
+            ShowMsgBox(s.FileName[slot] + CrLf2 + errorText(e), 3, QStringLiteral("Save"));
+        }
+        s.BlockIdx[slot].invalidate();
+    }
+    if (s.isRich(slot)) {
+        f.WinBin[slot]->setSelStart(std::min(caret, f.WinBin[slot]->textLength()));
+    } else {
+        f.WinTxt[slot]->setSelStart(int(std::min<int64_t>(caret, f.WinTxt[slot]->textLength())));
+    }
+    if (length < 0 && io.hFile() != 0) length = io.LOF_(io.hFile(), true);
+    if (length >= 0) ShowFileLength(length);
+    if (s.Terminating) return;
+    // A save that did not complete leaves the pointer after the block shown.
+    if (blocks && f.FlagChanged(slot) && io.hFile() != 0) io.SEEK_(io.hFile(), after, 1, true);
+    s.LineTextFile = IsLineTextName(s.FileName[slot]);
+    HideWorkMessage();
+    s.SavingFile = false;
+    s.StopRequested = false;
+}
+
+}  // namespace
+
+void SaveCommand()
+{
+    EditorState &s = State();
+    const int slot = s.CurFile;
+    if (s.FileMode[slot] == ModeBinary && s.ReadOnlyFlag[slot]) return;
+    s.AskResult = 0;
+    if (s.FileName[slot].isEmpty())
+        SaveAsCommand();
+    else
+        SaveFile(s.FileName[slot], s.AskResult);
+}
+
+void SaveAsCommand()
+{
+    EditorState &s = State();
+    for (;;) {
+        FFile &dialog = FFile::form();
+        dialog.Prepare(QStringLiteral("Save as"), s.CurFile, s.FileName[s.CurFile]);
+        dialog.ShowModal(&MainForm());
+        const QString chosen = dialog.SaveAsFile();
+        if (chosen.isEmpty()) {
+            s.AskResult = 2;
+            return;
+        }
+        SaveFile(chosen, s.AskResult);
+        if (s.AskResult != 7) return;
+        s.AskResult = 0;
+    }
+}
+
+void SaveFile(const QString &newName, int &answer)
+{
+    SaveRun(newName, answer).run();
+}
+
+void AskSaveChanges(int slot, const QString &title, int &answer)
+{
+    EditorState &s = State();
+    FEdit &f = MainForm();
+    answer = 0;
+    if (!f.FlagChanged(slot)) return;
+    const QString name = s.FileName[slot].isEmpty() ? QStringLiteral("Noname") : s.FileName[slot];
+    answer = s.MsgResult = ShowMsgBox(QStringLiteral("File [%1]: ").arg(slot + 1) + name + CrLf2
+                                          + QStringLiteral("File is changed. Do you want to save it?"),
+                                      5, title);
+    if (answer != 6) return;
+    // The save works on the current slot: this one, for the time of the save.
+    const int16_t current = s.CurFile;
+    s.CurFile = int16_t(slot);
+    if (s.FileName[slot].isEmpty()) {
+        SaveAsCommand();
+    } else {
+        SaveFile(s.FileName[slot], answer);
+        s.AskResult = answer;
+    }
+    s.CurFile = current;
+    if (f.FlagChanged(slot)) answer = 2;  // not saved: the caller keeps the text
+}
+
+bool SaveRtfFile(const QString &name)
+{
+    EditorState &s = State();
+    try {
+        MainForm().WinBin[s.CurFile]->SaveFile(name, platform::RichTextBox::rtfRTF);
+        return true;
+    } catch (const RuntimeError &e) {
+        ShowMsgBox(errorText(e), 3, QStringLiteral("Save"));
+        return false;
+    }
+}
+
+bool CancelWriting()
+{
+    EditorState &s = State();
+    if (!s.SavingFile) return false;
+    const int result = ShowMsgBox(QStringLiteral("Saving File:") + CrLf + s.FileName[s.CurFile]
+                                      + CrLf2 + QStringLiteral("Do you want to cancel File writing?")
+                                      + CrLf2 + QStringLiteral("Click OK to cancel."),
+                                  4, QStringLiteral("Save"));
+    if (result != 1) {
+        // The save goes on; the Esc that asked is spent.
+        s.StopRequested = false;
+        return false;
+    }
+    s.StopRequested = true;
+    s.SavingFile = false;
+    return true;
+}
+
+bool PollCancel()
+{
+    EditorState &s = State();
+    DoEvents();
+    if (!s.StopRequested) return false;
+    if (!s.SavingFile) return true;
+    return CancelWriting();
+}
+
+bool ReplaceFileFromCopy(const QString &source)
+{
+    EditorState &s = State();
+    const QString name = s.FileName[s.CurFile];
+    const QString work = savenames::workName(name);
+    const QString title = QStringLiteral("Undo");
+    const auto protectedFile = [&](const QString &file) {
+        ShowMsgBox(QStringLiteral("File protected. Cannot save it.") + CrLf2 + file, 3, title);
+        return false;
+    };
+    cKernelIO io;
+    if (SameFile(work, name) || SameFile(work, source)) return protectedFile(work);
+    if (FileExists(work)) {
+        io.SetAttr_(work, 32, true);
+        io.Kill_(work, true);
+        if (FileExists(work)) return protectedFile(work);
+    }
+    if (isReadOnly(name)) return protectedFile(name);
+    if (!io.FileCopy_(source, work, false, true)) return false;
+    try {
+        FileReplace::replaceByWork(work, name, QString());
+    } catch (const RuntimeError &) {
+        return protectedFile(name);
+    }
+    return true;
+}
+
+void ConnectSaveCommands(FEdit &form)
+{
+    form.connectCommand(form.mnuSave, [] { SaveCommand(); });
+    form.connectCommand(form.mnuSavas, [] { SaveAsCommand(); });
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+class FEdit;
+
+// Writing the current slot's window back to its file. The file is never written over in place:
+// a complete work file (ending "sav") is written and put on the disk beside it, then takes the
+// file's name in one step, the old content kept under the ending "bak" when the backup setting
+// is on. A save that fails, is cancelled or is killed half-way leaves the file as it was.
+
+// The Save command; in BINARY mode with READ-ONLY on it does nothing.
+void SaveCommand();
+// The Save as command: the file manager asks for the name, again after a No.
+void SaveAsCommand();
+// The save itself: under the slot's own name when `newName` is "" or names the slot's file,
+// otherwise a Save as. `answer` receives the answer of any question the save asks (1 OK,
+// 2 Cancel, 6 Yes, 7 No).
+void SaveFile(const QString &newName, int &answer);
+// "File is changed. Do you want to save it?" before a slot's text is discarded; Yes saves.
+// `answer` is 0 when the slot is unchanged, else the answer; a Yes whose save did not complete
+// (failed or cancelled) comes back as Cancel (2), so the caller keeps the text.
+void AskSaveChanges(int slot, const QString &title, int &answer);
+// Writes the current slot's rich window to `name` as RTF; a failure is shown, false.
+bool SaveRtfFile(const QString &name);
+// While a save runs: asks whether to cancel it; true when the user cancels it.
+bool CancelWriting();
+// Lets pending events run; then whether the running operation must stop (Esc was pressed and,
+// during a save, the user confirmed the cancel).
+bool PollCancel();
+// Puts a copy of `source` in place of the current slot's file (Undo).
+bool ReplaceFileFromCopy(const QString &source);
+
+// Wires mnuSave and mnuSavas to the main window.
+void ConnectSaveCommands(FEdit &form);

@@ -1,0 +1,489 @@
+// Block navigation, go-to and saving through the main window, compared byte for byte with an
+// independent model of the file.
+#include "navsave_fixture.h"
+
+#include "dialogs/ffile.h"
+#include "fileengine/gotoblock.h"
+#include "fileengine/savenames.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+#include <QtTest>
+
+using namespace navsave;
+
+namespace {
+
+// The model of a file and how it is cut, with the codec of its mode.
+struct Model {
+    QByteArray bytes;
+    bool text = true;
+
+    std::vector<int64_t> starts() const { return blockStarts(bytes, text, true); }
+    // The range the window shows of block k: a final SUB stays out of it.
+    std::pair<int64_t, int64_t> range(int64_t k) const
+    {
+        const std::vector<int64_t> s = starts();
+        int64_t end = k + 1 < int64_t(s.size()) ? s[size_t(k + 1)] : bytes.size();
+        if (text && end == bytes.size() && bytes.endsWith(char(26))) --end;
+        return {s[size_t(k)], end};
+    }
+    QString shown(int64_t k) const
+    {
+        const auto [start, end] = range(k);
+        const QByteArray b = bytes.mid(start, end - start);
+        return text ? platform::codec::decodeText(b) : platform::codec::decodeBinary(b);
+    }
+    // Block k after the window's text became `edited`.
+    void replaceBlock(int64_t k, const QString &edited)
+    {
+        const auto [start, end] = range(k);
+        const QByteArray b = text ? platform::codec::encodeText(edited)
+                                  : platform::codec::encodeBinary(edited);
+        bytes = bytes.left(start) + b + bytes.mid(end);
+    }
+};
+
+}  // namespace
+
+class NavSaveTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void editsOfFirstMiddleAndLastBlockAreSaved_data();
+    void editsOfFirstMiddleAndLastBlockAreSaved();
+    void backupsKeepThePreviousVersion_data();
+    void backupsKeepThePreviousVersion();
+    void bakFileIsNotSaved();
+    void growingWholeFileIsShownInBlocks();
+    void typedBlockNumberJumps();
+    void goToFieldTakesSevenDigitsOnly();
+    void escapeStopsALongJump();
+    void blockButtonsAtTheEnds();
+    void jumpWhileSavingOnlyBeeps();
+    void autosaveSavesEveryThirdTick();
+    void deletedFileIsAskedForAndNothingIsWritten();
+    void fileReplacedByAnotherProgramIsNotOverwritten();
+    void escapeDuringASaveLeavesTheFile();
+    void saveAsOntoExistingNames();
+    void saveAsIntoAFolderThatCannotBeWritten();
+};
+
+void NavSaveTest::editsOfFirstMiddleAndLastBlockAreSaved_data()
+{
+    QTest::addColumn<bool>("text");
+    QTest::newRow("TEXT, mixed line ends") << true;
+    QTest::newRow("BINARY, every byte value") << false;
+}
+
+void NavSaveTest::editsOfFirstMiddleAndLastBlockAreSaved()
+{
+    QFETCH(bool, text);
+    Run run;
+    Model m;
+    m.text = text;
+    m.bytes = text ? mixedText(12 << 20, 7) : allBytes(3 << 20, 8);
+    const QString name = run.path(text ? "big.txt" : "data.bin");
+    writeAll(name, m.bytes);
+    run.open(name, text ? ModeText : ModeBinary);
+    EditorState &s = State();
+    QCOMPARE(run.windowText(), m.shown(0));
+
+    const QString inserted = text ? QStringLiteral("INSERTED \u00e9\u20ac\r\nline\n")
+                                  : platform::codec::decodeBinary(QByteArray("\x00\x81\xff\r", 4));
+    struct Step {
+        int64_t block;  // -1: the last one
+        int start, length;
+        QString with;
+    } steps[] = {{0, 10, 0, inserted}, {-2, 50, 100, QString()}, {-1, 5, 20, inserted + inserted}};
+    const auto blocks = int64_t(m.starts().size());
+    QVERIFY(blocks > 20);
+    for (const Step &step : steps) {
+        const int64_t k = step.block == -1 ? blocks - 1 : step.block == -2 ? blocks / 2 : 0;
+        if (k != s.CurBlock[0]) ReadNextBlock(k);
+        QCOMPARE(s.CurBlock[0], int(k));
+        QCOMPARE(run.windowText(), m.shown(k));
+        run.edit(step.start, step.length, step.with);
+        m.replaceBlock(k, run.windowText());
+        SaveCommand();
+        QVERIFY2(readAll(name) == m.bytes, "the file holds exactly the edits");
+        QCOMPARE(s.CurBlock[0], int(k));
+        QCOMPARE(run.windowText(), m.shown(k));
+        QVERIFY(!run.form->FlagChanged(0));
+        QVERIFY(!QFile::exists(savenames::workName(name)));
+    }
+    QVERIFY(run.asker.questions().empty());
+    // Back to an early block after the saves: as reading from the start gives it.
+    ReadPrevBlock(1);
+    QCOMPARE(s.CurBlock[0], 1);
+    QCOMPARE(run.windowText(), m.shown(1));
+    NextBlockCommand();
+    QCOMPARE(run.windowText(), m.shown(2));
+    QCOMPARE(State().KernelIO[0]->LOC_(State().KernelIO[0]->hFile()), m.starts()[3]);
+}
+
+void NavSaveTest::backupsKeepThePreviousVersion_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("backup");
+    QTest::newRow("extension replaced") << "note.txt" << "note.bak";
+    QTest::newRow("no dot") << "notes" << "notes.bak";
+    QTest::newRow("dot in a folder only") << "v1.d/readme" << "v1.d/readme.bak";
+}
+
+void NavSaveTest::backupsKeepThePreviousVersion()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, backup);
+    Run run;
+    QDir().mkpath(QFileInfo(run.path(name)).absolutePath());
+    State().Settings.record.keepBackup = true;
+    writeAll(run.path(name), "first\r\n");
+    // A stale, read-only work file of an earlier save is cleared away first.
+    const QString work = savenames::workName(run.path(name));
+    QVERIFY(work.endsWith(name.contains('.') ? ".sav" : name + ".sav"));
+    writeAll(work, "stale");
+    QFile::setPermissions(work, QFile::ReadOwner);
+    run.open(run.path(name), ModeText);
+    run.edit(0, 5, "second");
+    SaveCommand();
+    QCOMPARE(readAll(run.path(name)), QByteArray("second\r\n"));
+    QCOMPARE(readAll(run.path(backup)), QByteArray("first\r\n"));
+    QVERIFY(!QFile::exists(work));
+    run.edit(0, 6, "third");
+    SaveCommand();
+    QCOMPARE(readAll(run.path(name)), QByteArray("third\r\n"));
+    QCOMPARE(readAll(run.path(backup)), QByteArray("second\r\n"));
+    QVERIFY(run.asker.questions().empty());
+}
+
+void NavSaveTest::bakFileIsNotSaved()
+{
+    Run run;
+    State().Settings.record.keepBackup = true;
+    writeAll(run.path("old.BAK"), "kept");
+    run.open(run.path("old.BAK"), ModeText);
+    run.edit(0, 0, "lost? ");
+    SaveCommand();
+    QVERIFY(run.asked("A File .BAK cannot be saved or changed.", 2, "Save"));
+    QCOMPARE(readAll(run.path("old.BAK")), QByteArray("kept"));
+    QVERIFY(run.form->FlagChanged(0));
+    QVERIFY(run.form->Lablof->isVisible());
+    QVERIFY(!State().SavingFile);
+}
+
+void NavSaveTest::growingWholeFileIsShownInBlocks()
+{
+    Run run;
+    Model m;
+    m.bytes = "short\r\n";
+    writeAll(run.path("grow.txt"), m.bytes);
+    run.open(run.path("grow.txt"), ModeText);
+    QString more;
+    for (int i = 0; i < 4000; ++i) more += QStringLiteral("line %1\r\n").arg(i);
+    run.edit(7, 0, more);
+    m.replaceBlock(0, run.windowText());
+    SaveCommand();
+    QCOMPARE(readAll(run.path("grow.txt")), m.bytes);
+    QCOMPARE(State().BlockState[0], 2);
+    QCOMPARE(run.windowText(), m.shown(0));
+    QVERIFY(run.form->btnNext->isEnabled());
+    QVERIFY(run.form->Labperc->text().startsWith("1:"));
+}
+
+void NavSaveTest::typedBlockNumberJumps()
+{
+    Run run;
+    Model m;
+    m.bytes = mixedText(1200 << 10, 3);
+    writeAll(run.path("jump.txt"), m.bytes);
+    run.open(run.path("jump.txt"), ModeText);
+    FEdit &f = *run.form;
+    EditorState &s = State();
+    ReadNextBlock(1);
+
+    struct {
+        const char *typed;
+        int from, block;
+    } cases[] = {{"5", 1, 4}, {"1", 7, 0}, {"999", 3, int(m.starts().size()) - 1}};
+    for (const auto &c : cases) {
+        if (s.CurBlock[0] != c.from) ReadNextBlock(c.from);
+        QCOMPARE(s.CurBlock[0], c.from);
+        f.mnuGoto->trigger();
+        QVERIFY(f.mnuGoto->isChecked());
+        QVERIFY(f.txtBlockNum->isVisible());
+        f.txtBlockNum->clear();
+        const int beeps = platform::beepCount();
+        QTest::keyClicks(f.txtBlockNum, c.typed);
+        QTest::keyClick(f.txtBlockNum, Qt::Key_Return);
+        QCOMPARE(s.CurBlock[0], c.block);
+        QVERIFY(f.Labperc->text().startsWith(QString::number(c.block + 1) + ':'));
+        QCOMPARE(run.windowText(), m.shown(c.block));
+        QCOMPARE(platform::beepCount(), beeps + 1);
+        QVERIFY(!f.txtBlockNum->isVisible());
+        QVERIFY(!f.mnuGoto->isChecked());
+        QVERIFY(!f.LargeStep);
+    }
+    // The next block after a jump back continues from the block shown.
+    NextBlockCommand();
+    QCOMPARE(run.windowText(), m.shown(int(m.starts().size()) - 1));
+}
+
+void NavSaveTest::goToFieldTakesSevenDigitsOnly()
+{
+    Run run;
+    writeAll(run.path("f.txt"), mixedText(100 << 10, 4));
+    run.open(run.path("f.txt"), ModeText);
+    FEdit &f = *run.form;
+    GoToControls::lblGoTo_Click();
+    QVERIFY(f.txtBlockNum->isVisible());
+    QTest::keyClicks(f.txtBlockNum, "12a-b34567890");
+    QCOMPARE(f.txtBlockNum->text(), QStringLiteral("1234567"));
+    QTest::keyClick(f.txtBlockNum, Qt::Key_Backspace);
+    QCOMPARE(f.txtBlockNum->text(), QStringLiteral("123456"));
+    GoToControls::lblGoTo_Click();
+    QVERIFY(!f.txtBlockNum->isVisible());
+    GoToControls::lblGoTo_Click();
+    QCOMPARE(f.txtBlockNum->text(), QString());
+}
+
+void NavSaveTest::escapeStopsALongJump()
+{
+    Run run;
+    Model m;
+    m.bytes = mixedText(2 << 20, 5);
+    writeAll(run.path("long.txt"), m.bytes);
+    run.open(run.path("long.txt"), ModeText);
+    EditorState &s = State();
+    ReadNextBlock(2);
+    cKernelIO &io = *s.KernelIO[0];
+    const int64_t position = io.LOC_(io.hFile());
+    QCOMPARE(position, m.starts()[3]);
+    // Esc arrives while the blocks on the way are read.
+    QTimer::singleShot(0, [] { State().StopRequested = true; });
+    GoToControls::JumpToBlock(60);
+    QCOMPARE(s.CurBlock[0], 2);
+    QCOMPARE(run.windowText(), m.shown(2));
+    QCOMPARE(io.LOC_(io.hFile()), position);
+    QVERIFY(!s.StopRequested);
+    QVERIFY(!s.LockEvents);
+    QVERIFY(run.form->Lablof->isVisible());
+    NextBlockCommand();
+    QCOMPARE(s.CurBlock[0], 3);
+    QCOMPARE(run.windowText(), m.shown(3));
+}
+
+void NavSaveTest::blockButtonsAtTheEnds()
+{
+    Run run;
+    Model m;
+    m.bytes = mixedText(300 << 10, 6);
+    writeAll(run.path("ends.txt"), m.bytes);
+    run.open(run.path("ends.txt"), ModeText);
+    FEdit &f = *run.form;
+    EditorState &s = State();
+    // Previous on block 0 with text in the window.
+    f.btnBack->setEnabled(true);
+    f.setCommandEnabled(f.mnuBlockPrev, true);
+    f.btnBack->click();
+    QVERIFY(!f.btnBack->isEnabled());
+    QVERIFY(!f.mnuBlockPrev->isEnabled());
+    QCOMPARE(run.windowText(), m.shown(0));
+    // Next up to the last block, then once more.
+    const int last = int(m.starts().size()) - 1;
+    while (f.btnNext->isEnabled()) f.btnNext->click();
+    QCOMPARE(s.CurBlock[0], last);
+    QVERIFY(!f.mnuBlockNext->isEnabled());
+    QVERIFY(f.btnBack->isEnabled());
+    QCOMPARE(run.windowText(), m.shown(last));  // without the final SUB
+    f.btnNext->setEnabled(true);
+    ReadNextBlock(last + 1);
+    QVERIFY(!f.btnNext->isEnabled());
+    QCOMPARE(s.CurBlock[0], last);
+    // A disabled command only beeps.
+    const int beeps = platform::beepCount();
+    NextBlockCommand();
+    QCOMPARE(platform::beepCount(), beeps + 1);
+    QVERIFY(f.Labperc->text().startsWith(QString::number(last + 1) + ':'));
+    QVERIFY(f.Labperc->text().endsWith("100.0%") || f.Labperc->text().endsWith("100,0%"));
+}
+
+void NavSaveTest::jumpWhileSavingOnlyBeeps()
+{
+    Run run;
+    Model m;
+    m.bytes = mixedText(300 << 10, 9);
+    writeAll(run.path("busy.txt"), m.bytes);
+    run.open(run.path("busy.txt"), ModeText);
+    EditorState &s = State();
+    s.SavingFile = true;
+    const int beeps = platform::beepCount();
+    GoToControls::JumpToBlock(4);
+    QCOMPARE(platform::beepCount(), beeps + 1);
+    QCOMPARE(s.CurBlock[0], 0);
+    // Next while saving offers to cancel the save; going on with it does nothing more.
+    run.asker.pushButton(2);
+    NextBlockCommand();
+    QVERIFY(run.asked("Saving File:\r\n" + run.path("busy.txt")
+                          + "\r\n\r\nDo you want to cancel File writing?\r\n\r\nClick OK to cancel.",
+                      4, "Save"));
+    QCOMPARE(s.CurBlock[0], 0);
+    QVERIFY(s.SavingFile);
+    s.SavingFile = false;
+}
+
+void NavSaveTest::autosaveSavesEveryThirdTick()
+{
+    Run run;
+    writeAll(run.path("auto.txt"), "abc\n");
+    run.open(run.path("auto.txt"), ModeText);
+    AutoSave &timer = AutoSave::install(*run.form);
+    QCOMPARE(&AutoSave::install(*run.form), &timer);
+    run.edit(3, 0, "d");
+    timer.TmAutoSave_Timer();
+    timer.TmAutoSave_Timer();
+    QCOMPARE(readAll(run.path("auto.txt")), QByteArray("abc\n"));
+    timer.TmAutoSave_Timer();
+    QCOMPARE(readAll(run.path("auto.txt")), QByteArray("abcd\n"));
+    run.edit(0, 1, "A");
+    for (int i = 0; i < 2; ++i) timer.TmAutoSave_Timer();
+    QCOMPARE(readAll(run.path("auto.txt")), QByteArray("abcd\n"));
+    timer.TmAutoSave_Timer();
+    QCOMPARE(readAll(run.path("auto.txt")), QByteArray("Abcd\n"));
+}
+
+void NavSaveTest::deletedFileIsAskedForAndNothingIsWritten()
+{
+    Run run;
+    Model m;
+    m.bytes = mixedText(200 << 10, 10);
+    const QString name = run.path("gone.txt");
+    writeAll(name, m.bytes);
+    run.open(name, ModeText);
+    QFile::remove(name);
+    run.asker.pushButton(2);
+    run.form->btnNext->click();
+    QVERIFY(run.asked("There is an I/O problem. Please check if File exist.", 4, "Next Block"));
+    QCOMPARE(State().CurBlock[0], 0);
+    QCOMPARE(run.windowText(), m.shown(0));
+    run.edit(0, 0, "x");
+    run.asker.pushButton(2);
+    SaveCommand();
+    QVERIFY(run.asked("There is an I/O problem. Please Check.", 4, "Save"));
+    QVERIFY(!QFile::exists(name));
+    QVERIFY(run.form->FlagChanged(0));
+    QVERIFY(!State().SavingFile);
+}
+
+void NavSaveTest::fileReplacedByAnotherProgramIsNotOverwritten()
+{
+    Run run;
+    Model m;
+    m.bytes = mixedText(200 << 10, 11);
+    const QString name = run.path("swap.txt");
+    writeAll(name, m.bytes);
+    run.open(name, ModeText);
+    writeAll(run.path("other.tmp"), "the other program's version\n");
+    QVERIFY(::rename(QFile::encodeName(run.path("other.tmp")).constData(),
+                     QFile::encodeName(name).constData()) == 0);
+    run.edit(0, 0, "mine ");
+    SaveCommand();
+    QVERIFY(run.asked(name + "\r\n\r\nPath/File access error (75)", 2, "Save"));
+    QCOMPARE(readAll(name), QByteArray("the other program's version\n"));
+    QVERIFY(run.form->FlagChanged(0));
+    QVERIFY(run.windowText().startsWith("mine "));
+}
+
+void NavSaveTest::escapeDuringASaveLeavesTheFile()
+{
+    Run run;
+    Model m;
+    m.bytes = mixedText(12 << 20, 12);
+    const QString name = run.path("esc.txt");
+    writeAll(name, m.bytes);
+    run.open(name, ModeText);
+    EditorState &s = State();
+    ReadNextBlock(3);
+    cKernelIO &io = *s.KernelIO[0];
+    const int64_t position = io.LOC_(io.hFile());
+    run.edit(0, 10, "edited");
+    const QString edited = run.windowText();
+    QTimer::singleShot(0, [] { State().StopRequested = true; });
+    run.asker.pushButton(1);  // OK: cancel the writing
+    SaveCommand();
+    QVERIFY(run.asked("Saving File:\r\n" + name
+                          + "\r\n\r\nDo you want to cancel File writing?\r\n\r\nClick OK to cancel.",
+                      4, "Save"));
+    QVERIFY(readAll(name) == m.bytes);
+    QCOMPARE(run.windowText(), edited);
+    QCOMPARE(s.CurBlock[0], 3);
+    QCOMPARE(io.LOC_(io.hFile()), position);
+    QVERIFY(run.form->FlagChanged(0));
+    QVERIFY(!s.SavingFile);
+    QVERIFY(!s.StopRequested);
+    // The next save completes.
+    m.replaceBlock(3, edited);
+    SaveCommand();
+    QVERIFY(readAll(name) == m.bytes);
+}
+
+void NavSaveTest::saveAsOntoExistingNames()
+{
+    Run run;
+    writeAll(run.path("a.txt"), "source\n");
+    writeAll(run.path("b.txt"), "b before\n");
+    writeAll(run.path("ro.txt"), "read-only\n");
+    QFile::setPermissions(run.path("ro.txt"), QFile::ReadOwner | QFile::ReadGroup);
+    run.open(run.path("a.txt"), ModeText);
+    run.edit(0, 0, "new ");
+    QStringList offered{run.path("b.txt"), run.path("ro.txt"), run.path("b.txt"), run.path("c.txt")};
+    FFile::setModalDriver([&](FFile &form) {
+        form.Textfile->setText(offered.takeFirst());
+        form.comOK_Click();
+    });
+    // b.txt: No shows the dialog again; read-only ro.txt: Yes, refused, which ends the command.
+    for (int button : {7, 6}) run.asker.pushButton(button);
+    SaveAsCommand();
+    QCOMPARE(offered.size(), 2);
+    // b.txt again: Cancel ends the command.
+    run.asker.pushButton(2);
+    SaveAsCommand();
+    QCOMPARE(offered.size(), 1);
+    QCOMPARE(State().AskResult, 2);
+    QCOMPARE(readAll(run.path("b.txt")), QByteArray("b before\n"));
+    QCOMPARE(readAll(run.path("ro.txt")), QByteArray("read-only\n"));
+    QVERIFY(run.asked(run.path("ro.txt") + "\r\n\r\nPath/File access error (75)", 2, "Save"));
+    QVERIFY(run.asked(run.path("b.txt")
+                          + "\r\n\r\nDeleting a File with the same name.\r\n\r\nDo you want to save anyway?",
+                      5, "Save as"));
+    QCOMPARE(State().FileName[0], run.path("a.txt"));
+    // A new name: the slot's file becomes it, the old file stays as it was.
+    SaveAsCommand();
+    FFile::setModalDriver({});
+    QCOMPARE(readAll(run.path("c.txt")), QByteArray("new source\n"));
+    QCOMPARE(readAll(run.path("a.txt")), QByteArray("source\n"));
+    QCOMPARE(State().FileName[0], run.path("c.txt"));
+    QVERIFY(!run.form->FlagChanged(0));
+}
+
+void NavSaveTest::saveAsIntoAFolderThatCannotBeWritten()
+{
+    if (::geteuid() == 0) QSKIP("folder permissions do not bind the superuser");
+    Run run;
+    writeAll(run.path("a.txt"), "source\n");
+    QDir().mkpath(run.path("locked"));
+    QFile::setPermissions(run.path("locked"), QFile::ReadOwner | QFile::ExeOwner);
+    run.open(run.path("a.txt"), ModeText);
+    run.edit(0, 0, "new ");
+    int answer = 0;
+    SaveFile(run.path("locked/x.txt"), answer);
+    QCOMPARE(run.asker.questions().size(), size_t(1));
+    QVERIFY(!QFile::exists(run.path("locked/x.txt")));
+    QCOMPARE(readAll(run.path("a.txt")), QByteArray("source\n"));
+    QVERIFY(run.form->FlagChanged(0));
+    QFile::setPermissions(run.path("locked"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+QTEST_MAIN(NavSaveTest)
+#include "navsave_test.moc"
