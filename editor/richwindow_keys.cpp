@@ -4,8 +4,11 @@
 
 #include "editor/state.h"
 #include "editor/typingcalls.h"
+#include "fileengine/blocknavigation.h"
+#include "fileengine/savecommands.h"
 #include "platform/widgets/keycodes.h"
 #include "platform/widgets/richtextbox.h"
+#include "search/findcommands.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -28,13 +31,8 @@ void Copy(platform::RichTextBox &) {}
 void Cut(platform::RichTextBox &) {}
 void Paste(platform::RichTextBox &) {}
 void Undo(platform::RichTextBox &) {}
-void FindCommand() {}
-void MenuRefindTEXT() {}
-void MenuRefindBIN() {}
-void MenuRefindRTF() {}
 void NewFileCommand() {}
 void ExitProgram() {}
-void SaveCommand() {}
 bool OpenCommand(int, const QString &) { return false; }
 void RestoreForm() {}
 }  // namespace pending
@@ -71,10 +69,10 @@ void ctrlKey(FEdit &f, int index, int &keyCode)
         return;
     case 'A': pending::SelectAll(window); break;
     case 'C': pending::Copy(window); break;
-    case 'F': pending::FindCommand(); break;
+    case 'F': ShowFindDialog(); break;
     case 'N': pending::NewFileCommand(); break;
     case 'Q': pending::ExitProgram(); break;
-    case 'S': pending::SaveCommand(); break;
+    case 'S': SaveCommand(); break;
     case 'T':
         f.mnuToolbar->setChecked(!f.mnuToolbar->isChecked());
         f.mnuToolbar_Click();
@@ -92,8 +90,8 @@ void ctrlKey(FEdit &f, int index, int &keyCode)
             s.RightMargin[1] = 0;
         }
         break;
-    case vbKeyPageDown: typingcalls::NextBlockCommand(); break;
-    case vbKeyPageUp: typingcalls::PrevBlockCommand(); break;
+    case vbKeyPageDown: NextBlockCommand(); break;
+    case vbKeyPageUp: PrevBlockCommand(); break;
     default: break;
     }
     keyCode = 0;
@@ -146,11 +144,11 @@ void FEdit::WinBin_KeyDown(int index, int &keyCode, int shift)
     } else if (keyCode == vbKeyF3) {
         keyCode = 0;
         if (mode == ModeBinary)
-            pending::MenuRefindBIN();
+            MenuRefindBIN();
         else if (mode == ModeRtf)
-            pending::MenuRefindRTF();
+            MenuRefindRTF();
         else
-            pending::MenuRefindTEXT();
+            MenuRefindTEXT();
     } else if (isIdleFunctionKey(keyCode) || keyCode == vbKeyEscape) {
         // nothing here; Esc is seen by the key press
     } else if (keyCode == vbKeyApps) {
@@ -211,7 +209,7 @@ void FEdit::WinBin_KeyUp(int index, int &keyCode, int shift)
     if (mnuCode->isChecked()) ViewCharCode(WinBin[index]);
 
     if (keyCode == 'A' && shift == AltMask) {
-        typingcalls::SaveAsCommand();
+        SaveAsCommand();
     } else if (shift == CtrlMask && mnuSenCase->isEnabled()) {
         if (keyCode == 'I') typingcalls::ChangeCase(0);  // invert
         else if (keyCode == 'U') typingcalls::ChangeCase(1);  // upper

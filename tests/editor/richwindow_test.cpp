@@ -110,6 +110,9 @@ private Q_SLOTS:
     void ctrlShortcutsOfTheControlDoNothing();
     void ctrlEndAndHomeMove();
     void ctrlTShowsAndHidesTheToolbar();
+    void f3FindsTheNextOccurrence_data();
+    void f3FindsTheNextOccurrence();
+    void ctrlFAsksForTheTextToFind();
     void undoKeyAsksTheInsertQuestion();
     void altKeysDoNothing();
     void insertKeyTogglesIns();
@@ -295,6 +298,40 @@ void RichWindowTest::ctrlTShowsAndHidesTheToolbar()
     QTest::keyClick(&run.win(), Qt::Key_T, Qt::ControlModifier);
     QCOMPARE(run.f().mnuToolbar->isChecked(), shown);
     QCOMPARE(run.f().picUcTool->isVisible(), shown);
+}
+
+void RichWindowTest::f3FindsTheNextOccurrence_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::newRow("BINARY") << "/B";
+    QTest::newRow("RTF") << "/RTF";
+}
+
+void RichWindowTest::f3FindsTheNextOccurrence()
+{
+    QFETCH(QString, mode);
+    Run run(mode);
+    run.setContent(QStringLiteral("abcdefcdgh"), 0);
+    State().FindText = QStringLiteral("cd");
+    QTest::keyClick(&run.win(), Qt::Key_F3);
+    QCOMPARE(run.win().SelStart(), int64_t(2));
+    QCOMPARE(run.win().SelLength(), int64_t(2));
+    QTest::keyClick(&run.win(), Qt::Key_F3);
+    QCOMPARE(run.win().SelStart(), int64_t(6));
+    QCOMPARE(run.win().SelLength(), int64_t(2));
+    QCOMPARE(run.win().Text(), QStringLiteral("abcdefcdgh"));
+}
+
+void RichWindowTest::ctrlFAsksForTheTextToFind()
+{
+    Run run(QStringLiteral("/RTF"));
+    run.setContent(QStringLiteral("abcdef"), 0);
+    run.asker.pushText(QStringLiteral("de"));
+    QTest::keyClick(&run.win(), Qt::Key_F, Qt::ControlModifier);
+    QCOMPARE(run.asker.questions().size(), size_t(1));
+    QCOMPARE(run.asker.questions()[0].type, platform::Question::Type::InputBox);
+    QVERIFY(run.asker.questions()[0].text.startsWith(QStringLiteral("STRING TO FIND:")));
+    QCOMPARE(run.win().Text(), QStringLiteral("abcdef"));
 }
 
 // Ctrl+Z in overwrite mode with nothing selected: the insert question refuses with its beep.
