@@ -188,6 +188,7 @@ void FEdit::wEdit_Click()
     for (QAction *a : {mnuLFDelete, mnuLFInsert, mnuLFDosLike, mnuLFUnixLike, mnuNumPrefix,
                        mnuLFPrefix, mnuLPostfix})
         setCommandEnabled(a, text);
+    CheckLenSelText();
 }
 
 void FEdit::wView_Click()

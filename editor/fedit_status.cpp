@@ -178,6 +178,7 @@ void FEdit::SetRowNumbers(bool on)
     mnuNumRows->setChecked(on);
     setCommandEnabled(mnuNumRows, on);
     lblRows->setVisible(on);
+    if (on) UpdateNumRows(false);
 }
 
 void FEdit::ResetBinaryWindow()
