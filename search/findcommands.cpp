@@ -123,6 +123,10 @@ bool FindNextRun::switchToBlocks()
     int32_t answer = 0;
     SaveFile(name, answer);
     if (answer == 2 || answer == 7) return false;
+    // A save refused or failed in another way leaves no file to scan.
+    const cKernelIO *io = m_s.KernelIO[m_slot].get();
+    if (m_f.FlagChanged(m_slot) || m_s.FileName[m_slot].isEmpty() || !io || io->hFile() == 0)
+        return false;
     m_s.BlockState[m_slot] = 2;
     // The save showed the file again: search the window it left.
     m_window = EditWindow::ofSlot(m_slot);

@@ -51,6 +51,9 @@ private Q_SLOTS:
     void escKeepsTheView();
     void missingFileBeforeTheScan();
     void binaryMatchAcrossABlockBorder();
+    void grownWindowIsSavedAndShownInBlocks_data();
+    void grownWindowIsSavedAndShownInBlocks();
+    void fileChangedDuringTheScan();
 };
 
 // The dialog and then Find Next in a text wholly in the window: each step's selection and the
@@ -311,6 +314,85 @@ void FindCommandsTest::binaryMatchAcrossABlockBorder()
     QCOMPARE(State().ShownBlock[0].start, BlockSize);
     QCOMPARE(run.selStart(), BlockSize - 2);
     QCOMPARE(run.selText(), QStringLiteral("WX"));
+}
+
+// A text without a name that has grown beyond the whole-file limit is saved as "No name.txt" in
+// the program's folder before the search goes over its blocks.
+void FindCommandsTest::grownWindowIsSavedAndShownInBlocks_data()
+{
+    QTest::addColumn<bool>("existing");
+    QTest::addColumn<int>("answer");  // to "Do you want to save anyway?"
+    QTest::newRow("new file") << false << 0;
+    QTest::newRow("existing file replaced") << true << 6;
+    QTest::newRow("existing file kept") << true << 7;
+    QTest::newRow("existing file, box closed") << true << 1;
+}
+
+void FindCommandsTest::grownWindowIsSavedAndShownInBlocks()
+{
+    QFETCH(bool, existing);
+    QFETCH(int, answer);
+    EditorRun run;
+    const EditorState &s = State();
+    const QString saved = s.AppPath + QStringLiteral("No name.txt");
+    QFile::remove(saved);
+    if (existing) {
+        QFile old(saved);
+        QVERIFY(old.open(QIODevice::WriteOnly) && old.write("old") == 3);
+    }
+    const QByteArray bytes = numberedLines(3000, 2500, " LATE");
+    run.setWindow(ModeText, QString::fromLatin1(bytes));
+    if (existing) run.asker.pushButton(answer);
+    Iobox::props().Casesv = 1;
+    findNext(QStringLiteral("LATE"));
+    QFile file(saved);
+    if (existing && answer != 6) {
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("old"));
+        QCOMPARE(s.BlockState[0], 1);
+        QCOMPARE(run.windowText(), QString::fromLatin1(bytes));
+        QVERIFY(!s.Searching);
+        return;
+    }
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), bytes);
+    QCOMPARE(s.FileName[0], saved);
+    QCOMPARE(s.BlockState[0], 2);
+    QVERIFY(s.CurBlock[0] > 0);
+    QCOMPARE(run.selText(), QStringLiteral("LATE"));
+    QCOMPARE(s.ShownBlock[0].start + run.selStart(), int64_t(bytes.indexOf("LATE")));
+}
+
+// The file changes under a running scan: the read error is reported and nothing moves.
+void FindCommandsTest::fileChangedDuringTheScan()
+{
+    EditorRun run;
+    const QString path = run.writeFile(QStringLiteral("big.txt"), numberedLines(90000));
+    QVERIFY(run.open(path, ModeText));
+    const QString text = run.windowText();
+    const int64_t end = run.filePointer();
+    int passes = 0;
+    QTimer writer;
+    QObject::connect(&writer, &QTimer::timeout, [&] {
+        // The first pass of events comes before the scan, the next after its first chunk.
+        if (++passes != 2) return;
+        QFile file(path);
+        if (file.open(QIODevice::Append)) file.write("more\r\n");
+    });
+    writer.start(0);
+    Iobox::props().Casesv = 1;
+    findNext(QStringLiteral("ABSENT"));
+    writer.stop();
+    QVERIFY(passes >= 2);
+    const auto &q = run.asker.questions();
+    QCOMPARE(q.size(), size_t(1));
+    QCOMPARE(q[0].kind, 3);
+    QCOMPARE(q[0].title, QStringLiteral("Find"));
+    QVERIFY2(q[0].text.endsWith(QStringLiteral(" (75)")), qPrintable(q[0].text));
+    QCOMPARE(run.windowText(), text);
+    QCOMPARE(run.filePointer(), end);
+    QVERIFY(!State().Searching && !State().LockEvents);
+    QVERIFY(run.f().LabMsg->isHidden());
 }
 
 QTEST_MAIN(FindCommandsTest)
