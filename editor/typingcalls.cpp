@@ -2,6 +2,9 @@
 // step does nothing and the typing handlers go on as if it had nothing to do.
 #include "editor/typingcalls.h"
 
+#include "fileengine/blocknavigation.h"
+#include "fileengine/savecommands.h"
+
 namespace typingcalls {
 
 // Margin formatting while typing: no margins can take effect before it exists.
@@ -16,10 +19,23 @@ void RecordEdit(platform::TextBox *, int, int) {}
 void IndentLines(platform::TextBox *) {}
 void UnindentLines(platform::TextBox *) {}
 
-// Block navigation, save-as and case conversion.
-void NextBlockCommand() {}
-void PrevBlockCommand() {}
-void SaveAsCommand() {}
+// Block navigation and save-as.
+void NextBlockCommand()
+{
+    ::NextBlockCommand();
+}
+
+void PrevBlockCommand()
+{
+    ::PrevBlockCommand();
+}
+
+void SaveAsCommand()
+{
+    ::SaveAsCommand();
+}
+
+// Case conversion.
 void ChangeCase(int) {}
 
 // The second file's switch: no switch happens yet.

@@ -6,6 +6,7 @@
 #include "platform/widgets/richtextbox.h"
 #include "platform/widgets/textbox.h"
 #include "startup/basmain.h"
+#include "tests/fileengine/navsave_fixture.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -99,6 +100,7 @@ private Q_SLOTS:
     void cancAndReadOnlyQueriesBeepOnlyInBinary();
     void selectionCommandsFollowTheSelection();
     void pasteFollowsTheClipboard();
+    void ctrlPageKeysMoveThroughTheBlocks();
     void shellCommandRunsTheSelectedProgram();
     void shellCommandPassesMetacharactersAsWords();
     void shellCommandThatCannotStartKeepsTheSelection_data();
@@ -585,6 +587,33 @@ void TypingTest::pasteFollowsTheClipboard()
     clip->setMimeData(rtf);
     f.CheckLenSelText();
     QVERIFY(f.mnuPaste->isEnabled());
+}
+
+void TypingTest::ctrlPageKeysMoveThroughTheBlocks()
+{
+    navsave::Run run;
+    FEdit &f = *run.form;
+    QByteArray bytes;
+    for (int i = 0; bytes.size() < 3 * BlockSize; ++i)
+        bytes += "line " + QByteArray::number(i) + "\r\n";
+    const QString name = run.path(QStringLiteral("long.txt"));
+    navsave::writeAll(name, bytes);
+    run.open(name, ModeText);
+    const std::vector<int64_t> starts = navsave::blockStarts(bytes, true, true);
+    const auto blockText = [&](size_t b) {
+        return QString::fromLatin1(bytes.mid(starts[b], starts[b + 1] - starts[b]));
+    };
+    platform::TextBox *box = f.WinTxt[0];
+    QCOMPARE(box->Text(), blockText(0));
+
+    QTest::keyClick(box, Qt::Key_PageDown, Qt::ControlModifier);
+    QCOMPARE(State().CurBlock[0], 1);
+    QCOMPARE(box->Text(), blockText(1));
+    QTest::keyClick(box, Qt::Key_PageUp, Qt::ControlModifier);
+    QCOMPARE(State().CurBlock[0], 0);
+    QCOMPARE(box->Text(), blockText(0));
+    QVERIFY(!f.FlagChanged(0));
+    QVERIFY(run.asker.questions().empty());
 }
 
 void TypingTest::shellCommandRunsTheSelectedProgram()
