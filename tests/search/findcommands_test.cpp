@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 
 Q_DECLARE_METATYPE(platform::Answer)
@@ -334,8 +335,10 @@ void FindCommandsTest::grownWindowIsSavedAndShownInBlocks()
     QFETCH(int, answer);
     EditorRun run;
     const EditorState &s = State();
+    QVERIFY(QDir().mkpath(s.AppPath));
     const QString saved = s.AppPath + QStringLiteral("No name.txt");
     QFile::remove(saved);
+    const auto removeSaved = qScopeGuard([&] { QFile::remove(saved); });
     if (existing) {
         QFile old(saved);
         QVERIFY(old.open(QIODevice::WriteOnly) && old.write("old") == 3);
