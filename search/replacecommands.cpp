@@ -18,6 +18,7 @@
 #include <QScreen>
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -41,8 +42,9 @@ void replaceSelection(EditWindow &window, const QString &newText, bool confirmed
 }
 
 // Without confirmation in a plain window: the replacements computed on a copy of the text and
-// put in with one edit, from the first occurrence to the end of the last.
-bool replaceInOneEdit(EditWindow &window, const TextFinder &finder, const QString &searchText,
+// put in with one edit, from the first occurrence to the end of the last. Nothing when the
+// window cannot select that range (the loop then goes occurrence by occurrence).
+std::optional<bool> replaceInOneEdit(EditWindow &window, const TextFinder &finder, const QString &searchText,
                       const QString &newText, bool matchCase)
 {
     const QString text = window.text();
@@ -55,7 +57,10 @@ bool replaceInOneEdit(EditWindow &window, const TextFinder &finder, const QStrin
     // What follows the last occurrence is the same in both texts.
     const qsizetype oldEnd = text.size() - (replaced.size() - result.caret);
     window.select(first, oldEnd - first);
-    if (window.selStart() != first) return false;
+    if (window.selStart() != first || window.selLength() != oldEnd - first) {
+        window.setSelStart(start);
+        return std::nullopt;
+    }
     window.setSelText(replaced.mid(first, result.caret - first));
     window.setSelStart(result.caret);
     return true;
@@ -82,9 +87,11 @@ bool ReplaceAll(QWidget *window, const QString &searchText, const QString &newTe
         return false;
     }
     if (!confirm && (!w.isRich() || (w.isPlainRich() && !newText.contains(QChar(0))))) {
-        const bool found = replaceInOneEdit(w, finder, searchText, newText, matchCase);
-        DoEvents();
-        return found;
+        if (const std::optional<bool> found =
+                replaceInOneEdit(w, finder, searchText, newText, matchCase)) {
+            DoEvents();
+            return *found;
+        }
     }
 
     bool result = false;

@@ -55,6 +55,8 @@ private Q_SLOTS:
     void grownWindowIsSavedAndShownInBlocks_data();
     void grownWindowIsSavedAndShownInBlocks();
     void fileChangedDuringTheScan();
+    void changedBlockIsOfferedForSaving_data();
+    void changedBlockIsOfferedForSaving();
 };
 
 // The dialog and then Find Next in a text wholly in the window: each step's selection and the
@@ -396,6 +398,44 @@ void FindCommandsTest::fileChangedDuringTheScan()
     QCOMPARE(run.filePointer(), end);
     QVERIFY(!State().Searching && !State().LockEvents);
     QVERIFY(run.f().LabMsg->isHidden());
+}
+
+// Before leaving a changed block the save question is asked: Cancel ends the search, No goes on.
+void FindCommandsTest::changedBlockIsOfferedForSaving_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::newRow("Cancel") << 2;
+    QTest::newRow("No") << 7;
+}
+
+void FindCommandsTest::changedBlockIsOfferedForSaving()
+{
+    QFETCH(int, answer);
+    EditorRun run;
+    const QByteArray bytes = numberedLines(4000, 3500, " FAR");
+    QVERIFY(run.open(run.writeFile(QStringLiteral("big.txt"), bytes), ModeText));
+    const QString text = run.windowText();
+    const int64_t end = run.filePointer();
+    run.f().setFlagChanged(0, true);
+    run.asker.pushButton(answer);
+    Iobox::props().Casesv = 1;
+    findNext(QStringLiteral("FAR"));
+    const auto &q = run.asker.questions();
+    QVERIFY(!q.empty());
+    QCOMPARE(q[0].title, QStringLiteral("Find"));
+    QCOMPARE(q[0].kind, 5);
+    QVERIFY(q[0].text.endsWith(QStringLiteral("File is changed. Do you want to save it?")));
+    QCOMPARE(q.size(), size_t(1));
+    if (answer == 2) {
+        QCOMPARE(run.windowText(), text);
+        QCOMPARE(run.filePointer(), end);
+        QCOMPARE(State().CurBlock[0], 0);
+    } else {
+        QVERIFY(State().CurBlock[0] > 0);
+        QCOMPARE(run.selText(), QStringLiteral("FAR"));
+        QVERIFY(!run.f().FlagChanged(0));
+    }
+    QVERIFY(!State().Searching);
 }
 
 QTEST_MAIN(FindCommandsTest)

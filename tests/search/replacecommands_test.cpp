@@ -39,6 +39,7 @@ private Q_SLOTS:
     void rejectedCodeEndsTheDialog();
     void richWindowKeepsItsFormatting();
     void replaceAllFromTheSelectionStart();
+    void binaryWindowInOverwriteModeIsRefused();
 };
 
 void ReplaceCommandsTest::replaceAllOccurrences_data()
@@ -227,6 +228,19 @@ void ReplaceCommandsTest::replaceAllFromTheSelectionStart()
     QVERIFY(!ReplaceAll(w, QStringLiteral("\n"), QStringLiteral("\r\n"), true, false));
     QVERIFY(!ReplaceAll(w, QString(), QStringLiteral("x"), true, false));
     QVERIFY(run.asker.questions().empty());
+}
+
+// BINARY mode in overwrite with nothing selected: a beep, no dialog.
+void ReplaceCommandsTest::binaryWindowInOverwriteModeIsRefused()
+{
+    EditorRun run;
+    run.setWindow(ModeBinary, QStringLiteral("abc"));
+    run.f().chkInsert->setChecked(false);
+    const int beeps = platform::beepCount();
+    run.f().mnuReplace->trigger();
+    QVERIFY(run.asker.questions().empty());
+    QVERIFY(platform::beepCount() > beeps);
+    QCOMPARE(run.windowText(), QStringLiteral("abc"));
 }
 
 QTEST_MAIN(ReplaceCommandsTest)
