@@ -66,6 +66,16 @@ std::optional<bool> replaceInOneEdit(EditWindow &window, const TextFinder &finde
     return true;
 }
 
+// A text typed into a box of the dialog as the text it stands for: with "&Unicode" chosen its
+// raw 16-bit form (each character followed by code 0; the box shows it written as "$65$0...",
+// which the "$" notation alone would read as digits 0), otherwise the "$" notation decoded.
+QString typedPattern(const QString &typed)
+{
+    if (Iobox::props().Binary == 2) return Iobox::AnsiToUnicode(typed, false);
+    if (typed.contains(u'$')) return Iobox::Decodify(typed);
+    return typed;
+}
+
 // The width of the screen, in twips.
 int screenWidthTwips()
 {
@@ -147,8 +157,8 @@ void ShowReplaceDialog(QWidget *window)
         return;
     QString searchText = p.Default;
     bool matchCase = true;
-    const bool coded = searchText.contains(u'$');
-    if (coded) searchText = Iobox::Decodify(searchText);
+    const bool coded = p.Binary == 2 || searchText.contains(u'$');
+    searchText = typedPattern(searchText);
     if (searchText.isEmpty()) return;
     if (!coded) matchCase = p.Casesv == 1;
 
@@ -166,8 +176,7 @@ void ShowReplaceDialog(QWidget *window)
                           + u'<' + Iobox::Readable(searchText) + u'>',
                       kTitle, proposal))
         return;
-    QString newText = p.Default;
-    if (newText.contains(u'$')) newText = Iobox::Decodify(newText);
+    const QString newText = typedPattern(p.Default);
     if (newText.isEmpty()) {
         s.MsgResult = ShowMsgBox(QStringLiteral("Delete All Occurrences?"), 4, kTitle);
         if (s.MsgResult == 2 || s.MsgResult == 0) return;

@@ -40,6 +40,7 @@ private Q_SLOTS:
     void richWindowKeepsItsFormatting();
     void replaceAllFromTheSelectionStart();
     void binaryWindowInOverwriteModeIsRefused();
+    void unicodePatternInABinaryWindow();
 };
 
 void ReplaceCommandsTest::replaceAllOccurrences_data()
@@ -241,6 +242,25 @@ void ReplaceCommandsTest::binaryWindowInOverwriteModeIsRefused()
     QVERIFY(run.asker.questions().empty());
     QVERIFY(platform::beepCount() > beeps);
     QCOMPARE(run.windowText(), QStringLiteral("abc"));
+}
+
+// "&Unicode" in BINARY mode: "AB" stands for A, code 0, B, code 0 (shown written as
+// $65$0$66$0), not for the digits the "$" notation would make of it.
+void ReplaceCommandsTest::unicodePatternInABinaryWindow()
+{
+    const QString raw = QStringLiteral("A") + QChar(0) + u'B' + QChar(0);
+    for (const QString &typed : {QStringLiteral("AB"), QStringLiteral("$65$0$66$0")}) {
+        EditorRun run;
+        run.setWindow(ModeBinary, u'x' + raw + QStringLiteral("AB"));
+        run.f().chkInsert->setChecked(true);
+        run.asker.push(okInput(typed, {{QStringLiteral("Binary"), 2}}));
+        run.asker.push(okInput(QStringLiteral("C"), {{QStringLiteral("Binary"), 1},
+                                                     {QStringLiteral("Verify"), false}}));
+        run.f().mnuReplace->trigger();
+        QCOMPARE(run.windowText(), QStringLiteral("xCAB"));
+        QCOMPARE(run.asker.questions()[1].text.section(u'<', 1), QStringLiteral("A.B>"));
+        QCOMPARE(run.messages(), QStringList{kComplete});
+    }
 }
 
 QTEST_MAIN(ReplaceCommandsTest)
