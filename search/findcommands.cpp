@@ -172,6 +172,7 @@ void FindNextRun::scanBlocks()
         AskSaveChanges(m_slot, kTitle, m_s.AskResult);
         if (m_s.AskResult == 2) return;
     }
+    if (!m_s.KernelIO[m_slot]) return;
     cKernelIO &io = *m_s.KernelIO[m_slot];
     const int32_t handle = io.hFile();
     m_restorePoint = io.LOC_(handle, true);
