@@ -5,10 +5,12 @@
 #include "fileengine/filerebuild.h"
 #include "fileengine/filereplace.h"
 #include "fileengine/savenames.h"
+#include "platform/core/runtimeerror.h"
 
 #include <QElapsedTimer>
 
 #include <csignal>
+#include <cstdio>
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -155,6 +157,9 @@ TEST_F(FileReplaceTest, SigkillNeverLeavesAPartialOrMissingFile)
             for (bool withBackup = trials % 4 < 2;; withBackup = !withBackup) {
                 try {
                     saveOnce(withBackup);
+                } catch (const platform::RuntimeError &e) {
+                    std::fprintf(stderr, "child: %s\n", e.what());
+                    ::_exit(1);
                 } catch (...) {
                     ::_exit(1);
                 }
