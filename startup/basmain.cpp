@@ -10,6 +10,7 @@
 #include "editor/syscolor.h"
 #include "editor/wordapplication.h"
 #include "fileengine/kernelio.h"
+#include "fileengine/opencommands.h"
 #include "platform/core/programfolder.h"
 #include "platform/core/runtimeerror.h"
 #include "platform/widgets/richtextbox.h"
@@ -268,9 +269,8 @@ void showStartupFileDialog(FEdit &form, const QString &folder)
 // Opens StartFile in file 1; true when it is shown.
 bool openStartFile()
 {
-    // The file engine's OpenFile(0, StartFile, shownLength, false) takes over here; until it
-    // exists nothing is opened.
-    return false;
+    int64_t shownLength = 0;
+    return OpenFile(0, State().StartFile, shownLength, false);
 }
 
 // Step 17: the command-line name is a file to open, or a folder or pattern for the dialog.
