@@ -8,8 +8,12 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QTimer>
 #include <QtTest>
+
+#include <sched.h>
+#include <sys/mount.h>
 
 using namespace navsave;
 
@@ -68,6 +72,7 @@ private Q_SLOTS:
     void escapeDuringASaveLeavesTheFile();
     void saveAsOntoExistingNames();
     void saveAsIntoAFolderThatCannotBeWritten();
+    void fullDiskKeepsTheFile();
 };
 
 void NavSaveTest::editsOfFirstMiddleAndLastBlockAreSaved_data()
@@ -483,6 +488,45 @@ void NavSaveTest::saveAsIntoAFolderThatCannotBeWritten()
     QCOMPARE(readAll(run.path("a.txt")), QByteArray("source\n"));
     QVERIFY(run.form->FlagChanged(0));
     QFile::setPermissions(run.path("locked"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+// A small tmpfs in a private mount namespace. The test runs itself again as a new process,
+// which alone sees the mount, so nothing stays mounted.
+void NavSaveTest::fullDiskKeepsTheFile()
+{
+    if (!qEnvironmentVariableIsSet("NAVSAVE_SMALL_DISK")) {
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("NAVSAVE_SMALL_DISK", "1");
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(), {"fullDiskKeepsTheFile"});
+        QVERIFY(child.waitForFinished(120000));
+        const QByteArray output = child.readAllStandardOutput();
+        if (output.contains("SKIP   : NavSaveTest::fullDiskKeepsTheFile"))
+            QSKIP("cannot mount a small tmpfs here");
+        QVERIFY2(child.exitCode() == 0, output.constData());
+        return;
+    }
+    Run run;
+    const QString disk = run.path("small-disk");
+    QDir().mkpath(disk);
+    const QByteArray mp = QFile::encodeName(disk);
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+        || ::mount("tmpfs", mp.constData(), "tmpfs", 0, "size=1m") != 0)
+        QSKIP("no mount");
+    const QString name = disk + "/full.txt";
+    const QByteArray original = mixedText(600 << 10, 13);
+    writeAll(name, original);
+    run.open(name, ModeText);
+    run.edit(0, 0, "more ");
+    SaveCommand();
+    QVERIFY(run.asked("Disk full. Cannot save it. (61)", 1, "Save"));
+    QVERIFY(readAll(name) == original);
+    QVERIFY(run.form->FlagChanged(0));
+    QVERIFY(run.windowText().startsWith("more "));
+    QVERIFY(State().KernelIO[0]->hFile() != 0);
+    QVERIFY(!State().SavingFile);
+    ::umount(mp.constData());
 }
 
 QTEST_MAIN(NavSaveTest)
