@@ -5,6 +5,7 @@
 #include "editor/state.h"
 #include "editor/typingcalls.h"
 #include "fileengine/blocknavigation.h"
+#include "fileengine/opencommands.h"
 #include "fileengine/savecommands.h"
 #include "platform/widgets/keycodes.h"
 #include "platform/widgets/richtextbox.h"
@@ -33,7 +34,6 @@ void Paste(platform::RichTextBox &) {}
 void Undo(platform::RichTextBox &) {}
 void NewFileCommand() {}
 void ExitProgram() {}
-bool OpenCommand(int, const QString &) { return false; }
 void RestoreForm() {}
 }  // namespace pending
 
@@ -82,14 +82,18 @@ void ctrlKey(FEdit &f, int index, int &keyCode)
     case 'Z':
         if (f.GetToggleInsert(false)) pending::Undo(window);
         break;
-    case vbKeyF2:  // the second file
-        if (pending::OpenCommand(1, QStringLiteral("Open 2° File")) && s.LeftMargin[1] >= 1
-            && s.RightMargin[1] >= 1) {
+    case vbKeyF2: {  // the second file
+        // The open clears the margins of the file it opens; what counts is whether they were set.
+        const bool margins = s.LeftMargin[1] >= 1 && s.RightMargin[1] >= 1;
+        int answer = 0;
+        OpenCommand(1, QStringLiteral("Open 2° File"), answer);
+        if (answer != 7 && s.OpenResult != 0 && margins) {
             pending::RestoreForm();
             s.LeftMargin[1] = 0;
             s.RightMargin[1] = 0;
         }
         break;
+    }
     case vbKeyPageDown: NextBlockCommand(); break;
     case vbKeyPageUp: PrevBlockCommand(); break;
     default: break;

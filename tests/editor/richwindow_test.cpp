@@ -1,4 +1,5 @@
 // The rich windows' keys, mouse and context menu, driven through real key and mouse events.
+#include "dialogs/ffile.h"
 #include "editor/fedit.h"
 #include "editor/state.h"
 #include "platform/core/asker.h"
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -35,12 +37,15 @@ struct Run {
     {
         QFile::remove(platform::RegistryStore::userStorePath());
         QApplication::clipboard()->clear();
+        FFile::setModalDriver([](FFile &dialog) { dialog.comEsc_Click(); });
         QDir::setCurrent(dir.path());
         ResetState();
         form = Main({modeSwitch});
     }
     ~Run()
     {
+        FFile::setModalDriver(nullptr);
+        FFile::unload();
         form.reset();
         QDir::setCurrent(savedFolder);
     }
@@ -113,6 +118,7 @@ private Q_SLOTS:
     void f3FindsTheNextOccurrence_data();
     void f3FindsTheNextOccurrence();
     void ctrlFAsksForTheTextToFind();
+    void ctrlF2OpensTheSecondFile();
     void undoKeyAsksTheInsertQuestion();
     void altKeysDoNothing();
     void insertKeyTogglesIns();
@@ -332,6 +338,31 @@ void RichWindowTest::ctrlFAsksForTheTextToFind()
     QCOMPARE(run.asker.questions()[0].type, platform::Question::Type::InputBox);
     QVERIFY(run.asker.questions()[0].text.startsWith(QStringLiteral("STRING TO FIND:")));
     QCOMPARE(run.win().Text(), QStringLiteral("abcdef"));
+}
+
+void RichWindowTest::ctrlF2OpensTheSecondFile()
+{
+    Run run(QStringLiteral("/B"));
+    const QString name = QDir(run.dir.path()).canonicalPath() + QStringLiteral("/second.bin");
+    {
+        QFile file(name);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("second");
+    }
+    EditorState &s = State();
+    s.LeftMargin[1] = 4;
+    s.RightMargin[1] = 8;
+    QString caption;
+    FFile::setModalDriver([&caption, name](FFile &dialog) {
+        caption = dialog.windowTitle();
+        dialog.Textfile->setText(name);
+        dialog.comOK_Click();
+    });
+    QTest::keyClick(&run.win(), Qt::Key_F2, Qt::ControlModifier);
+    QCOMPARE(caption, QStringLiteral("Open 2° File"));
+    QCOMPARE(s.FileName[1], name);
+    QCOMPARE(s.LeftMargin[1], 0);
+    QCOMPARE(s.RightMargin[1], 0);
 }
 
 // Ctrl+Z in overwrite mode with nothing selected: the insert question refuses with its beep.
