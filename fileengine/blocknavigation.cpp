@@ -218,13 +218,6 @@ void HideWorkMessage()
     f.Lablof->show();
 }
 
-void ShowFileLength(int64_t length)
-{
-    FEdit &f = MainForm();
-    f.setLabelCaption(f.Lablof, QStringLiteral(" LOF= ") + QLocale::system().toString(qlonglong(length)));
-    f.Lablof->move(f.centralWidget()->width() - f.Lablof->width() - 4, f.Lablof->y());
-}
-
 void UpdatePercentLabel(int slot)
 {
     EditorState &s = State();

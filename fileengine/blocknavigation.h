@@ -50,8 +50,6 @@ QByteArray WindowBytes(int slot);
 // The status labels of reading and writing: LabMsg with its text in place of Lablof, and back.
 void ShowWorkMessage(const QString &text);
 void HideWorkMessage();
-// Lablof: " LOF= " and the length, flush right.
-void ShowFileLength(int64_t length);
 
 // Wires the block commands and the go-to controls to the main window.
 void ConnectBlockCommands(FEdit &form);

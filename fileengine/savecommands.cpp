@@ -5,6 +5,7 @@
 #include "editor/doevents.h"
 #include "editor/fedit.h"
 #include "editor/state.h"
+#include "fileengine/blockcontrols.h"
 #include "fileengine/blocknavigation.h"
 #include "fileengine/filenames.h"
 #include "fileengine/filerebuild.h"
@@ -71,23 +72,6 @@ void reportSaveError(const RuntimeError &e, const QString &handled)
     case err::PathNotFound: ShowMsgBox(handled + CrLf2 + errorText(e), 1, title); break;
     default: ShowMsgBox(errorText(e), 3, title); break;
     }
-}
-
-// The block controls of a file that has grown into blocks by its save.
-void showBlockControls(int slot)
-{
-    EditorState &s = State();
-    FEdit &f = MainForm();
-    UpdatePercentLabel(slot);
-    f.Labperc->show();
-    s.BlockState[slot] = 2;
-    f.btnNext->show();
-    f.btnNext->setEnabled(true);
-    f.btnBack->show();
-    f.btnBack->setEnabled(false);
-    f.setCommandEnabled(f.mnuGoto, true);
-    f.setCommandEnabled(f.mnuBlockNext, true);
-    f.setCommandEnabled(f.mnuBlockPrev, false);
 }
 
 // Writes a text that has no file behind it (a new text) as the work file, on the disk.
@@ -259,7 +243,7 @@ void SaveRun::reopen()
         s.ShownBlock[slot] = BlockRead{};
         // Inside a block command (LockEvents) the command reads its own target next.
         if (!s.LockEvents) ReadNextBlock(blocks ? oldBlock : 0);
-        if (!blocks) showBlockControls(slot);
+        if (!blocks) ShowBlockControls(slot);
     } else {
         BlockRead &shown = s.ShownBlock[slot];
         shown.bytes = WindowBytes(slot);
@@ -321,7 +305,7 @@ void SaveRun::finish()
         f.WinTxt[slot]->setSelStart(int(std::min<int64_t>(caret, f.WinTxt[slot]->textLength())));
     }
     if (length < 0 && io.hFile() != 0) length = io.LOF_(io.hFile(), true);
-    if (length >= 0) ShowFileLength(length);
+    if (length >= 0) ShowLengthLabel(length);
     if (s.Terminating) return;
     // A save that did not complete leaves the pointer after the block shown.
     if (blocks && f.FlagChanged(slot) && io.hFile() != 0) io.SEEK_(io.hFile(), after, 1, true);

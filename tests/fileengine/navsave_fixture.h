@@ -9,6 +9,7 @@
 #include "fileengine/blocknavigation.h"
 #include "fileengine/blockreader.h"
 #include "fileengine/kernelio.h"
+#include "fileengine/opencommands.h"
 #include "fileengine/savecommands.h"
 #include "platform/core/asker.h"
 #include "platform/core/codec.h"
@@ -118,36 +119,15 @@ struct Run {
 
     QString path(const QString &name) const { return root + QLatin1Char('/') + name; }
 
-    // Puts the file into slot 0 the way opening does: the whole file, or its first block.
+    // Opens the file into slot 0 in the given mode, editable.
     void open(const QString &name, int mode)
     {
         EditorState &s = State();
-        FEdit &f = *form;
         s.CurFile = 0;
-        f.SetReadMode(mode);
+        form->SetReadMode(mode);
         s.ReadOnlyFlag[0] = false;
-        cKernelIO &io = *s.KernelIO[0];
-        const int32_t h = io.OPEN_(name, 2, 3, 2);
-        QVERIFY(h != 0);
-        s.FileName[0] = name;
-        const int fileMode = mode == ModeBinary ? cKernelIO::ModeBinary : cKernelIO::ModeText;
-        if (io.LOF_(h) < WholeFileLimit) {
-            ShowBlockText(0, BlockReader::readWhole(io, h, fileMode));
-            s.BlockState[0] = 1;
-        } else {
-            ShowBlockText(0, BlockReader::readBlock(io, h, 0, fileMode, IsLineTextName(name)));
-            s.BlockState[0] = 2;
-            f.btnNext->show();
-            f.btnNext->setEnabled(true);
-            f.btnBack->show();
-            f.btnBack->setEnabled(false);
-            f.setCommandEnabled(f.mnuGoto, true);
-            f.setCommandEnabled(f.mnuBlockNext, true);
-            f.setCommandEnabled(f.mnuBlockPrev, false);
-        }
-        s.CurBlock[0] = 0;
-        s.BlockIdx[0].invalidate();
-        f.setFlagChanged(0, false);
+        OpenChosenFile(0, name);
+        QCOMPARE(s.FileName[0], name);
     }
 
     QString windowText() const
