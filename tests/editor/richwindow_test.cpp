@@ -2,6 +2,7 @@
 #include "dialogs/ffile.h"
 #include "editor/fedit.h"
 #include "editor/state.h"
+#include "fileengine/blocknavigation.h"
 #include "platform/core/asker.h"
 #include "platform/core/registry.h"
 #include "platform/widgets/richtextbox.h"
@@ -33,14 +34,21 @@ struct Run {
     platform::ScopedScriptedAsker asker;
     std::unique_ptr<FEdit> form;
 
-    explicit Run(const QString &modeSwitch)
+    explicit Run(const QString &modeSwitch, const QByteArray &fileBytes = {})
     {
         QFile::remove(platform::RegistryStore::userStorePath());
         QApplication::clipboard()->clear();
         FFile::setModalDriver([](FFile &dialog) { dialog.comEsc_Click(); });
         QDir::setCurrent(dir.path());
         ResetState();
-        form = Main({modeSwitch});
+        QStringList arguments{modeSwitch};
+        if (!fileBytes.isEmpty()) {
+            const QString name = QDir(dir.path()).canonicalPath() + QStringLiteral("/file.bin");
+            QFile file(name);
+            if (file.open(QIODevice::WriteOnly)) file.write(fileBytes);
+            arguments << name;
+        }
+        form = Main(arguments);
     }
     ~Run()
     {
@@ -119,6 +127,7 @@ private Q_SLOTS:
     void f3FindsTheNextOccurrence();
     void ctrlFAsksForTheTextToFind();
     void ctrlF2OpensTheSecondFile();
+    void ctrlPageKeysMoveThroughTheBlocks();
     void undoKeyAsksTheInsertQuestion();
     void altKeysDoNothing();
     void insertKeyTogglesIns();
@@ -363,6 +372,23 @@ void RichWindowTest::ctrlF2OpensTheSecondFile()
     QCOMPARE(s.FileName[1], name);
     QCOMPARE(s.LeftMargin[1], 0);
     QCOMPARE(s.RightMargin[1], 0);
+}
+
+void RichWindowTest::ctrlPageKeysMoveThroughTheBlocks()
+{
+    QByteArray bytes(70000, 'a');
+    bytes[28672] = 'B';  // the first byte of the second block
+    Run run(QStringLiteral("/B"), bytes);
+    ConnectBlockCommands(run.f());
+    EditorState &s = State();
+    QCOMPARE(s.BlockState[0], 2);
+    QCOMPARE(run.win().textLength(), int64_t(28672));
+    QTest::keyClick(&run.win(), Qt::Key_PageDown, Qt::ControlModifier);
+    QCOMPARE(s.CurBlock[0], 1);
+    QCOMPARE(run.win().Text().left(1), QStringLiteral("B"));
+    QTest::keyClick(&run.win(), Qt::Key_PageUp, Qt::ControlModifier);
+    QCOMPARE(s.CurBlock[0], 0);
+    QCOMPARE(run.win().Text().left(1), QStringLiteral("a"));
 }
 
 // Ctrl+Z in overwrite mode with nothing selected: the insert question refuses with its beep.
