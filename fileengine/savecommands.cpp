@@ -241,8 +241,12 @@ void SaveRun::reopen()
         io.SEEK_(handle, 0, 1);
         s.CurBlock[slot] = 0;
         s.ShownBlock[slot] = BlockRead{};
-        // Inside a block command (LockEvents) the command reads its own target next.
-        if (!s.LockEvents) ReadNextBlock(blocks ? oldBlock : 0);
+        // Read even inside a block command (LockEvents): the window must show a block of the
+        // new file before the command goes on from it.
+        const bool locked = s.LockEvents;
+        s.LockEvents = false;
+        ReadNextBlock(blocks ? oldBlock : 0);
+        s.LockEvents = locked;
         if (!blocks) ShowBlockControls(slot);
     } else {
         BlockRead &shown = s.ShownBlock[slot];

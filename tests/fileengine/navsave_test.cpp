@@ -60,6 +60,8 @@ private Q_SLOTS:
     void backupsKeepThePreviousVersion_data();
     void backupsKeepThePreviousVersion();
     void bakFileIsNotSaved();
+    void leavingAChangedBlockSavesItFirst_data();
+    void leavingAChangedBlockSavesItFirst();
     void growingWholeFileIsShownInBlocks();
     void typedBlockNumberJumps();
     void goToFieldTakesSevenDigitsOnly();
@@ -161,6 +163,59 @@ void NavSaveTest::backupsKeepThePreviousVersion()
     QCOMPARE(readAll(run.path(name)), QByteArray("third\r\n"));
     QCOMPARE(readAll(run.path(backup)), QByteArray("second\r\n"));
     QVERIFY(run.asker.questions().empty());
+}
+
+void NavSaveTest::leavingAChangedBlockSavesItFirst_data()
+{
+    QTest::addColumn<bool>("forward");
+    QTest::addColumn<int>("button");
+    QTest::newRow("Next, Yes") << true << 6;
+    QTest::newRow("Previous, Yes") << false << 6;
+    QTest::newRow("Next, No") << true << 7;
+    QTest::newRow("Previous, Cancel") << false << 2;
+}
+
+void NavSaveTest::leavingAChangedBlockSavesItFirst()
+{
+    QFETCH(bool, forward);
+    QFETCH(int, button);
+    Run run;
+    Model m;
+    m.bytes = mixedText(400 << 10, 14);
+    const QByteArray original = m.bytes;
+    const QString name = run.path("leave.txt");
+    writeAll(name, m.bytes);
+    run.open(name, ModeText);
+    EditorState &s = State();
+    ReadNextBlock(3);
+    run.edit(0, 30, "changed\r\n");
+    const QString edited = run.windowText();
+    run.asker.pushButton(button);
+    if (forward)
+        NextBlockCommand();
+    else
+        PrevBlockCommand();
+    QVERIFY(run.asked("File [1]: " + name + "\r\n\r\nFile is changed. Do you want to save it?", 5,
+                      forward ? "Next Block" : "Previous Block"));
+    if (button == 6) m.replaceBlock(3, edited);
+    QVERIFY(readAll(name) == m.bytes);
+    if (button == 2) {
+        QCOMPARE(s.CurBlock[0], 3);
+        QCOMPARE(run.windowText(), edited);
+        QVERIFY(run.form->FlagChanged(0));
+        return;
+    }
+    const int shown = forward ? 4 : 2;
+    QCOMPARE(s.CurBlock[0], shown);
+    QCOMPARE(run.windowText(), m.shown(shown));
+    QVERIFY(!run.form->FlagChanged(0));
+    // Back on the block left: as the file now holds it, and a save changes nothing else.
+    ReadNextBlock(3);
+    QCOMPARE(run.windowText(), m.shown(3));
+    run.edit(0, 0, "+");
+    m.replaceBlock(3, run.windowText());
+    SaveCommand();
+    QVERIFY(readAll(name) == m.bytes);
 }
 
 void NavSaveTest::bakFileIsNotSaved()
