@@ -80,7 +80,8 @@ void ctrlKey(FEdit &f, int index, int &keyCode)
     case 'V': pending::Paste(window); break;
     case 'X': pending::Cut(window); break;
     case 'Z':
-        if (f.GetToggleInsert(false)) pending::Undo(window);
+        // The toggles rule BINARY text only; their hidden boxes must not block undo in RTF.
+        if (s.FileMode[s.CurFile] != ModeBinary || f.GetToggleInsert(false)) pending::Undo(window);
         break;
     case vbKeyF2: {  // the second file
         // The open clears the margins of the file it opens; what counts is whether they were set.

@@ -128,6 +128,7 @@ private Q_SLOTS:
     void ctrlFAsksForTheTextToFind();
     void ctrlF2OpensTheSecondFile();
     void ctrlPageKeysMoveThroughTheBlocks();
+    void undoKeyAsksTheInsertQuestion_data();
     void undoKeyAsksTheInsertQuestion();
     void altKeysDoNothing();
     void insertKeyTogglesIns();
@@ -391,15 +392,26 @@ void RichWindowTest::ctrlPageKeysMoveThroughTheBlocks()
     QCOMPARE(run.win().Text().left(1), QStringLiteral("a"));
 }
 
-// Ctrl+Z in overwrite mode with nothing selected: the insert question refuses with its beep.
+// Ctrl+Z asks the insert question in BINARY mode, which refuses with its beep in overwrite mode
+// with nothing selected; in RTF mode the hidden toggles do not stand in the way.
+void RichWindowTest::undoKeyAsksTheInsertQuestion_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<int>("beeps");
+    QTest::newRow("BINARY overwrite") << "/B" << 1;
+    QTest::newRow("RTF") << "/RTF" << 0;
+}
+
 void RichWindowTest::undoKeyAsksTheInsertQuestion()
 {
-    Run run(QStringLiteral("/B"));
+    QFETCH(QString, mode);
+    QFETCH(int, beeps);
+    Run run(mode);
     run.setToggles(false, true, false);
     run.setContent(QStringLiteral("abc"), 1);
     const int before = platform::beepCount();
     QTest::keyClick(&run.win(), Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(platform::beepCount() - before, 1);
+    QCOMPARE(platform::beepCount() - before, beeps);
     QCOMPARE(run.win().Text(), QStringLiteral("abc"));
 }
 
