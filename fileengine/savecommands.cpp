@@ -19,12 +19,14 @@
 #include "platform/widgets/textbox.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 
 #include <algorithm>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using platform::RuntimeError;
 namespace err = platform::err;
@@ -174,6 +176,12 @@ void SaveRun::refuseUnsafeNames()
         && !namesOpenFile(target, handle))
         throw RuntimeError(err::PathFileAccess);
     if (FileExists(target) && isReadOnly(target)) throw RuntimeError(err::PathFileAccess);
+    // The work file is made in the target's folder: it must be a folder we may write in.
+    const QByteArray folder = platform::codec::encodeText(QFileInfo(target).absolutePath());
+    struct stat st;
+    if (::stat(folder.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        throw RuntimeError(err::PathNotFound);
+    if (::access(folder.constData(), W_OK | X_OK) != 0) throw RuntimeError(err::PermissionDenied);
 }
 
 // The TEXT and BINARY save: the work file is the file with the window's text in place of the

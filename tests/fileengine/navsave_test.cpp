@@ -529,19 +529,32 @@ void NavSaveTest::saveAsOntoExistingNames()
 
 void NavSaveTest::saveAsIntoAFolderThatCannotBeWritten()
 {
-    if (::geteuid() == 0) QSKIP("folder permissions do not bind the superuser");
     Run run;
     writeAll(run.path("a.txt"), "source\n");
     QDir().mkpath(run.path("locked"));
     QFile::setPermissions(run.path("locked"), QFile::ReadOwner | QFile::ExeOwner);
     run.open(run.path("a.txt"), ModeText);
     run.edit(0, 0, "new ");
-    int answer = 0;
-    SaveFile(run.path("locked/x.txt"), answer);
-    QCOMPARE(run.asker.questions().size(), size_t(1));
-    QVERIFY(!QFile::exists(run.path("locked/x.txt")));
-    QCOMPARE(readAll(run.path("a.txt")), QByteArray("source\n"));
-    QVERIFY(run.form->FlagChanged(0));
+    struct {
+        QString name, message;
+        int kind;
+        bool superuserBound;  // the superuser writes into any folder
+    } cases[] = {
+        {run.path("missing/x.txt"), run.path("missing/x.txt") + "\r\n\r\nPath not found (76)", 1, true},
+        {run.path("a.txt/x.txt"), run.path("a.txt/x.txt") + "\r\n\r\nPath not found (76)", 1, true},
+        {run.path("locked/x.txt"), "Permission denied (70)", 3, false},
+    };
+    for (const auto &c : cases) {
+        if (!c.superuserBound && ::geteuid() == 0) continue;
+        run.asker.clear();
+        int answer = 0;
+        SaveFile(c.name, answer);
+        QVERIFY2(run.asked(c.message, c.kind, "Save"), qPrintable(c.name));
+        QVERIFY(!QFile::exists(c.name));
+        QCOMPARE(readAll(run.path("a.txt")), QByteArray("source\n"));
+        QVERIFY(run.form->FlagChanged(0));
+        QCOMPARE(State().FileName[0], run.path("a.txt"));
+    }
     QFile::setPermissions(run.path("locked"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
