@@ -54,10 +54,11 @@ void FEdit::connectRichWindows()
         // A key whose key-down was consumed types nothing: no Ctrl chord reaches the text as a
         // control character, and a refused key is refused (and beeped) once.
         auto consumed = std::make_shared<bool>(false);
-        connect(w, &platform::RichTextBox::KeyDown, this, [this, i, consumed](int &code, int shift) {
-            WinBin_KeyDown(i, code, shift);
-            *consumed = code == 0;
-        });
+        connect(w, &platform::RichTextBox::KeyDown, this,
+                [this, i, consumed](int &code, int shift) {
+                    WinBin_KeyDown(i, code, shift);
+                    *consumed = code == 0;
+                });
         connect(w, &platform::RichTextBox::KeyPress, this, [this, i, consumed](int &ascii) {
             if (*consumed)
                 ascii = 0;

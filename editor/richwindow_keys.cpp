@@ -216,12 +216,14 @@ void FEdit::WinBin_KeyUp(int index, int &keyCode, int shift)
     if (keyCode == 'A' && shift == AltMask) {
         SaveAsCommand();
     } else if (shift == CtrlMask && mnuSenCase->isEnabled()) {
-        if (keyCode == 'I') typingcalls::ChangeCase(0);  // invert
-        else if (keyCode == 'U') typingcalls::ChangeCase(1);  // upper
-        else if (keyCode == 'L') typingcalls::ChangeCase(2);  // lower
+        // 0 invert, 1 upper, 2 lower
+        if (keyCode == 'I') typingcalls::ChangeCase(0);
+        else if (keyCode == 'U') typingcalls::ChangeCase(1);
+        else if (keyCode == 'L') typingcalls::ChangeCase(2);
     } else if (shift == (ShiftMask | CtrlMask)) {
-        if (keyCode == 'S' && mnuSenCase->isEnabled()) typingcalls::ChangeCase(3);  // sentence
-        else if (keyCode == 'C' && mnuCapCase->isEnabled()) typingcalls::ChangeCase(4);  // capitalize
+        // 3 sentence, 4 capitalize
+        if (keyCode == 'S' && mnuSenCase->isEnabled()) typingcalls::ChangeCase(3);
+        else if (keyCode == 'C' && mnuCapCase->isEnabled()) typingcalls::ChangeCase(4);
     }
 
     if (keyCode >= 1 && shift == ShiftMask) CheckLenSelText();
