@@ -63,6 +63,9 @@ private Q_SLOTS:
     void leavingAChangedBlockSavesItFirst_data();
     void leavingAChangedBlockSavesItFirst();
     void growingWholeFileIsShownInBlocks();
+    void wholeFileKeepsItsFinalSub();
+    void rtfSaveWritesTheRtfName();
+    void replaceFromCopy();
     void typedBlockNumberJumps();
     void goToFieldTakesSevenDigitsOnly();
     void escapeStopsALongJump();
@@ -252,6 +255,55 @@ void NavSaveTest::growingWholeFileIsShownInBlocks()
     QVERIFY(run.form->Labperc->text().startsWith("1:"));
 }
 
+void NavSaveTest::wholeFileKeepsItsFinalSub()
+{
+    Run run;
+    writeAll(run.path("sub.txt"), QByteArray("one\r\ntwo\x1a"));
+    run.open(run.path("sub.txt"), ModeText);
+    QCOMPARE(run.windowText(), QStringLiteral("one\r\ntwo"));
+    run.edit(5, 3, "2");
+    SaveCommand();
+    QCOMPARE(readAll(run.path("sub.txt")), QByteArray("one\r\n2\x1a"));
+    run.edit(0, 0, "0\n");
+    SaveCommand();
+    QCOMPARE(readAll(run.path("sub.txt")), QByteArray("0\none\r\n2\x1a"));
+}
+
+void NavSaveTest::rtfSaveWritesTheRtfName()
+{
+    Run run;
+    writeAll(run.path("a.txt"), "plain\n");
+    EditorState &s = State();
+    run.form->SetReadMode(ModeRtf);
+    run.form->WinBin[0]->setText("rich words");
+    s.FileName[0] = run.path("a.txt");
+    s.BlockState[0] = 1;
+    run.form->setFlagChanged(0, true);
+    SaveCommand();
+    QVERIFY(readAll(run.path("a.rtf")).startsWith("{\\rtf"));
+    QCOMPARE(readAll(run.path("a.txt")), QByteArray("plain\n"));
+    QCOMPARE(s.FileName[0], run.path("a.rtf"));
+    QVERIFY(!run.form->FlagChanged(0));
+    QVERIFY(!QFile::exists(run.path("a.sav")));
+}
+
+void NavSaveTest::replaceFromCopy()
+{
+    Run run;
+    writeAll(run.path("u.txt"), "current\n");
+    writeAll(run.path("copy.tmp"), "earlier\n");
+    State().FileName[0] = run.path("u.txt");
+    QVERIFY(ReplaceFileFromCopy(run.path("copy.tmp")));
+    QCOMPARE(readAll(run.path("u.txt")), QByteArray("earlier\n"));
+    QCOMPARE(readAll(run.path("copy.tmp")), QByteArray("earlier\n"));
+    QVERIFY(!QFile::exists(run.path("u.sav")));
+    QFile::setPermissions(run.path("u.txt"), QFile::ReadOwner);
+    writeAll(run.path("copy.tmp"), "other\n");
+    QVERIFY(!ReplaceFileFromCopy(run.path("copy.tmp")));
+    QVERIFY(run.asked("File protected. Cannot save it.\r\n\r\n" + run.path("u.txt"), 3, "Undo"));
+    QCOMPARE(readAll(run.path("u.txt")), QByteArray("earlier\n"));
+}
+
 void NavSaveTest::typedBlockNumberJumps()
 {
     Run run;
@@ -411,6 +463,20 @@ void NavSaveTest::autosaveSavesEveryThirdTick()
     QCOMPARE(readAll(run.path("auto.txt")), QByteArray("abcd\n"));
     timer.TmAutoSave_Timer();
     QCOMPARE(readAll(run.path("auto.txt")), QByteArray("Abcd\n"));
+    // Unchanged, busy: no save; the backup keeps the version before the last change.
+    State().Settings.record.keepBackup = true;
+    run.edit(0, 1, "B");
+    for (int i = 0; i < 3; ++i) timer.TmAutoSave_Timer();
+    QCOMPARE(readAll(run.path("auto.bak")), QByteArray("Abcd\n"));
+    for (int i = 0; i < 6; ++i) timer.TmAutoSave_Timer();
+    QCOMPARE(readAll(run.path("auto.bak")), QByteArray("Abcd\n"));
+    run.edit(0, 1, "C");
+    State().SavingFile = true;
+    for (int i = 0; i < 3; ++i) timer.TmAutoSave_Timer();
+    State().SavingFile = false;
+    QCOMPARE(readAll(run.path("auto.txt")), QByteArray("Bbcd\n"));
+    timer.TmAutoSave_Timer();  // the save that waited
+    QCOMPARE(readAll(run.path("auto.txt")), QByteArray("Cbcd\n"));
 }
 
 void NavSaveTest::deletedFileIsAskedForAndNothingIsWritten()
