@@ -42,6 +42,16 @@ QString textAround(const platform::TextBox *box, int pos)
     return s;
 }
 
+// Codes of letters beyond Latin have up to six digits: the label grows around its centre.
+void showCode(QLabel *label, const QString &text)
+{
+    label->setText(text);
+    const int needed = label->fontMetrics().horizontalAdvance(text) + 4;
+    if (needed <= label->width()) return;
+    label->setGeometry(label->x() - (needed - label->width()) / 2, label->y(), needed,
+                       label->height());
+}
+
 bool clipboardHasText(const QMimeData *clip)
 {
     return clip && clip->hasText() && !clip->text().isEmpty();
@@ -109,9 +119,9 @@ void FEdit::ViewCharCode(QWidget *window)
         return;
     }
     if (lblCodeTag == QLatin1String("hex"))
-        lblCode->setText(QString::number(*code, 16).toUpper().rightJustified(2, QLatin1Char('0')));
+        showCode(lblCode, QString::number(*code, 16).toUpper().rightJustified(2, QLatin1Char('0')));
     else
-        lblCode->setText(QString::number(*code));
+        showCode(lblCode, QString::number(*code));
 }
 
 void FEdit::lblCode_MouseDown()

@@ -3,6 +3,7 @@
 #include "editor/typingcalls.h"
 
 #include "fileengine/blocknavigation.h"
+#include "fileengine/opencommands.h"
 #include "fileengine/savecommands.h"
 
 namespace typingcalls {
@@ -50,10 +51,10 @@ bool AskCancelFindFiles()
     return false;
 }
 
-// The open command: without it the file cannot be opened again.
-bool ReopenFile(int, const QString &)
+bool ReopenFile(int slot, const QString &name)
 {
-    return false;
+    int64_t shownLength = 0;
+    return OpenFile(slot, name, shownLength, true);
 }
 
 }  // namespace typingcalls

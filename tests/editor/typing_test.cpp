@@ -1,5 +1,7 @@
 #include "editor/fedit.h"
 #include "editor/state.h"
+#include "fileengine/kernelio.h"
+#include "fileengine/opencommands.h"
 #include "platform/core/asker.h"
 #include "platform/core/codec.h"
 #include "platform/core/registry.h"
@@ -95,6 +97,9 @@ private Q_SLOTS:
     void insertAndCancUncheckReadOnly();
     void readOnlyUnchecksInsertAndCanc();
     void programmaticChecksUnderLockEventsDoNothing();
+    void readOnlyOffReopensTheFileForWriting_data();
+    void readOnlyOffReopensTheFileForWriting();
+    void readOnlyFileFallsBackToReadOnly();
     void toggleInsertQuery_data();
     void toggleInsertQuery();
     void cancAndReadOnlyQueriesBeepOnlyInBinary();
@@ -278,6 +283,8 @@ void TypingTest::charCode()
     run.box()->setSelStart(position);
     f.ViewCharCode(run.box());
     QCOMPARE(f.lblCode->text(), decimal);
+    // The whole code is in sight, six digits too.
+    QVERIFY(f.lblCode->width() >= f.lblCode->fontMetrics().horizontalAdvance(decimal));
     f.lblCodeTag = QStringLiteral("hex");
     f.ViewCharCode(run.box());
     QCOMPARE(f.lblCode->text(), hex);
@@ -449,6 +456,72 @@ void TypingTest::programmaticChecksUnderLockEventsDoNothing()
     QVERIFY(f.chkRO->isChecked());
     QVERIFY(!s.InsFlag[0]);
     QVERIFY(s.ReadOnlyFlag[0]);
+}
+
+void TypingTest::readOnlyOffReopensTheFileForWriting_data()
+{
+    QTest::addColumn<int>("box");  // 0 INS, 1 CANC
+    QTest::newRow("INS") << 0;
+    QTest::newRow("CANC") << 1;
+}
+
+void TypingTest::readOnlyOffReopensTheFileForWriting()
+{
+    QFETCH(int, box);
+    Run run;
+    FEdit &f = run.f();
+    EditorState &s = State();
+    const QByteArray bytes("ab\r\n\x00\xff", 6);
+    const QString name = run.path(QStringLiteral("data.bin"));
+    navsave::writeAll(name, bytes);
+    f.SetReadMode(ModeBinary);
+    OpenChosenFile(0, name);
+    QVERIFY(s.OpenResult);
+    QCOMPARE(s.KernelIO[0]->DesiredAccess(), 1);
+    s.CurBlock[0] = 3;
+    s.LastLineBreak = 7;
+
+    (box == 0 ? f.chkInsert : f.chkCanc)->click();
+    QVERIFY(!f.chkRO->isChecked());
+    QVERIFY(!s.ReadOnlyFlag[0]);
+    QVERIFY(box == 0 ? s.InsFlag[0] : s.CancFlag[0]);
+    QCOMPARE(s.KernelIO[0]->DesiredAccess(), 2);
+    QCOMPARE(s.FileName[0], name);
+    QCOMPARE(s.CurBlock[0], 0);
+    QCOMPARE(s.LastLineBreak, 0);
+    QVERIFY(!f.FlagChanged(0));
+    QCOMPARE(f.WinBin[0]->Text(), platform::codec::decodeBinary(bytes));
+    QVERIFY(run.asker.questions().empty());
+    QCOMPARE(navsave::readAll(name), bytes);
+}
+
+void TypingTest::readOnlyFileFallsBackToReadOnly()
+{
+    Run run;
+    FEdit &f = run.f();
+    EditorState &s = State();
+    const QString name = run.path(QStringLiteral("locked.bin"));
+    navsave::writeAll(name, QByteArray("xyz"));
+    QVERIFY(QFile::setPermissions(name, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    f.SetReadMode(ModeBinary);
+    OpenChosenFile(0, name);
+    QVERIFY(s.OpenResult);
+
+    f.chkCanc->click();
+    // The file cannot be written: the open reports it, READ-ONLY comes back on and the file is
+    // shown again for reading.
+    QCOMPARE(run.asker.questions().size(), size_t(1));
+    QVERIFY(run.asker.questions().front().text.endsWith(QStringLiteral("(70)")));
+    QVERIFY(f.chkRO->isChecked());
+    QVERIFY(!f.chkCanc->isChecked());
+    QVERIFY(!f.chkInsert->isChecked());
+    QVERIFY(s.ReadOnlyFlag[0]);
+    QVERIFY(!s.CancFlag[0]);
+    QVERIFY(!s.InsFlag[0]);
+    QCOMPARE(s.FileName[0], name);
+    QCOMPARE(s.KernelIO[0]->DesiredAccess(), 1);
+    QCOMPARE(f.WinBin[0]->Text(), QStringLiteral("xyz"));
+    QVERIFY(!f.FlagChanged(0));
 }
 
 void TypingTest::toggleInsertQuery_data()
