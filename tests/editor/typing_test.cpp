@@ -18,6 +18,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLocale>
+#include <QMenu>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -106,6 +107,8 @@ private Q_SLOTS:
     void selectionCommandsFollowTheSelection();
     void pasteFollowsTheClipboard();
     void ctrlPageKeysMoveThroughTheBlocks();
+    void focusGoesBackToTheCurrentFile();
+    void rightClickOpensTheEditMenu();
     void shellCommandRunsTheSelectedProgram();
     void shellCommandPassesMetacharactersAsWords();
     void shellCommandThatCannotStartKeepsTheSelection_data();
@@ -660,6 +663,31 @@ void TypingTest::pasteFollowsTheClipboard()
     clip->setMimeData(rtf);
     f.CheckLenSelText();
     QVERIFY(f.mnuPaste->isEnabled());
+}
+
+void TypingTest::focusGoesBackToTheCurrentFile()
+{
+    Run run;
+    FEdit &f = run.f();
+    f.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    f.WinTxt[1]->show();
+    f.WinTxt[1]->setFocus();
+    QTRY_VERIFY(f.WinTxt[0]->hasFocus());
+    QCOMPARE(State().CurFile, int16_t(0));
+}
+
+void TypingTest::rightClickOpensTheEditMenu()
+{
+    Run run;
+    FEdit &f = run.f();
+    run.box()->setText(QStringLiteral("abc"));
+    QTest::mouseClick(run.box()->viewport(), Qt::RightButton, {}, QPoint(2, 2));
+    QTRY_VERIFY(f.wEdit->isVisible());
+    f.wEdit->close();
+    // With Shift held the menu stays closed.
+    QTest::mouseClick(run.box()->viewport(), Qt::RightButton, Qt::ShiftModifier, QPoint(2, 2));
+    QVERIFY(!f.wEdit->isVisible());
 }
 
 void TypingTest::ctrlPageKeysMoveThroughTheBlocks()
