@@ -60,6 +60,7 @@ private Q_SLOTS:
     void backupsKeepThePreviousVersion_data();
     void backupsKeepThePreviousVersion();
     void bakFileIsNotSaved();
+    void workNameThatIsTheFileItself();
     void leavingAChangedBlockSavesItFirst_data();
     void leavingAChangedBlockSavesItFirst();
     void growingWholeFileIsShownInBlocks();
@@ -234,6 +235,29 @@ void NavSaveTest::bakFileIsNotSaved()
     QVERIFY(run.form->FlagChanged(0));
     QVERIFY(run.form->Lablof->isVisible());
     QVERIFY(!State().SavingFile);
+}
+
+void NavSaveTest::workNameThatIsTheFileItself()
+{
+    Run run;
+    writeAll(run.path("x.sav"), "precious\n");
+    run.open(run.path("x.sav"), ModeText);
+    run.edit(0, 0, "more ");
+    SaveCommand();
+    QVERIFY(run.asked(run.path("x.sav") + "\r\n\r\nPath/File access error (75)", 2, "Save"));
+    QCOMPARE(readAll(run.path("x.sav")), QByteArray("precious\n"));
+    // Save as x.txt would make its work file x.sav: the file shown.
+    run.asker.clear();
+    int answer = 0;
+    SaveFile(run.path("x.txt"), answer);
+    QVERIFY(run.asked(run.path("x.sav") + "\r\n\r\nPath/File access error (75)", 2, "Save"));
+    QCOMPARE(readAll(run.path("x.sav")), QByteArray("precious\n"));
+    QVERIFY(!QFile::exists(run.path("x.txt")));
+    QVERIFY(run.form->FlagChanged(0));
+    // Another name is fine.
+    SaveFile(run.path("y.txt"), answer);
+    QCOMPARE(readAll(run.path("y.txt")), QByteArray("more precious\n"));
+    QCOMPARE(readAll(run.path("x.sav")), QByteArray("precious\n"));
 }
 
 void NavSaveTest::growingWholeFileIsShownInBlocks()
