@@ -8,6 +8,7 @@
 #include "platform/widgets/richtextbox.h"
 #include "platform/widgets/textbox.h"
 #include "startup/basmain.h"
+#include "tests/editor/typing_fixture.h"
 #include "tests/fileengine/navsave_fixture.h"
 
 #include <QAction>
@@ -27,43 +28,8 @@
 
 namespace {
 
-// One start of the program in a temporary current folder, with a scripted asker.
-struct Run {
-    QTemporaryDir dir;
-    QString root;
-    QString savedFolder = QDir::currentPath();
-    platform::ScopedScriptedAsker asker;
-    std::unique_ptr<FEdit> form;
-
-    Run()
-    {
-        root = QDir(dir.path()).canonicalPath();
-        QFile::remove(platform::RegistryStore::userStorePath());
-        QDir::setCurrent(root);
-        ResetState();
-        form = Main({});
-        QGuiApplication::clipboard()->clear();
-    }
-    ~Run()
-    {
-        form.reset();
-        QDir::setCurrent(savedFolder);
-    }
-
-    FEdit &f() { return *form; }
-    platform::TextBox *box() { return form->WinTxt[0]; }
-
-    QString path(const QString &name) const { return root + QLatin1Char('/') + name; }
-};
-
-const Qt::KeyboardModifiers kShiftCtrl = Qt::ShiftModifier | Qt::ControlModifier;
-
-// Selects a range of the box's text as the program does.
-void select(platform::TextBox *box, int start, int length)
-{
-    box->setSelStart(start);
-    box->setSelLength(length);
-}
+using typing::Run;
+using typing::select;
 
 // Text with a character at each interesting position: ASCII, a CR LF, a two-byte and a
 // four-byte UTF-8 character, and an escape that stands for the invalid byte FF.
@@ -109,10 +75,6 @@ private Q_SLOTS:
     void ctrlPageKeysMoveThroughTheBlocks();
     void focusGoesBackToTheCurrentFile();
     void rightClickOpensTheEditMenu();
-    void shellCommandRunsTheSelectedProgram();
-    void shellCommandPassesMetacharactersAsWords();
-    void shellCommandThatCannotStartKeepsTheSelection_data();
-    void shellCommandThatCannotStartKeepsTheSelection();
 };
 
 void TypingTest::typingMarksTheFileChangedAndCountsCharacters()
@@ -715,85 +677,6 @@ void TypingTest::ctrlPageKeysMoveThroughTheBlocks()
     QCOMPARE(box->Text(), blockText(0));
     QVERIFY(!f.FlagChanged(0));
     QVERIFY(run.asker.questions().empty());
-}
-
-void TypingTest::shellCommandRunsTheSelectedProgram()
-{
-    Run run;
-    const QString made = run.path(QStringLiteral("made"));
-    run.box()->setText(QStringLiteral("before touch ") + made + QStringLiteral(" after"));
-    select(run.box(), 7, 6 + made.size());
-    QTest::keyClick(run.box(), Qt::Key_Insert, kShiftCtrl);
-    QTRY_VERIFY(QFile::exists(made));
-    QCOMPARE(run.box()->Text(), QStringLiteral("before  after"));
-    QVERIFY(run.asker.questions().empty());
-
-    // Without a selection nothing runs.
-    const int before = int(QDir(run.root).entryList(QDir::Files).size());
-    QTest::keyClick(run.box(), Qt::Key_Insert, kShiftCtrl);
-    QCOMPARE(run.box()->Text(), QStringLiteral("before  after"));
-    QCOMPARE(int(QDir(run.root).entryList(QDir::Files).size()), before);
-}
-
-void TypingTest::shellCommandPassesMetacharactersAsWords()
-{
-    Run run;
-    {
-        QFile keep(run.path(QStringLiteral("keep")));
-        QVERIFY(keep.open(QIODevice::WriteOnly));
-    }
-    // Run by a shell this would delete "keep" and create "evil"; as words they are names.
-    const QString command =
-        QStringLiteral("touch \"a b\" ; rm keep | $(touch evil) > `touch evil2`");
-    run.box()->setText(command);
-    run.box()->selectAll();
-    QTest::keyClick(run.box(), Qt::Key_Insert, kShiftCtrl);
-    QTRY_VERIFY(QFile::exists(run.path(QStringLiteral("evil2`"))));
-    QStringList names = QDir(run.root).entryList(QDir::Files);
-    names.sort();
-    QStringList expected{QStringLiteral("a b"),   QStringLiteral(";"),      QStringLiteral("rm"),
-                         QStringLiteral("keep"),  QStringLiteral("|"),      QStringLiteral("$(touch"),
-                         QStringLiteral("evil)"), QStringLiteral(">"),      QStringLiteral("`touch"),
-                         QStringLiteral("evil2`")};
-    expected.sort();
-    QCOMPARE(names, expected);
-}
-
-void TypingTest::shellCommandThatCannotStartKeepsTheSelection_data()
-{
-    QTest::addColumn<QString>("command");
-    QTest::addColumn<QString>("report");
-    QTest::newRow("missing program")
-        << QStringLiteral("no-such-program-k6 arg") << QStringLiteral("File not found (53)");
-    QTest::newRow("missing path")
-        << QStringLiteral("./nothing-here") << QStringLiteral("File not found (53)");
-    QTest::newRow("not executable") << QStringLiteral("./plain") << QStringLiteral("Permission denied (70)");
-    QTest::newRow("a folder") << QStringLiteral("/tmp") << QStringLiteral("Permission denied (70)");
-    QTest::newRow("blanks only") << QStringLiteral("   ")
-                                 << QStringLiteral("Invalid procedure call or argument (5)");
-}
-
-void TypingTest::shellCommandThatCannotStartKeepsTheSelection()
-{
-    QFETCH(QString, command);
-    QFETCH(QString, report);
-    Run run;
-    {
-        QFile plain(run.path(QStringLiteral("plain")));
-        QVERIFY(plain.open(QIODevice::WriteOnly));
-    }
-    const QString text = QStringLiteral("<") + command + QStringLiteral(">");
-    run.box()->setText(text);
-    select(run.box(), 1, int(command.size()));
-    QTest::keyClick(run.box(), Qt::Key_Insert, kShiftCtrl);
-    QCOMPARE(run.asker.questions().size(), size_t(1));
-    const platform::Question &q = run.asker.questions().front();
-    QCOMPARE(q.kind, 3);
-    QCOMPARE(q.title, QStringLiteral("Korvan6"));
-    QCOMPARE(q.text, command + QStringLiteral("\r\n\r\n") + report);
-    QCOMPARE(run.box()->Text(), text);
-    QCOMPARE(run.box()->SelStart(), 1);
-    QCOMPARE(run.box()->SelText(), command);
 }
 
 QTEST_MAIN(TypingTest)
