@@ -133,7 +133,15 @@ void FEdit::WinBin_KeyDown(int index, int &keyCode, int shift)
         ctrlKey(*this, index, keyCode);
         return;
     }
-    if (shift != 0) return;  // Shift and Shift+Ctrl keys go to the control
+    if (shift == ShiftMask && mode == ModeBinary) {
+        // The control's own cut and paste keys obey the toggles, as the Cut and Paste commands do.
+        if (keyCode == vbKeyDelete && !GetToggleCanc())
+            keyCode = 0;
+        else if (keyCode == vbKeyInsert && !GetToggleInsert(false))
+            keyCode = 0;
+        return;
+    }
+    if (shift != 0) return;  // other Shift and Shift+Ctrl keys go to the control
 
     if (isArrowOrPage(keyCode)) {
         pending::KeyRecorder(window, keyCode, shift);

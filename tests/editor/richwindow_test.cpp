@@ -119,6 +119,8 @@ private Q_SLOTS:
     void deletingKeys_data();
     void deletingKeys();
     void readOnlyRefusesTyping();
+    void controlCutAndPasteKeysObeyTheToggles_data();
+    void controlCutAndPasteKeysObeyTheToggles();
     void ctrlShortcutsOfTheControlDoNothing_data();
     void ctrlShortcutsOfTheControlDoNothing();
     void ctrlEndAndHomeMove();
@@ -246,6 +248,46 @@ void RichWindowTest::readOnlyRefusesTyping()
     QTest::keyClick(&run.win(), Qt::Key_Right);
     QCOMPARE(run.win().SelStart(), int64_t(2));
     QCOMPARE(platform::beepCount(), before);
+}
+
+// Shift+Delete (cut) and Shift+Insert (paste) of the control: CANC off refuses the cut, the insert
+// question the paste, each with its beep.
+void RichWindowTest::controlCutAndPasteKeysObeyTheToggles_data()
+{
+    QTest::addColumn<bool>("ins");
+    QTest::addColumn<bool>("canc");
+    QTest::addColumn<bool>("readOnly");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<int>("beeps");
+    const int del = Qt::Key_Delete;
+    const int ins = Qt::Key_Insert;
+    QTest::newRow("read-only: cut") << false << false << true << del << "abcde" << 1;
+    QTest::newRow("read-only: paste") << false << false << true << ins << "abcde" << 1;
+    QTest::newRow("CANC off: cut") << true << false << false << del << "abcde" << 1;
+    QTest::newRow("CANC on: cut") << false << true << false << del << "ade" << 0;
+    QTest::newRow("INS on: paste") << true << false << false << ins << "a12de" << 0;
+    QTest::newRow("overwrite, same length: paste") << false << true << false << ins << "a12de" << 0;
+}
+
+void RichWindowTest::controlCutAndPasteKeysObeyTheToggles()
+{
+    QFETCH(bool, ins);
+    QFETCH(bool, canc);
+    QFETCH(bool, readOnly);
+    QFETCH(int, key);
+    QFETCH(QString, expected);
+    QFETCH(int, beeps);
+    Run run(QStringLiteral("/B"));
+    run.setToggles(ins, canc, readOnly);
+    run.setContent(QStringLiteral("abcde"), 1);
+    run.win().setSelLength(2);
+    QApplication::clipboard()->setText(QStringLiteral("12"));
+    const int before = platform::beepCount();
+
+    QTest::keyClick(&run.win(), Qt::Key(key), Qt::ShiftModifier);
+    QCOMPARE(run.win().Text(), expected);
+    QCOMPARE(platform::beepCount() - before, beeps);
 }
 
 // The control's own Ctrl shortcuts never act, whatever the toggles, and no Ctrl chord types its
