@@ -25,6 +25,8 @@ QAction *FEdit::addItem(QMenu *menu, const QString &caption, bool checkable)
 
 void FEdit::connectCommand(QAction *item, std::function<void()> handler)
 {
+    // One handler per command: connecting again replaces it, so a command never runs twice.
+    disconnect(item, &QAction::triggered, this, nullptr);
     connect(item, &QAction::triggered, this, [handler = std::move(handler)] { handler(); });
     item->setProperty(kWired, true);
     item->setEnabled(item->property(kWanted).toBool());

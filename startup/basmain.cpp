@@ -9,9 +9,12 @@
 #include "editor/state.h"
 #include "editor/syscolor.h"
 #include "editor/wordapplication.h"
+#include "fileengine/blocknavigation.h"
 #include "fileengine/kernelio.h"
 #include "fileengine/opencommands.h"
+#include "fileengine/savecommands.h"
 #include "platform/core/programfolder.h"
+#include "search/findcommands.h"
 #include "platform/core/runtimeerror.h"
 #include "platform/widgets/richtextbox.h"
 #include "platform/widgets/textbox.h"
@@ -110,6 +113,10 @@ FEdit &loadForm(StartupContext &c)
     if (!c.form) {
         c.form = std::make_unique<FEdit>();
         c.form->Form_Load();
+        ConnectOpenCommands(*c.form);
+        ConnectBlockCommands(*c.form);
+        ConnectSaveCommands(*c.form);
+        ConnectSearchCommands(*c.form);
     }
     return *c.form;
 }

@@ -220,7 +220,9 @@ void FEditTest::commandLines()
     for (const char *name : {"readme.log", "setup.exe", "letter.RTF", "data", "report.txt",
                              "my report.txt", "sub/a.cpp", "x.y/z", "notes.markdown",
                              "notes.md"})
-        run.makeFile(QString::fromUtf8(name));
+        run.makeFile(QString::fromUtf8(name), QByteArray(name).endsWith(".RTF")
+                                                  ? QByteArray("{\\rtf1 abc}")
+                                                  : QByteArray("abc"));
     for (QString &a : arguments) a = expand(a, run.root);
     FEdit &f = run.start(arguments);
     const EditorState &s = State();
@@ -345,11 +347,16 @@ void FEditTest::commandsStayDisabledUntilConnected()
 {
     Run run;
     FEdit &f = run.start({});
-    f.EnableFind(true);
-    QVERIFY(!f.mnuFind->isEnabled());
+    // Printing has no command yet: the enabling rule alone does not make it usable.
+    f.EnablePrint(true);
+    QVERIFY(!f.mnuPrint->isEnabled());
+    f.connectCommand(f.mnuPrint, [] {});
+    QVERIFY(f.mnuPrint->isEnabled());
+    // Connecting again replaces the handler instead of adding a second one.
     int finds = 0;
     f.connectCommand(f.mnuFind, [&finds] { ++finds; });
     f.connectCommand(f.mnuRefind, [] {});
+    f.EnableFind(true);
     QVERIFY(f.mnuFind->isEnabled());
     // Find Next needs a search text.
     QVERIFY(!f.mnuRefind->isEnabled());
