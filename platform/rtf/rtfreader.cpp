@@ -152,6 +152,8 @@ void RtfReader::parse(const QByteArray &rtf, bool wholeDocument)
     while (!m_stack.empty() || m_overflow > 0)
         closeGroup();
     flushRun();
+    if (m_endAlignment)
+        m_state.alignment = *m_endAlignment;
     if (wholeDocument || m_paragraphs > 0)
         applyParagraph();
 }
@@ -274,6 +276,10 @@ void RtfReader::closeGroup()
         return;  // a stray closing brace
     if (m_state.dest == Dest::FontTable)
         finishFontName();
+    // The document's own group ends: its last paragraph keeps the properties in force here,
+    // even without a closing \par.
+    if (m_stack.size() == 1 && m_state.dest == Dest::Text)
+        m_endAlignment = m_state.alignment;
     m_state = m_stack.back();
     m_stack.pop_back();
     if (m_pictureDepth > 0 && m_stack.size() < m_pictureDepth) {

@@ -14,6 +14,7 @@
 #include "platform/rtf/rtfkeywords.h"
 
 #include <cstdint>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -124,6 +125,7 @@ private:
     int m_bytesCodepage = 0;
     QString m_text;
     int64_t m_paragraphs = 0;
+    std::optional<Qt::Alignment> m_endAlignment;  // in force where the document's group closed
 };
 
 }  // namespace platform::rtf

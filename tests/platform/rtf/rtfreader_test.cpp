@@ -2,6 +2,7 @@
 
 #include "platform/core/runtimeerror.h"
 #include "platform/rtf/rtfreader.h"
+#include "platform/rtf/rtfwriter.h"
 #include "rtftesthelpers.h"
 
 #include <QBuffer>
@@ -257,6 +258,25 @@ TEST(RtfReader, ParagraphAlignmentAndBreaks)
     EXPECT_EQ(alignments[4], Qt::AlignLeft);  // \qc ended with its group before \par
     EXPECT_EQ(doc.findBlockByNumber(6).text(), u"next"_qs);
     EXPECT_TRUE(doc.findBlockByNumber(6).blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore);
+}
+
+TEST(RtfReader, LastParagraphWithoutParKeepsItsAlignment)
+{
+    struct Case { const char *rtf; Qt::Alignment last; } cases[] = {
+        {R"({\rtf1\qr right})", Qt::AlignRight},
+        {R"({\rtf1\qc one\par\qr two})", Qt::AlignRight},
+        {R"({\rtf1\qc truncated)", Qt::AlignHCenter},
+        {R"({\rtf1\qr one\par\pard two})", Qt::AlignLeft},
+    };
+    for (const auto &c : cases) {
+        QTextDocument doc;
+        platform::rtf::read(c.rtf, &doc);
+        EXPECT_EQ(doc.lastBlock().blockFormat().alignment() & Qt::AlignHorizontal_Mask, c.last) << c.rtf;
+        // and it survives our own writer, which ends without \par
+        QTextDocument back;
+        platform::rtf::read(platform::rtf::write(&doc), &back);
+        EXPECT_EQ(back.lastBlock().blockFormat().alignment() & Qt::AlignHorizontal_Mask, c.last) << c.rtf;
+    }
 }
 
 TEST(RtfReader, Pictures)
