@@ -200,6 +200,8 @@ bool SaveRun::writeTextFile()
         int64_t start = 0;
         int64_t end = fileLength;
         if (blocks) {
+            // No block recorded: the window cannot be placed in the file.
+            if (shown.end <= shown.start) throw RuntimeError(err::PathFileAccess);
             start = shown.start;
             end = shown.end - shown.trailer;
         } else if (shown.end > 0) {
@@ -255,6 +257,15 @@ void SaveRun::reopen()
         s.LockEvents = false;
         ReadNextBlock(blocks ? oldBlock : 0);
         s.LockEvents = locked;
+        if (s.ShownBlock[slot].end <= s.ShownBlock[slot].start) {
+            // The read was stopped: the window holds the first block rather than text that no
+            // longer matches the file.
+            const BlockRule rule = SlotBlockRule(slot);
+            ShowBlockText(slot, BlockReader::readBlock(io, handle, 0, rule.fileMode,
+                                                       rule.cutsAtLineEnd(0)));
+            s.CurBlock[slot] = 0;
+            UpdatePercentLabel(slot);
+        }
         if (!blocks) ShowBlockControls(slot);
     } else {
         BlockRead &shown = s.ShownBlock[slot];

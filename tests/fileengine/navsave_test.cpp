@@ -76,6 +76,7 @@ private Q_SLOTS:
     void deletedFileIsAskedForAndNothingIsWritten();
     void fileReplacedByAnotherProgramIsNotOverwritten();
     void escapeDuringASaveLeavesTheFile();
+    void escapeWhileTheSavedBlockIsReadAgain();
     void saveAsOntoExistingNames();
     void saveAsIntoAFolderThatCannotBeWritten();
     void fullDiskKeepsTheFile();
@@ -512,13 +513,14 @@ void NavSaveTest::deletedFileIsAskedForAndNothingIsWritten()
     writeAll(name, m.bytes);
     run.open(name, ModeText);
     QFile::remove(name);
-    run.asker.pushButton(2);
+    for (int i = 0; i < 3; ++i) run.asker.pushButton(2);
     run.form->btnNext->click();
     QVERIFY(run.asked("There is an I/O problem. Please check if File exist.", 4, "Next Block"));
+    run.asker.clear();
     QCOMPARE(State().CurBlock[0], 0);
     QCOMPARE(run.windowText(), m.shown(0));
     run.edit(0, 0, "x");
-    run.asker.pushButton(2);
+    for (int i = 0; i < 3; ++i) run.asker.pushButton(2);
     SaveCommand();
     QVERIFY(run.asked("There is an I/O problem. Please Check.", 4, "Save"));
     QVERIFY(!QFile::exists(name));
@@ -574,6 +576,39 @@ void NavSaveTest::escapeDuringASaveLeavesTheFile()
     QVERIFY(!s.StopRequested);
     // The next save completes.
     m.replaceBlock(3, edited);
+    SaveCommand();
+    QVERIFY(readAll(name) == m.bytes);
+}
+
+void NavSaveTest::escapeWhileTheSavedBlockIsReadAgain()
+{
+    Run run;
+    Model m;
+    m.bytes = mixedText(2 << 20, 15);
+    const QString name = run.path("again.txt");
+    writeAll(name, m.bytes);
+    run.open(name, ModeText);
+    ReadNextBlock(40);
+    run.edit(0, 0, "saved ");
+    m.replaceBlock(40, run.windowText());
+    // Esc once the file is written and its block is being read again.
+    QTimer esc;
+    esc.setInterval(0);
+    QObject::connect(&esc, &QTimer::timeout, [&] {
+        if (State().SavingFile && run.form->LabMsg->text().startsWith(" Reading File")) {
+            State().StopRequested = true;
+            esc.stop();
+        }
+    });
+    esc.start();
+    SaveCommand();
+    QVERIFY(!esc.isActive());
+    QVERIFY(readAll(name) == m.bytes);
+    // The window shows a block of the new file, and the next save writes only what changed.
+    QCOMPARE(State().CurBlock[0], 0);
+    QCOMPARE(run.windowText(), m.shown(0));
+    run.edit(0, 0, "first ");
+    m.replaceBlock(0, run.windowText());
     SaveCommand();
     QVERIFY(readAll(name) == m.bytes);
 }
