@@ -9,6 +9,7 @@
 #include "editor/state.h"
 #include "editor/syscolor.h"
 #include "editor/wordapplication.h"
+#include "fileengine/autosave.h"
 #include "fileengine/blocknavigation.h"
 #include "fileengine/kernelio.h"
 #include "fileengine/opencommands.h"
@@ -117,6 +118,7 @@ FEdit &loadForm(StartupContext &c)
         ConnectBlockCommands(*c.form);
         ConnectSaveCommands(*c.form);
         ConnectSearchCommands(*c.form);
+        AutoSave::install(*c.form);
     }
     return *c.form;
 }
