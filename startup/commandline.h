@@ -6,7 +6,7 @@
 #include <cstdint>
 
 // The start-up helpers that work on names and words only: the command-line splitter, the
-// file-specification splitter, the long-name expansion, the extension rule and the boolean-word
+// file-name splitter, the long-name expansion, the extension rule and the boolean-word
 // parsers. Folders use "/" and there are no drives: a drive is always "".
 
 // The command line as one text, the way the program receives it: the arguments joined by
