@@ -85,17 +85,20 @@ private Q_SLOTS:
 void NavSaveTest::editsOfFirstMiddleAndLastBlockAreSaved_data()
 {
     QTest::addColumn<bool>("text");
-    QTest::newRow("TEXT, mixed line ends") << true;
-    QTest::newRow("BINARY, every byte value") << false;
+    QTest::addColumn<int64_t>("size");
+    QTest::newRow("TEXT, mixed line ends") << true << int64_t(12 << 20);
+    QTest::newRow("TEXT, 100 MB") << true << int64_t(100) * 1000 * 1000;
+    QTest::newRow("BINARY, every byte value") << false << int64_t(3 << 20);
 }
 
 void NavSaveTest::editsOfFirstMiddleAndLastBlockAreSaved()
 {
     QFETCH(bool, text);
+    QFETCH(int64_t, size);
     Run run;
     Model m;
     m.text = text;
-    m.bytes = text ? mixedText(12 << 20, 7) : allBytes(3 << 20, 8);
+    m.bytes = text ? mixedText(size, 7) : allBytes(size, 8);
     const QString name = run.path(text ? "big.txt" : "data.bin");
     writeAll(name, m.bytes);
     run.open(name, text ? ModeText : ModeBinary);
@@ -109,9 +112,10 @@ void NavSaveTest::editsOfFirstMiddleAndLastBlockAreSaved()
         int start, length;
         QString with;
     } steps[] = {{0, 10, 0, inserted}, {-2, 50, 100, QString()}, {-1, 5, 20, inserted + inserted}};
-    const auto blocks = int64_t(m.starts().size());
-    QVERIFY(blocks > 20);
+    QVERIFY(m.starts().size() > 20);
     for (const Step &step : steps) {
+        // Counted again at each step: the edits before may have changed the number of blocks.
+        const auto blocks = int64_t(m.starts().size());
         const int64_t k = step.block == -1 ? blocks - 1 : step.block == -2 ? blocks / 2 : 0;
         if (k != s.CurBlock[0]) ReadNextBlock(k);
         QCOMPARE(s.CurBlock[0], int(k));
