@@ -1,4 +1,5 @@
 #include "platform/widgets/linebox.h"
+#include "platform/widgets/palettecolor.h"
 
 #include "platform/core/runtimeerror.h"
 #include "platform/widgets/keycodes.h"
@@ -78,9 +79,7 @@ QColor LineBox::ForeColor() const
 
 void LineBox::setForeColor(const QColor &color)
 {
-    QPalette p = palette();
-    p.setColor(QPalette::Text, color);
-    setPalette(p);
+    setPaletteColor(*this, QPalette::Text, color);
 }
 
 QColor LineBox::BackColor() const
@@ -90,9 +89,7 @@ QColor LineBox::BackColor() const
 
 void LineBox::setBackColor(const QColor &color)
 {
-    QPalette p = palette();
-    p.setColor(QPalette::Base, color);
-    setPalette(p);
+    setPaletteColor(*this, QPalette::Base, color);
 }
 
 bool LineBox::event(QEvent *event)

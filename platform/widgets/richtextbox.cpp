@@ -1,4 +1,5 @@
 #include "platform/widgets/richtextbox.h"
+#include "platform/widgets/palettecolor.h"
 
 #include "platform/core/codec.h"
 #include "platform/core/runtimeerror.h"
@@ -453,9 +454,7 @@ QColor RichTextBox::BackColor() const
 
 void RichTextBox::setBackColor(const QColor &color)
 {
-    QPalette p = palette();
-    p.setColor(QPalette::Base, color);
-    setPalette(p);
+    setPaletteColor(*this, QPalette::Base, color);
 }
 
 QColor RichTextBox::ForeColor() const
@@ -465,9 +464,7 @@ QColor RichTextBox::ForeColor() const
 
 void RichTextBox::setForeColor(const QColor &color)
 {
-    QPalette p = palette();
-    p.setColor(QPalette::Text, color);
-    setPalette(p);
+    setPaletteColor(*this, QPalette::Text, color);
 }
 
 void RichTextBox::setLocked(bool on)

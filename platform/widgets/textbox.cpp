@@ -1,4 +1,5 @@
 #include "platform/widgets/textbox.h"
+#include "platform/widgets/palettecolor.h"
 
 #include "platform/core/asker.h"
 #include "platform/core/codec.h"
@@ -284,9 +285,7 @@ QColor TextBox::ForeColor() const
 
 void TextBox::setForeColor(const QColor &color)
 {
-    QPalette p = palette();
-    p.setColor(QPalette::Text, color);
-    setPalette(p);
+    setPaletteColor(*this, QPalette::Text, color);
 }
 
 QColor TextBox::BackColor() const
@@ -296,9 +295,7 @@ QColor TextBox::BackColor() const
 
 void TextBox::setBackColor(const QColor &color)
 {
-    QPalette p = palette();
-    p.setColor(QPalette::Base, color);
-    setPalette(p);
+    setPaletteColor(*this, QPalette::Base, color);
 }
 
 void TextBox::setTabWidth(int characters)
