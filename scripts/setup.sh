@@ -28,9 +28,13 @@ korvan_install_missing() {
 
 korvan_build() {
   korvan_install_missing
+  export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$KORVAN_ROOT}"
   if [ ! -f "$KORVAN_BUILD/build.ninja" ]; then
+    local launcher=()
+    # ccache is optional; when present, clones and worktrees share compiled objects.
+    command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
     cmake -S "$KORVAN_ROOT" -B "$KORVAN_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DKORVAN_WERROR=ON
+      -DKORVAN_WERROR=ON "${launcher[@]}"
   fi
   cmake --build "$KORVAN_BUILD" "$@"
 }
