@@ -1,7 +1,7 @@
 #include "dialogs/iobox.h"
 
 #include "dialogs/basinputbox.h"
-#include "dialogs/patterncodes.h"
+#include "dialogs/core/patterncodes.h"
 #include "dialogs/twips.h"
 #include "platform/core/runtimeerror.h"
 
@@ -122,7 +122,7 @@ QString Iobox::Decodify(const QString &text)
     try {
         return patterncodes::decodify(text);
     } catch (const platform::RuntimeError &e) {
-        ShowMsgBox(e.description() + QStringLiteral(" (") + QString::number(e.number()) + u')', 3,
+        ShowMsgBox(e.text(), MsgKind::Error,
                    QStringLiteral("Replace"), true);
         return {};
     }
@@ -295,44 +295,44 @@ void Iobox::loadInputBox(const QString &field)
 void Iobox::loadMessageBox()
 {
     m_messagePanel->show();
-    const int kind = m_state.MsgType;
+    const auto kind = static_cast<MsgKind>(m_state.MsgType);
     QStyle::StandardPixmap icon = QStyle::SP_CustomBase;
     switch (kind) {
-    case 1:
-    case 7: icon = QStyle::SP_MessageBoxInformation; break;
-    case 2:
-    case 4: icon = QStyle::SP_MessageBoxWarning; break;
-    case 3: icon = QStyle::SP_MessageBoxCritical; break;
-    case 5: icon = QStyle::SP_MessageBoxQuestion; break;
+    case MsgKind::Information:
+    case MsgKind::SmallInformation: icon = QStyle::SP_MessageBoxInformation; break;
+    case MsgKind::Warning:
+    case MsgKind::OkCancel: icon = QStyle::SP_MessageBoxWarning; break;
+    case MsgKind::Error: icon = QStyle::SP_MessageBoxCritical; break;
+    case MsgKind::YesNoCancel: icon = QStyle::SP_MessageBoxQuestion; break;
     default: break;
     }
     if (icon != QStyle::SP_CustomBase) {
         imgIcon->setPixmap(style()->standardIcon(icon, nullptr, this).pixmap(IconSize, IconSize));
         imgIcon->show();
     }
-    if (kind == 4 || kind == 5) {
+    if (kind == MsgKind::OkCancel || kind == MsgKind::YesNoCancel) {
         mOK1->show();
         mCancel->show();
-        if (kind == 5) {
+        if (kind == MsgKind::YesNoCancel) {
             mOK1->setText(YesCaption);
             mOK2->setText(NoCaption);
             mOK2->show();
         }
         mOK1->setFocus();
-    } else if (kind != 6) {
-        // Kinds 1, 2, 3 and 7; an unknown kind still gets a button to answer with.
+    } else if (kind != MsgKind::List) {
+        // The OK kinds; an unknown kind still gets a button to answer with.
         mOK2->show();
         mOK2->setFocus();
     }
-    if (kind == 7) {
+    if (kind == MsgKind::SmallInformation) {
         QFont small(QStringLiteral("Tahoma"), 8);
         small.setBold(false);
         mLabel->setFont(small);
     }
     // The list has no buttons at all: no empty strip below it either.
-    m_buttonStrip->setVisible(kind != 6);
+    m_buttonStrip->setVisible(kind != MsgKind::List);
     const QString text = displayText(m_state.Msgtext);
-    if (kind == 6) {
+    if (kind == MsgKind::List) {
         txtfindf->setPlainText(text);
         txtfindf->show();
         txtfindf->setFocus();
@@ -366,7 +366,7 @@ void Iobox::mOK2_Click() { answerMessage(mOK2); }
 
 void Iobox::mCancel_Click()
 {
-    m_state.SetTagged(2);
+    m_state.SetTagged(MsgAnswer::Cancel);
     finish();
 }
 
@@ -374,9 +374,9 @@ void Iobox::answerMessage(QPushButton *button)
 {
     const QString caption = button->text();
     if (caption == OkCaption) {
-        m_state.SetTagged(1);
+        m_state.SetTagged(MsgAnswer::Ok);
     } else {
-        m_state.SetTagged(caption == YesCaption ? 6 : 7);
+        m_state.SetTagged(caption == YesCaption ? MsgAnswer::Yes : MsgAnswer::No);
         if (m_state.Verify != 0) rememberPosition();
     }
     finish();
@@ -406,7 +406,7 @@ void Iobox::reject()
     if (m_state.BoxType == IoboxProps::InputBox) {
         iCancel_Click();
     } else {
-        m_state.SetTagged(2);
+        m_state.SetTagged(MsgAnswer::Cancel);
         finish();
     }
 }
@@ -471,7 +471,7 @@ bool Iobox::eventFilter(QObject *watched, QEvent *event)
     } else if (watched == txtfindf && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Escape) {
-            m_state.SetTagged(1);
+            m_state.SetTagged(MsgAnswer::Ok);
             finish();
             return true;
         }
@@ -492,7 +492,7 @@ void Iobox::keyPressEvent(QKeyEvent *event)
     } else if (mCancel->isVisible()) {
         mCancel_Click();
     } else if (m_state.MsgType == 6) {
-        m_state.SetTagged(1);
+        m_state.SetTagged(MsgAnswer::Ok);
         finish();
     }
     // The OK-only kinds have no Esc button: the key does nothing.

@@ -133,7 +133,7 @@ void IoboxTest::buttonAnswers()
     QFETCH(int, answer);
     Iobox box(message(kind));
     box.show();
-    QCOMPARE(box.answer().button, 0);
+    QCOMPARE(box.answer().button, platform::MsgAnswer::None);
     QSignalSpy finished(&box, &QDialog::finished);
     QPushButton *b = box.findChild<QPushButton *>(button);
     QVERIFY(b);
@@ -182,7 +182,7 @@ void IoboxTest::titleBarCloseIsCancel()
     Iobox box(message(kind));
     box.show();
     QVERIFY(box.close());
-    QCOMPARE(box.answer().button, 2);
+    QCOMPARE(box.answer().button, platform::MsgAnswer::Cancel);
 }
 
 void IoboxTest::smallFontForKindSeven()
@@ -254,7 +254,7 @@ void IoboxTest::inputOkEnterAndCancel()
         box.chkCase->setChecked(false);
         QTest::mouseClick(box.iOK, Qt::LeftButton);
         const platform::Answer a = box.answer();
-        QCOMPARE(a.button, 1);
+        QCOMPARE(a.button, platform::MsgAnswer::Ok);
         QCOMPARE(a.text, QStringLiteral("typed"));
         QCOMPARE(box.state().Default, QStringLiteral("typed"));
         QCOMPARE(box.state().Verify, 1);
@@ -266,7 +266,7 @@ void IoboxTest::inputOkEnterAndCancel()
         QTest::keyClicks(box.iText, QStringLiteral("entered"));
         QTest::keyClick(box.iText, Qt::Key_Return);
         QVERIFY(!box.isVisible());
-        QCOMPARE(box.answer().button, 1);
+        QCOMPARE(box.answer().button, platform::MsgAnswer::Ok);
         QCOMPARE(box.state().Default, QStringLiteral("entered"));
     }
     enum class Way { Button, Escape, TitleBar };
@@ -281,7 +281,7 @@ void IoboxTest::inputOkEnterAndCancel()
         case Way::TitleBar: QVERIFY(box.close()); break;
         }
         QVERIFY(!box.isVisible());
-        QCOMPARE(box.answer().button, 2);
+        QCOMPARE(box.answer().button, platform::MsgAnswer::Cancel);
         QCOMPARE(box.state().Default, QString());
         QCOMPARE(box.state().Verify, 0);
         QCOMPARE(box.state().Tagged, QStringLiteral("2,Cancel"));
@@ -391,7 +391,7 @@ void IoboxTest::yesAndNoRememberThePosition()
         box.move(120, 48);
         QTest::mouseClick(box.mOK2, Qt::LeftButton);  // No
         const QVariantMap v = box.answer().value.toMap();
-        QCOMPARE(box.answer().button, 7);
+        QCOMPARE(box.answer().button, platform::MsgAnswer::No);
         QCOMPARE(v.value(QStringLiteral("pLeft")).toInt(), verify ? pixelsToTwipsX(box.frameGeometry().x()) : 0);
         QCOMPARE(v.value(QStringLiteral("pTop")).toInt(), verify ? pixelsToTwipsY(box.frameGeometry().y()) : 0);
     }

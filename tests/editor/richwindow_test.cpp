@@ -1,5 +1,6 @@
 // The rich windows' keys, mouse and context menu, driven through real key and mouse events.
 #include "dialogs/ffile.h"
+#include "tests/support/feditprobe.h"
 #include "editor/fedit.h"
 #include "editor/state.h"
 #include "fileengine/blocknavigation.h"
@@ -7,7 +8,7 @@
 #include "platform/core/registry.h"
 #include "platform/widgets/richtextbox.h"
 #include "startup/basmain.h"
-#include "startup/regstore.h"
+#include "startup/core/regstore.h"
 
 #include <QAction>
 #include <QApplication>
@@ -424,7 +425,7 @@ void RichWindowTest::ctrlPageKeysMoveThroughTheBlocks()
     Run run(QStringLiteral("/B"), bytes);
     ConnectBlockCommands(run.f());
     EditorState &s = State();
-    QCOMPARE(s.BlockState[0], 2);
+    QCOMPARE(s.BlockState[0], BlockMode::Blocks);
     QCOMPARE(run.win().textLength(), int64_t(28672));
     QTest::keyClick(&run.win(), Qt::Key_PageDown, Qt::ControlModifier);
     QCOMPARE(s.CurBlock[0], 1);
@@ -503,7 +504,7 @@ void RichWindowTest::changeCountsAndMarksTheFile()
     EditorState &s = State();
     run.setToggles(true, true, false);
     QTest::keyClicks(&run.win(), QStringLiteral("hello"));
-    QCOMPARE(run.f().Labcar->text(), QStringLiteral(" CAR= 5"));
+    QCOMPARE(FEditProbe::Labcar(run.f())->text(), QStringLiteral(" CAR= 5"));
     QVERIFY(run.f().FlagChanged(0));
     QVERIFY(run.f().windowTitle().endsWith(QLatin1Char('*')));
 
@@ -511,14 +512,14 @@ void RichWindowTest::changeCountsAndMarksTheFile()
     run.win().setSelStart(0);
     run.win().setSelLength(5);
     QTest::keyClick(&run.win(), Qt::Key_Delete);
-    QCOMPARE(run.f().Labcar->text(), QStringLiteral(" CAR= 0"));
+    QCOMPARE(FEditProbe::Labcar(run.f())->text(), QStringLiteral(" CAR= 0"));
     QVERIFY(!run.f().FlagChanged(0));
 
     // Changes the program makes itself count the characters but leave the flag.
     s.LockEvents = true;
     run.win().setText(QString(1234, QLatin1Char('z')));
     s.LockEvents = false;
-    QCOMPARE(run.f().Labcar->text(),
+    QCOMPARE(FEditProbe::Labcar(run.f())->text(),
              QStringLiteral(" CAR= ") + QLocale::system().toString(1234));
     QVERIFY(!run.f().FlagChanged(0));
 }
