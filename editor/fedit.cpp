@@ -2,11 +2,13 @@
 #include "editor/fedit.h"
 
 #include "editor/state.h"
+#include "fileengine/newexit.h"
 #include "platform/widgets/richtextbox.h"
 #include "platform/widgets/textbox.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -182,4 +184,12 @@ QString FEdit::currentText() const
 void FEdit::setToolEnabled(int index, bool on)
 {
     if (ucTool[index]) ucTool[index]->setEnabled(on);
+}
+
+void FEdit::closeEvent(QCloseEvent *event)
+{
+    if (QueryUnload(UnloadMode::CloseBox))
+        event->accept();
+    else
+        event->ignore();
 }

@@ -12,6 +12,7 @@
 #include "editor/wordapplication.h"
 #include "fileengine/autosave.h"
 #include "fileengine/blocknavigation.h"
+#include "fileengine/newexit.h"
 #include "fileengine/core/kernelio.h"
 #include "fileengine/opencommands.h"
 #include "fileengine/savecommands.h"
@@ -24,6 +25,10 @@
 #include "startup/core/regstore.h"
 #include "startup/core/settings.h"
 #include "startup/core/settingscolours.h"
+#include "textops/casecommands.h"
+#include "textops/clipboardcommands.h"
+#include "textops/linecommands.h"
+#include "textops/undocommands.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -117,6 +122,11 @@ FEdit &loadForm(StartupContext &c)
         ConnectBlockCommands(*c.form);
         ConnectSaveCommands(*c.form);
         ConnectSearchCommands(*c.form);
+        ConnectNewExitCommands(*c.form);
+        ConnectCaseCommands(*c.form);
+        ConnectLineCommands(*c.form);
+        ConnectClipboardCommands(*c.form);
+        ConnectUndoCommands(*c.form);
         AutoSave::install(*c.form);
     }
     return *c.form;
