@@ -192,6 +192,12 @@ bool SaveRun::writeTextFile()
     const QByteArray bytes = WindowBytes(slot);
     const int32_t handle = io.hFile();
     handled = work;
+    // Without the file open, the window's block cannot be put back into it.
+    if (handle == 0 && blocks) {
+        handled = s.FileName[slot];
+        throw RuntimeError(err::PathFileAccess);
+    }
+    BlockRead saved{};  // the range the window stands for in the saved file
     if (handle == 0) {
         writeNewWorkFile(work, bytes);
     } else {
@@ -208,6 +214,10 @@ bool SaveRun::writeTextFile()
             end = std::min(fileLength, shown.end - shown.trailer);
         }
         s.BlockStart = start;
+        saved.start = start;
+        saved.trailer = shown.trailer;
+        saved.end = blocks ? start + bytes.size() + shown.trailer
+                           : bytes.size() + (fileLength - end);
         const auto progress = [](int64_t done, int64_t total) {
             ShowProgressAt(QStringLiteral("Writing File..."), done, total);
             return PollCancel();
@@ -218,8 +228,15 @@ bool SaveRun::writeTextFile()
     io.CLOSE_(-1);
     handled = target;
     const bool backup = s.Settings.record.keepBackup && newName.isEmpty();
-    FileReplace::replaceByWork(work, target, backup ? savenames::backupName(target) : QString());
+    const QString warning =
+        FileReplace::replaceByWork(work, target, backup ? savenames::backupName(target) : QString());
+    // The file holds the window's text from here on, even if what follows fails.
     if (!newName.isEmpty()) s.FileName[slot] = newName;
+    if (handle == 0) saved.end = bytes.size();
+    saved.bytes = bytes;
+    s.ShownBlock[slot] = saved;
+    f.setFlagChanged(slot, false);
+    if (!warning.isEmpty()) ShowMsgBox(warning, 2, QStringLiteral("Save"));
     reopen();
     return true;
 }
@@ -231,10 +248,11 @@ void SaveRun::writeRtfFile()
     handled = work;
     if (!SaveRtfFile(work)) return;
     handled = rtf;
-    FileReplace::replaceByWork(work, rtf, QString());
+    const QString warning = FileReplace::replaceByWork(work, rtf, QString());
     s.FileName[slot] = rtf;
-    length = io.FileLen_(rtf);
     f.setFlagChanged(slot, false);
+    if (!warning.isEmpty()) ShowMsgBox(warning, 2, QStringLiteral("Save"));
+    length = io.FileLen_(rtf);
 }
 
 // The saved file is the slot's file again, and the window shows the same block of it.
@@ -457,11 +475,13 @@ bool ReplaceFileFromCopy(const QString &source)
     }
     if (isReadOnly(name)) return protectedFile(name);
     if (!io.FileCopy_(source, work, false, true)) return false;
+    QString warning;
     try {
-        FileReplace::replaceByWork(work, name, QString());
+        warning = FileReplace::replaceByWork(work, name, QString());
     } catch (const RuntimeError &) {
         return protectedFile(name);
     }
+    if (!warning.isEmpty()) ShowMsgBox(warning, 2, title);
     return true;
 }
 

@@ -1,0 +1,106 @@
+// Saves that fail half-way: what the file and the slot hold afterwards, and what the next
+// saves write.
+#include "navsave_fixture.h"
+
+#include "fileengine/filereplace.h"
+#include "fileengine/savenames.h"
+
+#include <QtTest>
+
+#include <cerrno>
+#include <optional>
+
+using namespace navsave;
+
+namespace {
+
+// Makes every folder sync fail, as on a folder without read permission, while it lives.
+struct FolderSyncFails {
+    FolderSyncFails() { FileReplace::setFolderSyncFault([](const QByteArray &) { return EACCES; }); }
+    ~FolderSyncFails() { FileReplace::setFolderSyncFault({}); }
+};
+
+QByteArray numberedLines(int count)
+{
+    QByteArray out;
+    for (int i = 0; i < count; ++i) out += "line " + QByteArray::number(i) + '\n';
+    return out;
+}
+
+}  // namespace
+
+class SaveFaultsTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void failedFolderSyncStillCountsAsSaved_data();
+    void failedFolderSyncStillCountsAsSaved();
+    void blockSaveWithoutTheFileOpenIsRefused();
+};
+
+void SaveFaultsTest::failedFolderSyncStillCountsAsSaved_data()
+{
+    QTest::addColumn<QByteArray>("original");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("backup");
+    QTest::newRow("whole TEXT file") << QByteArray("abc") << int(ModeText) << false;
+    QTest::newRow("whole BINARY file, backup") << QByteArray("abc") << int(ModeBinary) << true;
+    QTest::newRow("TEXT file in blocks") << numberedLines(6000) << int(ModeText) << false;
+    QTest::newRow("TEXT file in blocks, backup") << numberedLines(6000) << int(ModeText) << true;
+}
+
+void SaveFaultsTest::failedFolderSyncStillCountsAsSaved()
+{
+    QFETCH(QByteArray, original);
+    QFETCH(int, mode);
+    QFETCH(bool, backup);
+    Run run;
+    State().Settings.record.keepBackup = backup;
+    const QString name = run.path("note.txt");
+    writeAll(name, original);
+    run.open(name, mode);
+    QByteArray model = original;
+    const auto warned = [&] {
+        for (const platform::Question &q : run.asker.questions())
+            if (q.title == "Save" && q.kind == 2 && q.text.startsWith("File saved, but")
+                && q.text.contains(run.root) && q.text.contains("(70)"))
+                return true;
+        return false;
+    };
+    const char *const added[] = {"def", "ghi", "jkl"};
+    for (int i = 0; i < 3; ++i) {
+        std::optional<FolderSyncFails> fault;
+        if (i < 2) fault.emplace();  // the last save succeeds in full
+        run.asker.clear();
+        run.edit(3 * (i + 1), 0, added[i]);
+        model.insert(3 * (i + 1), added[i]);
+        SaveCommand();
+        QVERIFY2(readAll(name) == model, qPrintable("save " + QString::number(i + 1)));
+        QCOMPARE(warned(), i < 2);
+        QVERIFY(!run.form->FlagChanged(0));
+        QVERIFY(!State().SavingFile);
+    }
+    QVERIFY(!QFile::exists(savenames::workName(name)));
+}
+
+void SaveFaultsTest::blockSaveWithoutTheFileOpenIsRefused()
+{
+    Run run;
+    const QString name = run.path("big.txt");
+    const QByteArray original = numberedLines(6000);
+    writeAll(name, original);
+    run.open(name, ModeText);
+    QCOMPARE(State().BlockState[0], 2);
+    run.edit(0, 0, "new ");
+    cKernelIO &io = *State().KernelIO[0];
+    io.CLOSE_(-1);
+    SaveCommand();
+    QVERIFY(readAll(name) == original);
+    QVERIFY(run.form->FlagChanged(0));
+    QVERIFY(run.asked(name + "\r\n\r\n" + platform::RuntimeError(platform::err::PathFileAccess).description()
+                          + " (75)",
+                      2, "Save"));
+}
+
+QTEST_MAIN(SaveFaultsTest)
+#include "savefaults_test.moc"
