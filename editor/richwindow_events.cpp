@@ -45,6 +45,21 @@ void ShowFontInfo(FEdit &f, int index)
                             + QStringLiteral(",  Size= ") + size + QStringLiteral("]"));
 }
 
+// Text that enters a BINARY window other than by typing obeys its toggles as typing does.
+void checkInsertion(FEdit &f, platform::RichTextBox &window, const QString &text, bool &cancel)
+{
+    const EditorState &s = State();
+    if (s.FileMode[s.CurFile] != ModeBinary) return;
+    if (window.SelLength() == 0) {
+        if (f.GetToggleReadOnly())
+            cancel = true;
+        else if (!f.GetToggleInsert(true))
+            window.setSelLength(text.size());  // overwrite
+    } else if (!f.GetToggleInsert(false)) {
+        cancel = true;
+    }
+}
+
 }  // namespace
 
 void FEdit::connectRichWindows()
@@ -68,6 +83,13 @@ void FEdit::connectRichWindows()
         connect(w, &platform::RichTextBox::KeyUp, this, [this, i, consumed](int &code, int shift) {
             *consumed = false;
             WinBin_KeyUp(i, code, shift);
+        });
+        connect(w, &platform::RichTextBox::BeforeInsert, this,
+                [this, w](const QString &text, bool &cancel) {
+                    checkInsertion(*this, *w, text, cancel);
+                });
+        connect(w, &platform::RichTextBox::BeforeMoveOut, this, [this](bool &cancel) {
+            if (State().FileMode[State().CurFile] == ModeBinary && !GetToggleCanc()) cancel = true;
         });
         connect(w, &platform::RichTextBox::Change, this, [this, i] { WinBin_Change(i); });
         connect(w, &platform::RichTextBox::GotFocus, this, [this, i] { WinBin_GotFocus(i); });
