@@ -12,6 +12,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QInputMethodEvent>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -80,6 +81,7 @@ class RichWindowInputTest : public QObject {
 private Q_SLOTS:
     void dropAndMiddleClickObeyTheToggles_data();
     void dropAndMiddleClickObeyTheToggles();
+    void charactersAfterAConsumedCtrlKeyAreTyped();
 };
 
 void RichWindowInputTest::dropAndMiddleClickObeyTheToggles_data()
@@ -127,6 +129,33 @@ void RichWindowInputTest::dropAndMiddleClickObeyTheToggles()
     QCOMPARE(run.win().Text(), expected);
     QCOMPARE(run.form->FlagChanged(0), expected != QLatin1String("ABCDEF"));
     QCOMPARE(platform::beepCount() - before, beeps);
+}
+
+// A Ctrl key whose key-up goes elsewhere (to a dialog it opened) must not swallow the characters
+// typed after it, whether they come with a key code or without one, or from an input method.
+void RichWindowInputTest::charactersAfterAConsumedCtrlKeyAreTyped()
+{
+    Run run;
+    run.setToggles(true, true, false);
+    run.setContent();
+    run.win().setSelStart(6);
+    QTest::keyPress(&run.win(), Qt::Key_B, Qt::ControlModifier);  // no key-up follows
+    QCOMPARE(run.win().Text(), QStringLiteral("ABCDEF"));
+
+    QKeyEvent eacute(QEvent::KeyPress, Qt::Key_Eacute, Qt::NoModifier, QStringLiteral("\u00e9"));
+    QApplication::sendEvent(&run.win(), &eacute);
+    QCOMPARE(run.win().Text(), QStringLiteral("ABCDEF\u00e9"));
+
+    QTest::keyPress(&run.win(), Qt::Key_B, Qt::ControlModifier);
+    QKeyEvent unknown(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("\u00fc"));
+    QApplication::sendEvent(&run.win(), &unknown);
+    QCOMPARE(run.win().Text(), QStringLiteral("ABCDEF\u00e9\u00fc"));
+
+    QTest::keyPress(&run.win(), Qt::Key_B, Qt::ControlModifier);
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("\u00f1"));
+    QApplication::sendEvent(&run.win(), &commit);
+    QCOMPARE(run.win().Text(), QStringLiteral("ABCDEF\u00e9\u00fc\u00f1"));
 }
 
 QTEST_MAIN(RichWindowInputTest)
