@@ -480,6 +480,7 @@ void NavSaveTest::autosaveSavesEveryThirdTick()
     writeAll(run.path("auto.txt"), "abc\n");
     run.open(run.path("auto.txt"), ModeText);
     AutoSave &timer = AutoSave::install(*run.form);
+    QCOMPARE(run.form->TmAutoSave->interval(), 60000);  // a tick a minute
     QCOMPARE(&AutoSave::install(*run.form), &timer);
     run.edit(3, 0, "d");
     timer.TmAutoSave_Timer();
