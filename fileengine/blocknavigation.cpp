@@ -157,6 +157,15 @@ bool blockCommandMayRun(QAction *item)
     return !(s.CreatingPreview || s.FindingFiles || s.Searching || f.LargeStep || s.LockEvents);
 }
 
+// The status row after a block command: the code right of the caret and its row number.
+void showCaretStatus(FEdit &f, int slot)
+{
+    const EditorState &s = State();
+    if (f.mnuCode->isChecked())
+        f.ViewCharCode(s.isRich(slot) ? static_cast<QWidget *>(f.WinBin[slot]) : f.WinTxt[slot]);
+    if (s.FileMode[slot] != ModeBinary) f.UpdateNumRows(false);
+}
+
 }  // namespace
 
 bool IsLineTextName(const QString &name)
@@ -307,7 +316,10 @@ void NextBlockCommand()
         f.WinBin[slot]->setSelStart(f.WinBin[slot]->textLength());
     else
         f.WinTxt[slot]->setSelStart(f.WinTxt[slot]->textLength());
+    // The rows of this block count for the rows of the next one.
+    if (s.FileMode[slot] != ModeBinary) f.UpdateNumRows(false);
     ReadNextBlock(int64_t(s.CurBlock[slot]) + 1);
+    showCaretStatus(f, slot);
 }
 
 void PrevBlockCommand()
@@ -316,6 +328,7 @@ void PrevBlockCommand()
     FEdit &f = MainForm();
     if (!blockCommandMayRun(f.mnuBlockPrev)) return;
     ReadPrevBlock(int64_t(s.CurBlock[s.CurFile]) - 1);
+    showCaretStatus(f, s.CurFile);
 }
 
 void ConnectBlockCommands(FEdit &form)

@@ -71,6 +71,7 @@ private Q_SLOTS:
     void goToFieldTakesSevenDigitsOnly();
     void escapeStopsALongJump();
     void blockButtonsAtTheEnds();
+    void blockCommandsShowTheRowAndTheCode();
     void jumpWhileSavingOnlyBeeps();
     void autosaveSavesEveryThirdTick();
     void deletedFileIsAskedForAndNothingIsWritten();
@@ -448,6 +449,26 @@ void NavSaveTest::blockButtonsAtTheEnds()
     QCOMPARE(platform::beepCount(), beeps + 1);
     QVERIFY(f.Labperc->text().startsWith(QString::number(last + 1) + ':'));
     QVERIFY(f.Labperc->text().endsWith("100.0%") || f.Labperc->text().endsWith("100,0%"));
+}
+
+void NavSaveTest::blockCommandsShowTheRowAndTheCode()
+{
+    Run run;
+    QByteArray bytes;
+    for (int i = 0; i < 9000; ++i) bytes += "row " + QByteArray::number(i) + '\n';
+    writeAll(run.path("rows.txt"), bytes);
+    run.open(run.path("rows.txt"), ModeText);
+    FEdit &f = *run.form;
+    f.mnuNumRows->setChecked(true);
+    f.mnuCode->setChecked(true);
+    const std::vector<int64_t> starts = blockStarts(bytes, true, true);
+    QVERIFY(starts.size() > 3);
+    for (const bool next : {true, true, false}) {
+        next ? NextBlockCommand() : PrevBlockCommand();
+        const int64_t at = starts[size_t(State().CurBlock[0])] + f.WinTxt[0]->SelStart();
+        QCOMPARE(f.lblRows->text(), QStringLiteral(" %1 ").arg(bytes.left(at).count('\n') + 1));
+        QCOMPARE(f.lblCode->text(), QString::number(uchar(bytes[at])));
+    }
 }
 
 void NavSaveTest::jumpWhileSavingOnlyBeeps()
