@@ -141,7 +141,8 @@ bool SaveRun::askQuestions()
                                           4, QStringLiteral("Save"));
         if (answer == 2) return false;
     }
-    if (s.Settings.record.keepBackup && target.endsWith(QLatin1String(".BAK"), Qt::CaseInsensitive)) {
+    if (s.Settings.record.keepBackup
+        && s.FileName[slot].endsWith(QLatin1String(".BAK"), Qt::CaseInsensitive)) {
         ShowMsgBox(QStringLiteral("A File .BAK cannot be saved or changed."), 2,
                    QStringLiteral("Save"));
         return false;

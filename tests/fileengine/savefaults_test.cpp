@@ -36,6 +36,8 @@ private Q_SLOTS:
     void failedFolderSyncStillCountsAsSaved_data();
     void failedFolderSyncStillCountsAsSaved();
     void blockSaveWithoutTheFileOpenIsRefused();
+    void bakRefusalLooksAtTheSlotsFile_data();
+    void bakRefusalLooksAtTheSlotsFile();
 };
 
 void SaveFaultsTest::failedFolderSyncStillCountsAsSaved_data()
@@ -100,6 +102,36 @@ void SaveFaultsTest::blockSaveWithoutTheFileOpenIsRefused()
     QVERIFY(run.asked(name + "\r\n\r\n" + platform::RuntimeError(platform::err::PathFileAccess).description()
                           + " (75)",
                       2, "Save"));
+}
+
+// With the backup setting on, a file named ".BAK" is not saved, even under another name; a file
+// of another name may be saved as a ".BAK".
+void SaveFaultsTest::bakRefusalLooksAtTheSlotsFile_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("x.BAK saved as y.txt") << "x.BAK" << "y.txt" << true;
+    QTest::newRow("x.bak saved as itself") << "x.bak" << "" << true;
+    QTest::newRow("x.txt saved as y.BAK") << "x.txt" << "y.BAK" << false;
+}
+
+void SaveFaultsTest::bakRefusalLooksAtTheSlotsFile()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(bool, refused);
+    Run run;
+    State().Settings.record.keepBackup = true;
+    writeAll(run.path(from), "kept");
+    run.open(run.path(from), ModeText);
+    run.edit(0, 0, "new ");
+    int answer = 0;
+    SaveFile(to.isEmpty() ? QString() : run.path(to), answer);
+    QCOMPARE(run.asked("A File .BAK cannot be saved or changed.", 2, "Save"), refused);
+    QCOMPARE(readAll(run.path(from)), QByteArray("kept"));
+    if (!to.isEmpty()) QCOMPARE(readAll(run.path(to)), refused ? QByteArray("<missing>") : QByteArray("new kept"));
+    QCOMPARE(run.form->FlagChanged(0), refused);
 }
 
 QTEST_MAIN(SaveFaultsTest)
