@@ -402,7 +402,7 @@ void FFile::comOK_Click()
     try {
         changeFolder(folder);
     } catch (const RuntimeError &e) {
-        ShowMsgBox(folder + CrLf2 + ErrorText(e), 3, QString());
+        ShowMsgBox(ErrorText(e), 3, QString());
     }
 }
 
@@ -437,7 +437,7 @@ void FFile::textfileEnter()
         }
     } catch (const RuntimeError &e) {
         restoreShownFolder();
-        ShowMsgBox(folder + CrLf2 + ErrorText(e), 3, QString());
+        ShowMsgBox(ErrorText(e), 3, QString());
     }
 }
 

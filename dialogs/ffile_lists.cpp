@@ -72,7 +72,7 @@ void FFile::Drivebox_Change()
         Drivebox->Refresh();
         Textfile->setFocus();
     } catch (const RuntimeError &e) {
-        ShowMsgBox(target + CrLf2 + ErrorText(e), 3, QStringLiteral("Drive"));
+        ShowMsgBox(ErrorText(e), 3, QStringLiteral("Drive"));
         Drivebox->showDrive(DriveOf(Filebox->Path(), roots));
     }
 }

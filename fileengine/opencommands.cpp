@@ -41,10 +41,15 @@ QString openTitle(int slot)
     return slot == 0 ? QStringLiteral("Open") : QStringLiteral("Open 2° File");
 }
 
+// The description and " (n)"; only a read-only or locked file (70) and an access error (75)
+// name the file first, when a name is given.
 QString errorText(const QString &name, const RuntimeError &e)
 {
-    return name + kTwoLineEnds + e.description().trimmed() + QStringLiteral(" (")
-           + QString::number(e.number()) + QLatin1Char(')');
+    const QString text = e.description().trimmed() + QStringLiteral(" (")
+                         + QString::number(e.number()) + QLatin1Char(')');
+    const bool named = e.number() == platform::err::PermissionDenied
+                       || e.number() == platform::err::PathFileAccess;
+    return named && !name.isEmpty() ? name + kTwoLineEnds + text : text;
 }
 
 // Sets LockEvents for a scope and puts the old value back.
@@ -208,7 +213,7 @@ bool OpenRtfFile(const QString &name, int slot)
         const EventsLocked locked;
         window.LoadFile(name, platform::RichTextBox::rtfRTF);
     } catch (const RuntimeError &e) {
-        ShowMsgBox(errorText(name, e), 3, QStringLiteral("Open RTF File"));
+        ShowMsgBox(errorText(QString(), e), 3, QStringLiteral("Open RTF File"));
         return false;
     }
     ShowCharacterLabel(window.textLength());

@@ -317,7 +317,7 @@ void FFileDialogTest::missingFolderTypedIsReported()
     f.Textfile->setText(fx.path("gone/*.txt"));
     QTest::keyClick(f.Textfile, Qt::Key_Return);
     QCOMPARE(fx.asker->questions().size(), size_t(1));
-    QCOMPARE(fx.lastQuestion().text, fx.path("gone") + CrLf2 + "Path not found (76)");
+    QCOMPARE(fx.lastQuestion().text, QStringLiteral("Path not found (76)"));
     QCOMPARE(fx.lastQuestion().kind, 3);
     QCOMPARE(Iobox::props().Title, QString());
     QCOMPARE(State().FileFilter[0], QStringLiteral("*.txt"));  // the pattern is not taken
@@ -335,7 +335,7 @@ void FFileDialogTest::missingDriveIsReported()
     f.Drivebox->setRoots(f.Drivebox->Roots() << fx.path("unplugged"));
     f.Drivebox->setDrive(fx.path("unplugged"));
     QCOMPARE(fx.asker->questions().size(), size_t(1));
-    QCOMPARE(fx.lastQuestion().text, fx.path("unplugged") + CrLf2 + "Path not found (76)");
+    QCOMPARE(fx.lastQuestion().text, QStringLiteral("Path not found (76)"));
     QCOMPARE(fx.lastQuestion().title, QStringLiteral("Drive"));
     QCOMPARE(f.Drivebox->Drive(), shownDrive);
     QCOMPARE(f.Filebox->Path(), fx.path(QString()).chopped(1));

@@ -150,6 +150,7 @@ private Q_SLOTS:
     void pipesAndDevicesAreRefusedAtOnce_data();
     void pipesAndDevicesAreRefusedAtOnce();
     void unreadableFileGivesError70();
+    void otherFailuresShowTheDescriptionOnly();
     void fileLockedByAnotherProcess();
     void clearSlotEmptiesTheSlotAndClosesTheFile();
     void menuCommandsOpenIntoTheirSlots();
@@ -492,6 +493,23 @@ void OpenCommandsTest::unreadableFileGivesError70()
     QCOMPARE(q.kind, 3);
     QVERIFY(f.WinTxt[0]->Text().isEmpty());
     QCOMPARE(State().KernelIO[0]->hFile(), 0);
+}
+
+// Only 70 and 75 name the file; the other failures, and those of the RTF load, do not.
+void OpenCommandsTest::otherFailuresShowTheDescriptionOnly()
+{
+    Run run;
+    run.start();
+    const QString file = run.makeFile(QStringLiteral("plain.rtf"), "no rich text here");
+    run.setMode(0, ModeRtf);
+    OpenChosenFile(0, file);
+    QCOMPARE(State().OpenResult, 0);
+    QVERIFY(!run.asker.questions().empty());
+    const platform::Question &q = run.lastQuestion();
+    QVERIFY2(!q.text.contains(file) && !q.text.contains(kTwoLineEnds), qPrintable(q.text));
+    QVERIFY2(q.text.endsWith(QLatin1Char(')')), qPrintable(q.text));
+    QCOMPARE(q.kind, 3);
+    QCOMPARE(q.title, QStringLiteral("Open RTF File"));
 }
 
 void OpenCommandsTest::fileLockedByAnotherProcess()
