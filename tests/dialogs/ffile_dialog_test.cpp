@@ -114,7 +114,9 @@ void FFileDialogTest::saveAsExtensionRule_data()
     QTest::newRow("RTF adds .rtf") << int(ModeRtf) << "plain" << "letter" << "letter.rtf";
     QTest::newRow("BINARY adds nothing") << int(ModeBinary) << "plain" << "letter" << "letter";
     QTest::newRow("an extension is kept") << int(ModeText) << "plain" << "letter.md" << "letter.md";
-    QTest::newRow("a dot in the folder") << int(ModeText) << "v1.2" << "letter" << "letter";
+    QTest::newRow("a dot in the folder") << int(ModeText) << "v1.2" << "letter" << "letter.txt";
+    QTest::newRow("a hidden folder") << int(ModeText) << ".local" << "letter" << "letter.txt";
+    QTest::newRow("a user name with a dot") << int(ModeRtf) << "anna.berg" << "letter" << "letter.rtf";
     QTest::newRow("a full path") << int(ModeText) << "plain" << "@/plain/x" << "x.txt";
 }
 
