@@ -65,7 +65,9 @@ void setBackEnabled(bool on)
 bool mayLeaveBlock(int slot, const QString &title)
 {
     EditorState &s = State();
+    platform::AskAgain rounds;
     while (!FileExists(s.FileName[slot])) {
+        if (!rounds.another()) return false;
         s.MsgResult = ShowMsgBox(QStringLiteral("There is an I/O problem. Please check if File exist."),
                                  4, title);
         if (s.MsgResult == 2) return false;

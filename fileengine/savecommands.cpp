@@ -12,6 +12,7 @@
 #include "fileengine/filereplace.h"
 #include "fileengine/kernelio.h"
 #include "fileengine/savenames.h"
+#include "platform/core/asker.h"
 #include "platform/core/codec.h"
 #include "platform/core/oserror.h"
 #include "platform/core/runtimeerror.h"
@@ -136,7 +137,12 @@ bool SaveRun::askQuestions()
 {
     const bool saveAs = !newName.isEmpty();
     // Also for a file in blocks: it may have been deleted while a block of it was shown.
+    platform::AskAgain rounds;
     while (!saveAs && !FileExists(s.FileName[slot])) {
+        if (!rounds.another()) {
+            answer = s.MsgResult = 2;
+            return false;
+        }
         answer = s.MsgResult = ShowMsgBox(QStringLiteral("There is an I/O problem. Please Check."),
                                           4, QStringLiteral("Save"));
         if (answer == 2) return false;
@@ -374,7 +380,7 @@ void SaveCommand()
 void SaveAsCommand()
 {
     EditorState &s = State();
-    for (;;) {
+    for (platform::AskAgain rounds; rounds.another();) {
         FFile &dialog = FFile::form();
         dialog.Prepare(QStringLiteral("Save as"), s.CurFile, s.FileName[s.CurFile]);
         dialog.ShowModal(&MainForm());
@@ -387,6 +393,7 @@ void SaveAsCommand()
         if (s.AskResult != 7) return;
         s.AskResult = 0;
     }
+    s.AskResult = 2;
 }
 
 void SaveFile(const QString &newName, int &answer)

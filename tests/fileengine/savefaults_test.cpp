@@ -38,6 +38,7 @@ private Q_SLOTS:
     void blockSaveWithoutTheFileOpenIsRefused();
     void bakRefusalLooksAtTheSlotsFile_data();
     void bakRefusalLooksAtTheSlotsFile();
+    void questionsRepeatedOnOkEnd();
 };
 
 void SaveFaultsTest::failedFolderSyncStillCountsAsSaved_data()
@@ -132,6 +133,24 @@ void SaveFaultsTest::bakRefusalLooksAtTheSlotsFile()
     QCOMPARE(readAll(run.path(from)), QByteArray("kept"));
     if (!to.isEmpty()) QCOMPARE(readAll(run.path(to)), refused ? QByteArray("<missing>") : QByteArray("new kept"));
     QCOMPARE(run.form->FlagChanged(0), refused);
+}
+
+// A script that answers OK for ever (nobody there): the question is given up, as on Cancel.
+void SaveFaultsTest::questionsRepeatedOnOkEnd()
+{
+    Run run;
+    const QString name = run.path("gone.txt");
+    writeAll(name, "abc");
+    run.open(name, ModeText);
+    run.edit(0, 0, "x");
+    QVERIFY(QFile::remove(name));
+    run.asker.clear();
+    SaveCommand();  // a hang here fails the test by its time-out
+    QCOMPARE(int(run.asker.questions().size()), platform::AskAgain::MaxRounds);
+    QCOMPARE(State().AskResult, 2);
+    QVERIFY(run.form->FlagChanged(0));
+    QVERIFY(!QFile::exists(name));
+    QVERIFY(!State().SavingFile);
 }
 
 QTEST_MAIN(SaveFaultsTest)
