@@ -37,7 +37,7 @@ void RichTextBox::mouseMoveEvent(QMouseEvent *event)
     }
     // The control offers a move only while its text is editable; the drag runs inside this call.
     const Qt::TextInteractionFlags flags = textInteractionFlags();
-    setTextInteractionFlags(flags & ~Qt::TextEditable);
+    setTextInteractionFlags(flags & ~Qt::TextInteractionFlags(Qt::TextEditable));
     QTextEdit::mouseMoveEvent(event);
     setTextInteractionFlags(flags);
 }

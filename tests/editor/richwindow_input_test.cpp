@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
+#include <QDragEnterEvent>
 #include <QFile>
 #include <QInputMethodEvent>
 #include <QMimeData>
@@ -120,8 +121,14 @@ void RichWindowInputTest::dropAndMiddleClickObeyTheToggles()
         clipboard->setText(QStringLiteral("XYZ"), QClipboard::Selection);
         QTest::mouseClick(run.win().viewport(), Qt::MiddleButton, {}, at);
     } else {
+        // A drag from elsewhere enters the window, then drops: the drop goes to where the
+        // enter was accepted.
         QMimeData data;
         data.setText(QStringLiteral("XYZ"));
+        QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton,
+                              Qt::NoModifier);
+        QApplication::sendEvent(run.win().viewport(), &enter);
+        QVERIFY(enter.isAccepted());
         QDropEvent drop(QPointF(at), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton,
                         Qt::NoModifier);
         QApplication::sendEvent(run.win().viewport(), &drop);
