@@ -69,12 +69,12 @@ protected:
             m_dialog = dialog;
             QMetaObject::invokeMethod(dialog, [this, dialog] {
                 dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(m_typed);
-                dialog->accept();
+                static_cast<QDialog *>(dialog)->accept();  // protected in QFileDialog
             }, Qt::QueuedConnection);
         } else if (auto *box = qobject_cast<QMessageBox *>(watched)) {
             QMetaObject::invokeMethod(box, [this, box] {
                 box->reject();
-                if (m_dialog) m_dialog->reject();
+                if (m_dialog) static_cast<QDialog *>(m_dialog.data())->reject();
             }, Qt::QueuedConnection);
         }
         return false;
