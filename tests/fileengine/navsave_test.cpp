@@ -467,7 +467,7 @@ void NavSaveTest::blockCommandsShowTheRowAndTheCode()
         next ? NextBlockCommand() : PrevBlockCommand();
         const int64_t at = starts[size_t(State().CurBlock[0])] + f.WinTxt[0]->SelStart();
         QCOMPARE(f.lblRows->text(), QStringLiteral(" %1 ").arg(bytes.left(at).count('\n') + 1));
-        QCOMPARE(f.lblCode->text(), QString::number(uchar(bytes[at])));
+        QCOMPARE(f.lblCode->text(), QString::number(uchar(bytes.at(qsizetype(at)))));
     }
 }
 
