@@ -3,6 +3,7 @@
 #include "navsave_fixture.h"
 
 #include "fileengine/filereplace.h"
+#include "platform/core/runtimeerror.h"
 #include "fileengine/savenames.h"
 
 #include <QtTest>

@@ -1,6 +1,7 @@
 // The program's own files (settings, error log, INI and registry stores) when something other
 // than a regular file stands under their names: refused at once, the defaults used instead.
 #include "platform/core/inifile.h"
+#include "platform/core/oserror.h"
 #include "platform/core/ownfile.h"
 #include "platform/core/registry.h"
 #include "startup/errorlog.h"
@@ -14,6 +15,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <functional>
 #include <future>
 
