@@ -47,7 +47,9 @@ TEST(Asker, FallbackCancelsWhereItCan)
         q.defaultText = QStringLiteral("name");
         const Answer a = asker().ask(q);
         EXPECT_EQ(a.button, c.button) << int(c.type) << " kind " << c.kind;
-        if (a.button == 2) EXPECT_TRUE(a.text.isEmpty());
+        if (a.button == 2) {
+            EXPECT_TRUE(a.text.isEmpty());
+        }
     }
 }
 
