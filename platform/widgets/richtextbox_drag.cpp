@@ -44,18 +44,26 @@ void RichTextBox::mouseMoveEvent(QMouseEvent *event)
 
 void RichTextBox::dropEvent(QDropEvent *event)
 {
-    if (event->source() != this || event->dropAction() != Qt::MoveAction) {
-        QTextEdit::dropEvent(event);
-        return;
-    }
+    // The control touches the document around a drop even when nothing goes in: a refused drop
+    // raises no change event, an accepted one raises one.
+    ++m_hold;
+    const bool move = event->source() == this && event->dropAction() == Qt::MoveAction;
     // A move inside the box: the control would take the selection away before inserting it;
     // here it goes only once the insertion has been let through.
     QTextCursor moved = textCursor();
-    event->setDropAction(Qt::CopyAction);
+    if (move)
+        event->setDropAction(Qt::CopyAction);
+    m_inserted = false;
     QTextEdit::dropEvent(event);
-    if (!m_inserted || !moved.hasSelection())
+    if (move && m_inserted && moved.hasSelection())
+        moved.removeSelectedText();
+    if (--m_hold > 0)
         return;
-    moved.removeSelectedText();
+    const bool changed = m_changedInHold && m_inserted;
+    m_changedInHold = false;
+    if (changed)
+        Q_EMIT Change();
+    cursorMoved();
 }
 
 }  // namespace platform
