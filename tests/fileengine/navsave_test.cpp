@@ -455,7 +455,7 @@ void NavSaveTest::blockCommandsShowTheRowAndTheCode()
 {
     Run run;
     QByteArray bytes;
-    for (int i = 0; i < 9000; ++i) bytes += "row " + QByteArray::number(i) + '\n';
+    for (int i = 0; i < 15000; ++i) bytes += "row " + QByteArray::number(i) + '\n';
     writeAll(run.path("rows.txt"), bytes);
     run.open(run.path("rows.txt"), ModeText);
     FEdit &f = *run.form;
