@@ -387,7 +387,8 @@ void FFile::comOK_Click()
         const QString full = folder + (folder.endsWith(u'/') ? QString() : QStringLiteral("/")) + name;
         if (SaveAsMode()) {
             m_saveAsFile = full;
-            if (!full.contains(u'.')) {
+            // Only the file's own name counts: dots in folder names are everyday here.
+            if (!name.contains(u'.')) {
                 const int32_t mode = State().FileMode[State().CurFile];
                 if (mode == ModeRtf) m_saveAsFile += QStringLiteral(".rtf");
                 if (mode == ModeText) m_saveAsFile += QStringLiteral(".txt");
@@ -402,7 +403,7 @@ void FFile::comOK_Click()
     try {
         changeFolder(folder);
     } catch (const RuntimeError &e) {
-        ShowMsgBox(folder + CrLf2 + e.text(), MsgKind::Error, QString());
+        ShowMsgBox(e.text(), MsgKind::Error, QString());
     }
 }
 
@@ -437,7 +438,7 @@ void FFile::textfileEnter()
         }
     } catch (const RuntimeError &e) {
         restoreShownFolder();
-        ShowMsgBox(folder + CrLf2 + e.text(), MsgKind::Error, QString());
+        ShowMsgBox(e.text(), MsgKind::Error, QString());
     }
 }
 

@@ -19,7 +19,8 @@ namespace {
 // The one main window of the run, known to the procedures that drive it.
 FEdit *g_mainForm = nullptr;
 
-constexpr int kAutoSaveMinutes = 3;
+// The autosave timer ticks once a minute; its handler saves on every third tick.
+constexpr int kAutoSaveTickMs = 60000;
 
 }  // namespace
 
@@ -116,7 +117,7 @@ void FEdit::createControls()
 
     TmAutoSave = new QTimer(this);
     TmAutoSave->setObjectName(QStringLiteral("TmAutoSave"));
-    TmAutoSave->setInterval(kAutoSaveMinutes * 60 * 1000);
+    TmAutoSave->setInterval(kAutoSaveTickMs);
 
     applyDesignSizes();
 }

@@ -222,10 +222,12 @@ void readCommandLine(StartupContext &c, const QStringList &arguments)
 QFont editorFont()
 {
     const Settings &s = State().Settings;
-    if (s.FontName.trimmed().isEmpty() || s.FontSize <= 0.0 || s.FontSize > 2048.0)
+    // A size of 0 or less stands for 10 (CkeckFontDim writes the 10 back).
+    const double size = s.FontSize <= 0.0 ? 10.0 : s.FontSize;
+    if (s.FontName.trimmed().isEmpty() || size > 2048.0)
         throw platform::RuntimeError(platform::err::InvalidPropertyValue);
     QFont font(s.FontName);
-    font.setPointSizeF(s.FontSize);
+    font.setPointSizeF(size);
     font.setBold(s.FontBold);
     font.setItalic(s.FontItalic);
     return font;

@@ -556,8 +556,14 @@ bool RichTextBox::canInsertFromMimeData(const QMimeData *source) const
 
 void RichTextBox::insertFromMimeData(const QMimeData *source)
 {
+    m_inserted = false;
     if (m_locked || !canInsertFromMimeData(source))
         return;
+    bool cancel = false;
+    Q_EMIT BeforeInsert(source->text(), cancel);
+    if (cancel)
+        return;
+    m_inserted = true;
     ChangeHold hold(this);
     QTextCursor c = textCursor();
     const QByteArray rtf = rtfOf(source);
@@ -750,6 +756,7 @@ bool RichTextBox::roomFor(int64_t added) const
 
 void RichTextBox::mousePressEvent(QMouseEvent *event)
 {
+    notePossibleDrag(event);
     QTextEdit::mousePressEvent(event);
     const classic::MouseArgs m = classic::mouseArgs(*event);
     Q_EMIT MouseDown(m.button, m.shift, m.x, m.y);

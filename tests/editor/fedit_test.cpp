@@ -59,6 +59,7 @@ private Q_SLOTS:
     void menuTitlesFollowTheMode();
     void statusControlsAreReadable();
     void rejectedFontFallsBackToTheDefaults();
+    void fontSizeZeroCountsAsTen();
     void folderOrPatternShowsTheFileManager_data();
     void folderOrPatternShowsTheFileManager();
     void missingFolderGivesThePathMessage();
@@ -424,6 +425,29 @@ void FEditTest::rejectedFontFallsBackToTheDefaults()
     QCOMPARE(f.WinTxt[0]->font().family(), QStringLiteral("Courier New"));
     QCOMPARE(f.WinTxt[1]->font().pointSizeF(), 10.0);
     QVERIFY(f.isVisible());
+    QFile::remove(SettingsFileName());
+}
+
+// A stored size of 0 is no rejected font: the other settings stay as stored.
+void FEditTest::fontSizeZeroCountsAsTen()
+{
+    Run run;
+    SettingsRecord record;
+    record.fontSize = 0;
+    record.tabWidth = 7;
+    record.keepBackup = true;
+    QDir().mkpath(QFileInfo(SettingsFileName()).absolutePath());
+    QFile ini(SettingsFileName());
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write(record.serialize());
+    ini.close();
+
+    FEdit &f = run.start({});
+    QVERIFY(run.asker.questions().empty());
+    QCOMPARE(State().Settings.FontSize, 10.0);
+    QCOMPARE(State().Settings.record.tabWidth, int16_t(7));
+    QVERIFY(State().Settings.record.keepBackup);
+    QCOMPARE(f.WinTxt[0]->font().pointSizeF(), 10.0);
     QFile::remove(SettingsFileName());
 }
 

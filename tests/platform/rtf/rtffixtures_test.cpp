@@ -85,10 +85,24 @@ QStringList allFixtures()
     return filesUnder(FixtureRoot, u"*.rtf"_qs);
 }
 
+// The real-world corpus lies beside the project; a clone of the project alone has none.
+bool corpusPresent()
+{
+    return QFileInfo(FixtureRoot).isDir();
+}
+
+std::string corpusMissing()
+{
+    return "the real-world RTF corpus " + FixtureRoot.toStdString()
+           + " is not here (it lies beside the project, in ../shared/fixtures): skipped";
+}
+
 }  // namespace
 
 TEST(RtfFixtures, StripRtfTextMatchesExpectation)
 {
+    if (!corpusPresent())
+        GTEST_SKIP() << corpusMissing();
     const QStringList files = filesUnder(StripRtf + u"/rtf"_qs, u"*.rtf"_qs);
     ASSERT_GE(files.size(), 30);
     int compared = 0;
@@ -110,6 +124,8 @@ TEST(RtfFixtures, StripRtfTextMatchesExpectation)
 
 TEST(RtfFixtures, RtfJsFilesOpenWithTheirPictures)
 {
+    if (!corpusPresent())
+        GTEST_SKIP() << corpusMissing();
     // Pictures per file: the \pict groups outside \nonshppict. The pictures of the Japanese
     // file sit in a shape's text box, which a rich text box does not show.
     const struct {
@@ -136,6 +152,8 @@ TEST(RtfFixtures, RtfJsFilesOpenWithTheirPictures)
 
 TEST(RtfFixtures, EveryFixtureSurvivesWriteAndRead)
 {
+    if (!corpusPresent())
+        GTEST_SKIP() << corpusMissing();
     const QStringList files = allFixtures();
     ASSERT_GE(files.size(), 45);
     for (const QString &path : files) {
