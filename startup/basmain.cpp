@@ -23,6 +23,7 @@
 #include "startup/regstore.h"
 #include "startup/settings.h"
 #include "startup/settingscolours.h"
+#include "tools/toolcolours.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -261,8 +262,7 @@ void setFonts(StartupContext &c)
 // Step 14: the system colours the settings give, when the command line allowed it.
 void applySystemColours()
 {
-    if (!State().SysColourSwitch) return;
-    // The colour options keep and restore the palette; nothing to apply before they exist.
+    ApplyStartupSystemColours();
 }
 
 // The file manager on the command-line folder or pattern; it leaves its choice in StartFile.

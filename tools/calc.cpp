@@ -97,7 +97,7 @@ Calc::Calc() : QWidget(nullptr, Qt::Window | Qt::WindowStaysOnTopHint | Qt::Wind
     const auto button = [this](const QString &caption, const QString &name) {
         auto *b = new QPushButton(caption, this);
         b->setObjectName(name);
-        b->setMinimumSize(36, 30);
+        b->setFixedSize(46, 32);
         b->setAutoDefault(false);
         return b;
     };
@@ -137,6 +137,7 @@ Calc::Calc() : QWidget(nullptr, Qt::Window | Qt::WindowStaysOnTopHint | Qt::Wind
     grid->addWidget(cmdPercent, 3, 4);
     grid->addWidget(pctKeyTrap, 4, 4, Qt::AlignBottom | Qt::AlignRight);
     grid->setSizeConstraint(QLayout::SetFixedSize);
+    adjustSize();
 }
 
 Calc::~Calc()

@@ -141,11 +141,19 @@ fabout::fabout() : QDialog(nullptr)
     TimerHide->setInterval(0);
     connect(TimerHide, &QTimer::timeout, this, &fabout::TimerHide_Timer);
 
+    auto *mailSentence = new QLabel(tools::MakerMailSentence(), Frame1);
+    auto *webSentence = new QLabel(tools::MakerWebSentence(), Frame1);
     auto *inner = new QGridLayout(Frame1);
-    inner->addWidget(imgIcon, 0, 0, 4, 1);
+    inner->addWidget(imgIcon, 0, 0, 6, 1);
     inner->addWidget(lblAbout, 0, 1);
-    inner->addWidget(lblmailto, 1, 1);
-    inner->addWidget(lblweb, 2, 1);
+    inner->addWidget(mailSentence, 1, 1);
+    inner->addWidget(lblmailto, 2, 1);
+    inner->addWidget(webSentence, 3, 1);
+    inner->addWidget(lblweb, 4, 1);
+    inner->setRowMinimumHeight(1, 28);
+    inner->setRowMinimumHeight(3, 28);
+    mailSentence->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+    webSentence->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
     inner->setColumnMinimumWidth(0, 72);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(Frame1);
@@ -194,6 +202,7 @@ void fabout::About(const QString &text, const QPixmap &picture)
         raise();
         return;
     }
+    setModal(true);
     if (g_driver) {
         show();
         g_driver(*this);

@@ -9,6 +9,7 @@
 #include "tools/fabout.h"
 #include "tools/helpwindow.h"
 #include "tools/options.h"
+#include "tools/toolwindows.h"
 
 #include <QAction>
 
@@ -30,21 +31,26 @@ void mnuDisplay_Click()
     FocusEditor();
 }
 
+namespace {
+
+// Loading places and shows a tool window; a loaded one is shown where it was placed.
+void showToolWindow(QWidget &window)
+{
+    window.show();
+    SetTopMost(&window);
+    window.raise();
+}
+
+}  // namespace
+
 void mnuAscii_Click()
 {
-    // Loading places and shows it; a loaded one is shown where it was placed.
-    if (Ascii::isLoaded())
-        Ascii::form().RestoreForm();
-    else
-        Ascii::form();
+    showToolWindow(Ascii::form());
 }
 
 void mnuCalc_Click()
 {
-    if (Calc::isLoaded())
-        Calc::form().RestoreForm();
-    else
-        Calc::form();
+    showToolWindow(Calc::form());
 }
 
 void mnuHelp_Click()

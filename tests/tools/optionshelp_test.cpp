@@ -27,8 +27,6 @@
 #include <QTextBrowser>
 #include <QtTest>
 
-#include <unistd.h>
-
 #ifndef KORVAN_HELP_SOURCE_DIR
 #define KORVAN_HELP_SOURCE_DIR ""
 #endif
@@ -93,8 +91,8 @@ QString helpFolderOfTheRun()
 
 void OptionsHelpTest::cleanup()
 {
+    QDir().rmdir(SettingsFileName());
     QFile::remove(SettingsFileName());
-    QFile::setPermissions(SettingsFileName(), QFile::ReadOwner | QFile::WriteOwner);
     QDir(helpFolderOfTheRun()).removeRecursively();
 }
 
@@ -266,25 +264,23 @@ void OptionsHelpTest::cancelWithoutFileGivesTheDefaults()
 
 void OptionsHelpTest::writeProtectedFileIsReported()
 {
-    if (::geteuid() == 0) QSKIP("root writes over a read-only file");
     ToolsRun run;
     FEdit &f = run.start();
-    writeRecord(State().Settings.record);
-    // The folder and the file read-only: the record cannot be replaced.
-    const QString folder = QFileInfo(SettingsFileName()).absolutePath();
-    QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
-    QFile::setPermissions(SettingsFileName(), QFile::ReadOwner);
+    // A folder in the file's place cannot be replaced by the record, even by root.
+    QFile::remove(SettingsFileName());
+    QVERIFY(QDir().mkpath(SettingsFileName()));
     withOptions(f, [&](Options &o) {
         o.tabText->setText(QStringLiteral("5"));
         o.comOKop_Click();
     });
-    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QDir().rmdir(SettingsFileName());
     QVERIFY(!Options::isLoaded());
     const auto messages = run.messages();
     QCOMPARE(messages.size(), size_t(1));
     QCOMPARE(messages[0].text, QStringLiteral("The File Korvan.ini is write-protected,\r\nthe changes cannot be saved. (75)"));
     QCOMPARE(messages[0].kind, 1);
     QCOMPARE(messages[0].title, QStringLiteral("Display"));
+    // The edits stay in the record of the run.
     QCOMPARE(State().Settings.record.tabWidth, int16_t(5));
 }
 
@@ -314,6 +310,7 @@ void OptionsHelpTest::mainWindowTakesTheColours()
     // BINARY text takes foreground 6; an RTF document keeps its own colours.
     f.SetReadMode(ModeBinary);
     f.WinBin[0]->setText(QStringLiteral("abc"));
+    f.setFlagChanged(0, false);
     SetMainFormColors(f);
     f.WinBin[0]->setSelStart(1);
     QCOMPARE(f.WinBin[0]->SelColor().value_or(QColor()), QColor(13, 14, 15));

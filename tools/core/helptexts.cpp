@@ -84,10 +84,17 @@ QString MakerWebAddress()
 QStringList ContactLines(const QString &years)
 {
     return {QStringLiteral("Copyright (C) ") + years + QStringLiteral(" The Korvan6 developers"),
-            QStringLiteral("Bologna, Italy"),
-            QString(),
-            QStringLiteral("Questions and reports by e-mail to:"),
-            QStringLiteral("Our pages on the web:")};
+            QStringLiteral("Bologna, Italy")};
+}
+
+QString MakerMailSentence()
+{
+    return QStringLiteral("Questions and reports by e-mail to:");
+}
+
+QString MakerWebSentence()
+{
+    return QStringLiteral("Our pages on the web:");
 }
 
 QString ShellResultText(int code)

@@ -17,6 +17,9 @@ QString BuildAboutText(const QString &text, const QString &title, int major, int
 
 // The maker's contact lines as the About box shows them; `years` goes into the rights line.
 QStringList ContactLines(const QString &years);
+// The sentences that introduce the two addresses.
+QString MakerMailSentence();
+QString MakerWebSentence();
 // The two addresses of the clickable lines.
 QString MakerMailAddress();
 QString MakerWebAddress();
