@@ -4,7 +4,6 @@
 #include "editor/state.h"
 #include "platform/widgets/richtextbox.h"
 #include "platform/widgets/textbox.h"
-#include "tools/toolcolours.h"
 #include "tools/toolcommands.h"
 
 #include <QAction>
@@ -150,7 +149,7 @@ void FEdit::Form_Load()
     mnuBlockPrev->setText(QStringLiteral("&Previous Block\tCTRL+PgUp"));
     mnuSenCase->setText(QStringLiteral("Sentence Case\tCTRL+SHIFT+S"));
     mnuCapCase->setText(QStringLiteral("Capitalize\tCTRL+SHIFT+C"));
-    SetMainFormColors(*this);
+    SetMainFormColors();
     ConnectToolCommands(*this);
 }
 

@@ -21,7 +21,6 @@ namespace {
 
 Ascii *g_ascii = nullptr;
 
-constexpr int kMessageInformation = 1;
 constexpr int kKeyEnter = 13;
 constexpr int kKeyEscape = 27;
 // A character narrower than this many twips has no glyph worth showing.
@@ -112,7 +111,7 @@ void Ascii::Listasci_KeyPress(int keyAscii)
 void Ascii::InsertCode()
 {
     if (Listasci->selectedItems().isEmpty()) {
-        ShowMsgBox(tools::AsciiNoSelectionMessage(), kMessageInformation, QStringLiteral("ASCII Table"));
+        ShowMsgBox(tools::AsciiNoSelectionMessage(), platform::MsgKind::Information, QStringLiteral("ASCII Table"));
         return;
     }
     const int code = Listasci->row(Listasci->selectedItems().first());

@@ -23,8 +23,6 @@ namespace {
 Calc *g_calc = nullptr;
 
 const QString kCaption = QStringLiteral("Calculator");
-constexpr int kMessageInformation = 1;
-constexpr int kMessageError = 3;
 constexpr int kKeyDeleteChar = 127;
 
 // The decimal separator of the number 1.5 written by the locale's rules.
@@ -173,8 +171,8 @@ void Calc::showNotice(const CalcEngine::Notice &notice)
 {
     switch (notice.kind) {
     case CalcEngine::Notice::Kind::None: return;
-    case CalcEngine::Notice::Kind::Information: ShowMsgBox(notice.text, kMessageInformation, kCaption); break;
-    case CalcEngine::Notice::Kind::Error: ShowMsgBox(notice.text, kMessageError, kCaption); break;
+    case CalcEngine::Notice::Kind::Information: ShowMsgBox(notice.text, platform::MsgKind::Information, kCaption); break;
+    case CalcEngine::Notice::Kind::Error: ShowMsgBox(notice.text, platform::MsgKind::Error, kCaption); break;
     }
 }
 

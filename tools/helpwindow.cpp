@@ -15,7 +15,6 @@ namespace {
 
 HelpWindow *g_help = nullptr;
 
-constexpr int kMessageInformation = 1;
 
 }  // namespace
 
@@ -101,7 +100,7 @@ int32_t ShowHelp(QWidget *owner, int32_t command, int32_t data)
     const QString page = command == HelpDisplayIndex ? HelpIndexPage() : HelpContentsPage();
     const QString path = HelpFolder() + page;
     if (!QFileInfo(path).isFile()) {
-        ShowMsgBox(QStringLiteral("The help pages cannot be found:\r\n\r\n") + path, kMessageInformation,
+        ShowMsgBox(QStringLiteral("The help pages cannot be found:\r\n\r\n") + path, platform::MsgKind::Information,
                    QStringLiteral("Help"));
         return 0;
     }

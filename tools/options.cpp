@@ -3,12 +3,13 @@
 #include "dialogs/basinputbox.h"
 #include "dialogs/ffile.h"
 #include "editor/fedit.h"
+#include "editor/scopedvalue.h"
 #include "editor/state.h"
 #include "editor/syscolor.h"
 #include "platform/core/runtimeerror.h"
 #include "platform/widgets/palettecolor.h"
-#include "startup/settings.h"
-#include "startup/settingscolours.h"
+#include "startup/core/settings.h"
+#include "startup/core/settingscolours.h"
 #include "tools/ascii.h"
 #include "tools/calc.h"
 #include "tools/core/colourrules.h"
@@ -34,22 +35,7 @@ namespace {
 Options *g_options = nullptr;
 std::function<void(Options &)> g_driver;
 
-constexpr int kMessageInformation = 1;
-constexpr int kMessageError = 3;
 constexpr int kLargeStep = 10;
-
-// Sets a flag for the lifetime of the guard.
-class FlagGuard {
-public:
-    explicit FlagGuard(bool &flag) : m_flag(flag), m_was(flag) { m_flag = true; }
-    ~FlagGuard() { m_flag = m_was; }
-    FlagGuard(const FlagGuard &) = delete;
-    FlagGuard &operator=(const FlagGuard &) = delete;
-
-private:
-    bool &m_flag;
-    bool m_was;
-};
 
 // The hourglass for the lifetime of the guard.
 class WaitCursor {
@@ -257,7 +243,7 @@ void Options::Form_Load()
     chkBak->setChecked(s.Settings.record.keepBackup);
     ApplyColours(this);
     for (QLabel *l : {lblR, lblG, lblB}) l->setText(QStringLiteral("0"));
-    FlagGuard bars(m_settingBars);
+    ScopedValue<bool> bars(m_settingBars, true);
     Listobj->setCurrentRow(0);
 }
 
@@ -274,7 +260,7 @@ void Options::setBars(const ColourEntry &entry)
 {
     const ColourEntry e = tools::ClampedEntry(entry);
     {
-        FlagGuard bars(m_settingBars);
+        ScopedValue<bool> bars(m_settingBars, true);
         hsRed->setValue(e.red);
         hsGreen->setValue(e.green);
         hsBlue->setValue(e.blue);
@@ -384,16 +370,16 @@ void Options::comOKop_Click()
             const auto entries = tools::SystemColourEntries(r.colours);
             SetSystemColours(tools::SystemColourCount, numbers.data(), entries.data());
         }
-        if (HasMainForm()) SetMainFormColors(MainForm());
+        if (HasMainForm()) MainForm().SetMainFormColors();
     } catch (const platform::RuntimeError &e) {
         unload();
         if (e.number() == platform::err::PathFileAccess)
             ShowMsgBox(QStringLiteral("The File Korvan.ini is write-protected,\r\n"
                                       "the changes cannot be saved. (75)"),
-                       kMessageInformation, QStringLiteral("Display"));
+                       platform::MsgKind::Information, QStringLiteral("Display"));
         else
             ShowMsgBox(e.description() + QStringLiteral(" (") + QString::number(e.number()) + QStringLiteral(")"),
-                       kMessageError, QString());
+                       platform::MsgKind::Error, QString());
         return;
     }
     unload();

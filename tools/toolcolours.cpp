@@ -1,12 +1,13 @@
 #include "tools/toolcolours.h"
 
 #include "editor/fedit.h"
+#include "editor/scopedvalue.h"
 #include "editor/state.h"
 #include "editor/syscolor.h"
 #include "platform/widgets/palettecolor.h"
 #include "platform/widgets/richtextbox.h"
 #include "platform/widgets/textbox.h"
-#include "startup/settingscolours.h"
+#include "startup/core/settingscolours.h"
 #include "tools/core/colourrules.h"
 
 #include <QAbstractButton>
@@ -28,18 +29,6 @@ QColor toColour(const ColourEntry &e)
     const ColourEntry c = tools::ClampedEntry(e);
     return QColor(c.red, c.green, c.blue);
 }
-
-// Sets LockEvents for its lifetime, so recolouring a window raises no change handling.
-class EventLock {
-public:
-    EventLock() : m_was(State().LockEvents) { State().LockEvents = true; }
-    ~EventLock() { State().LockEvents = m_was; }
-    EventLock(const EventLock &) = delete;
-    EventLock &operator=(const EventLock &) = delete;
-
-private:
-    bool m_was;
-};
 
 // Labels, frames, check boxes and option buttons show their text on the window colour.
 bool isCaptionControl(const QWidget *w)
@@ -103,9 +92,10 @@ void ApplyColours(QWidget *window)
     }
 }
 
-void SetMainFormColors(FEdit &form)
+void FEdit::SetMainFormColors()
 {
-    EventLock lock;
+    FEdit &form = *this;
+    EventsLock lock;
     EditorState &s = State();
     if (QWidget *central = form.centralWidget()) {
         platform::setPaletteColor(*central, QPalette::Window, BackColour(MainWindowBackground));

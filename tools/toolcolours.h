@@ -1,12 +1,11 @@
 #pragma once
 
-#include "startup/settingsrecord.h"
+#include "startup/core/settingsrecord.h"
 
 #include <QColor>
 
 #include <array>
 
-class FEdit;
 class QWidget;
 
 // The colour tables of the settings applied to the windows, and the system colours that
@@ -26,9 +25,7 @@ void SetControlColours(QWidget *control, int element);
 // element 2; scroll bars and sliders keep theirs; every other control from element 2.
 void ApplyColours(QWidget *window);
 
-// Colours the main window control by control (its background, the top band and buttons, the
-// status labels, the editing windows by their slot's mode, the block number box).
-void SetMainFormColors(FEdit &form);
+// The main window is coloured by FEdit::SetMainFormColors (defined with these helpers).
 
 // Both tables back to their defaults, read from the current palette.
 void SetDefaultColours();

@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr int kMessageList = 6;
 
 QWidget *mainWindow()
 {
@@ -55,7 +54,7 @@ void mnuCalc_Click()
 
 void mnuHelp_Click()
 {
-    ShowMsgBox(tools::QuickHelpText(), kMessageList, QStringLiteral("Quick Help"), true);
+    ShowMsgBox(tools::QuickHelpText(), platform::MsgKind::List, QStringLiteral("Quick Help"), true);
 }
 
 void mnuHelp2_Click()

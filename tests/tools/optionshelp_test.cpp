@@ -2,12 +2,14 @@
 // and the About box.
 #include "tools_fixture.h"
 
+#include "tests/support/feditprobe.h"
+
 #include "dialogs/iobox.h"
 #include "editor/syscolor.h"
 #include "platform/widgets/richtextbox.h"
 #include "platform/widgets/textbox.h"
-#include "startup/settings.h"
-#include "startup/settingscolours.h"
+#include "startup/core/settings.h"
+#include "startup/core/settingscolours.h"
 #include "tools/ascii.h"
 #include "tools/calc.h"
 #include "tools/fabout.h"
@@ -296,22 +298,22 @@ void OptionsHelpTest::mainWindowTakesTheColours()
     t.fore[MainTextWindow] = ColourEntry{13, 14, 15};
     t.back[OtherTextWindow] = ColourEntry{16, 17, 18};
     t.back[MainWindowBackground] = ColourEntry{19, 20, 21};
-    SetMainFormColors(f);
-    QCOMPARE(f.Lablof->palette().color(QPalette::Window), QColor(1, 2, 3));
-    QCOMPARE(f.Lablof->palette().color(QPalette::WindowText), QColor(4, 5, 6));
+    f.SetMainFormColors();
+    QCOMPARE(FEditProbe::Lablof(f)->palette().color(QPalette::Window), QColor(1, 2, 3));
+    QCOMPARE(FEditProbe::Lablof(f)->palette().color(QPalette::WindowText), QColor(4, 5, 6));
     QCOMPARE(f.chkRO->palette().color(QPalette::Window), QColor(1, 2, 3));
-    QCOMPARE(f.lblGoTo->palette().color(QPalette::Window), QColor(1, 2, 3));
+    QCOMPARE(FEditProbe::lblGoTo(f)->palette().color(QPalette::Window), QColor(1, 2, 3));
     QCOMPARE(f.lblCode->palette().color(QPalette::Window), QColor(7, 8, 9));
     QCOMPARE(f.WinTxt[1]->BackColor(), QColor(10, 11, 12));
     QCOMPARE(f.WinTxt[0]->ForeColor(), QColor(13, 14, 15));
     QCOMPARE(f.WinBin[0]->BackColor(), QColor(10, 11, 12));
-    QCOMPARE(f.txtBlockNum->palette().color(QPalette::Base), QColor(16, 17, 18));
+    QCOMPARE(FEditProbe::txtBlockNum(f)->palette().color(QPalette::Base), QColor(16, 17, 18));
     QCOMPARE(f.centralWidget()->palette().color(QPalette::Window), QColor(19, 20, 21));
     // BINARY text takes foreground 6; an RTF document keeps its own colours.
     f.SetReadMode(ModeBinary);
     f.WinBin[0]->setText(QStringLiteral("abc"));
     f.setFlagChanged(0, false);
-    SetMainFormColors(f);
+    f.SetMainFormColors();
     f.WinBin[0]->setSelStart(1);
     QCOMPARE(f.WinBin[0]->SelColor().value_or(QColor()), QColor(13, 14, 15));
     QVERIFY(!f.FlagChanged(0));
@@ -340,7 +342,7 @@ void OptionsHelpTest::outOfRangeEntryIsClamped()
     stored.colours.back[LofLabel] = ColourEntry{-20, 300, 32767};
     writeRecord(stored);
     FEdit &f = run.start();
-    QCOMPARE(f.Lablof->palette().color(QPalette::Window), QColor(0, 255, 255));
+    QCOMPARE(FEditProbe::Lablof(f)->palette().color(QPalette::Window), QColor(0, 255, 255));
     withOptions(f, [&](Options &o) {
         o.Listobj->setCurrentRow(LofLabel);
         o.fraBack_Click();

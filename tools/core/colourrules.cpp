@@ -1,7 +1,7 @@
 #include "tools/core/colourrules.h"
 
 #include "platform/core/runtimeerror.h"
-#include "startup/settingscolours.h"
+#include "startup/core/settingscolours.h"
 #include "tools/core/valnumber.h"
 
 #include <QStringList>

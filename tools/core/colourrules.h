@@ -1,6 +1,6 @@
 #pragma once
 
-#include "startup/settingsrecord.h"
+#include "startup/core/settingsrecord.h"
 
 #include <QString>
 #include <QStringList>
