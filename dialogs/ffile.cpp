@@ -9,6 +9,7 @@
 #include "editor/state.h"
 #include "fileengine/core/filenames.h"
 #include "fileengine/core/kernelio.h"
+#include "tools/toolcolours.h"
 #include "platform/core/runtimeerror.h"
 #include "platform/widgets/keycodes.h"
 #include "startup/core/commandline.h"
@@ -81,6 +82,9 @@ void FFile::unload()
 FFile::FFile(QWidget *owner) : QDialog(owner), m_io(std::make_unique<cKernelIO>())
 {
     buildControls();
+    const QPalette lof = lblFileLof->palette();
+    ApplyColours(this);
+    lblFileLof->setPalette(lof);
     // The lists start in the program's current folder.
     const QString current = m_io->CurDir_();
     Drivebox->showDrive(DriveOf(current, Drivebox->Roots()));

@@ -4,6 +4,7 @@
 #include "editor/state.h"
 #include "platform/widgets/richtextbox.h"
 #include "platform/widgets/textbox.h"
+#include "tools/toolcommands.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -149,6 +150,8 @@ void FEdit::Form_Load()
     mnuBlockPrev->setText(QStringLiteral("&Previous Block\tCTRL+PgUp"));
     mnuSenCase->setText(QStringLiteral("Sentence Case\tCTRL+SHIFT+S"));
     mnuCapCase->setText(QStringLiteral("Capitalize\tCTRL+SHIFT+C"));
+    SetMainFormColors();
+    ConnectToolCommands(*this);
 }
 
 void FEdit::setFlagChanged(int slot, bool value)

@@ -144,6 +144,8 @@ public:
 
     // ---- Start, modes and enabling.
     void Form_Load();
+    // Colours the window control by control from the colour tables (defined in tools/).
+    void SetMainFormColors();
     void SetReadMode(int mode);
     void mnuMode_Click(int index);
     void CheckLenText();

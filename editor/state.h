@@ -62,6 +62,9 @@ struct EditorState {
     uint32_t SysWindowColour = 0x80000005u;
     uint32_t SysButtonColour = 0x8000000Fu;
     bool SysColourSwitch = false;
+    // With "/SYSCOLOR": the eight system colours as they were before the editor changed them.
+    std::array<ColourEntry, 8> SavedSysColours{};
+    bool SysColoursSaved = false;
     int32_t PictureClipFormat = 8;
 
     // The current block.

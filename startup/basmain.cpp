@@ -24,6 +24,7 @@
 #include "startup/core/regstore.h"
 #include "startup/core/settings.h"
 #include "startup/core/settingscolours.h"
+#include "tools/toolcolours.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -260,8 +261,7 @@ void setFonts(StartupContext &c)
 // Step 14: the system colours the settings give, when the command line allowed it.
 void applySystemColours()
 {
-    if (!State().SysColourSwitch) return;
-    // The colour options keep and restore the palette; nothing to apply before they exist.
+    ApplyStartupSystemColours();
 }
 
 // The file manager on the command-line folder or pattern; it leaves its choice in StartFile.

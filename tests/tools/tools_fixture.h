@@ -1,0 +1,56 @@
+#pragma once
+
+#include "dialogs/ffile.h"
+#include "editor/fedit.h"
+#include "editor/state.h"
+#include "platform/core/asker.h"
+#include "platform/core/registry.h"
+#include "startup/basmain.h"
+#include "tools/toolcommands.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <memory>
+
+// One start of the program with no arguments, in a temporary current folder, with a scripted
+// asker; the tool windows are unloaded at the end.
+struct ToolsRun {
+    QTemporaryDir dir;
+    QString savedFolder = QDir::currentPath();
+    platform::ScopedScriptedAsker asker;
+    std::unique_ptr<FEdit> form;
+
+    ToolsRun()
+    {
+        QFile::remove(platform::RegistryStore::userStorePath());
+        FFile::setModalDriver([](FFile &dialog) { dialog.comEsc_Click(); });
+    }
+    ~ToolsRun()
+    {
+        UnloadToolWindows();
+        FFile::setModalDriver(nullptr);
+        FFile::unload();
+        form.reset();
+        QDir::setCurrent(savedFolder);
+    }
+
+    FEdit &start(const QStringList &arguments = {})
+    {
+        QDir::setCurrent(QDir(dir.path()).canonicalPath());
+        ResetState();
+        form = Main(arguments);
+        asker.clear();
+        return *form;
+    }
+
+    // The message-box questions asked so far.
+    std::vector<platform::Question> messages() const
+    {
+        std::vector<platform::Question> found;
+        for (const auto &q : asker.questions())
+            if (q.type == platform::Question::Type::MessageBox) found.push_back(q);
+        return found;
+    }
+};
