@@ -26,6 +26,9 @@ const QString StripRtf = FixtureRoot + u"/striprtf/tests"_qs;
 enum class Difference {
     // The expectation leaves a link's target out where ours shows it as ("target").
     LinkTargetsLeftOut,
+    // The expectation has an empty line where a document or cell begins with an empty
+    // paragraph and then a table; ours has none. Lines are not compared, cells and words are.
+    EmptyParagraphBeforeTable,
 };
 
 struct KnownException {
@@ -39,6 +42,12 @@ const KnownException KnownExceptions[] = {
      "the instructions of its two links are split over several groups, which the collection's "
      "own reader does not join, so its expectation shows the links' text only; here they are "
      "read as links"},
+    {"nested_table", Difference::EmptyParagraphBeforeTable,
+     "a QTextDocument always keeps an empty paragraph before a table that begins a cell, so a "
+     "cell that begins with an empty paragraph and then a table cannot be told from one that "
+     "begins with the table"},
+    {"simple_table", Difference::EmptyParagraphBeforeTable,
+     "as nested_table, for the document itself: it begins with an empty paragraph and a table"},
 };
 
 void appendBlock(const QTextBlock &block, QString &out)
@@ -64,8 +73,12 @@ void appendTable(QTextTable *table, int depth, QString &out)
     for (int r = 0; r < table->rows(); ++r) {
         for (int c = 0; c < table->columns(); ++c) {
             const QTextTableCell cell = table->cellAt(r, c);
-            if (cell.row() != r || cell.column() != c)
+            if (cell.column() != c)
                 continue;
+            if (cell.row() != r) {
+                out += u'|';  // a cell merged into the one above: empty
+                continue;
+            }
             appendFrame(cell.begin(), cell.end(), depth + 1, out);
             if (out.endsWith(u'\n'))
                 out.chop(1);
@@ -99,7 +112,7 @@ void appendFrame(QTextFrame::iterator it, QTextFrame::iterator end, int depth, Q
 }
 
 // The document's text the way the collection writes its expectations: a cell's text followed
-// by '|', each row of an outermost table on a line of its own, a hyperlink's target after its
+// by '|' (an empty '|' for a cell merged into the one above), each row of an outermost table on a line of its own, a hyperlink's target after its
 // text as ("target").
 QString expectationText(const QTextDocument &doc)
 {
@@ -120,6 +133,10 @@ std::pair<QString, QString> comparable(const QString &base, QString ours, QStrin
         switch (e.difference) {
         case Difference::LinkTargetsLeftOut:
             ours.remove(QRegularExpression(u"\\(\"[^\"]*\"\\)"_qs));
+            break;
+        case Difference::EmptyParagraphBeforeTable:
+            ours.remove(u'\n');
+            expected.remove(u'\n');
             break;
         }
     }
