@@ -71,6 +71,15 @@ QByteArray codecName(int codepage)
     }
 }
 
+// ICU's converters put the ASCII substitute (U+001A) where bytes have no character; the reader
+// shows U+FFFD there, as for every other undecodable byte.
+QString substitutesShown(QString text, const QByteArray &bytes)
+{
+    if (!bytes.contains('\x1A'))
+        text.replace(QChar(0x1A), QChar::ReplacementCharacter);
+    return text;
+}
+
 }  // namespace
 
 int charsetCodepage(int64_t charset)
@@ -137,14 +146,19 @@ QString CodepageDecoder::decode(int codepage, const QByteArray &bytes)
         return codec::decodeBinary(bytes);
     auto it = m_decoders.find(codepage);
     if (it == m_decoders.end())
-        it = m_decoders.emplace(codepage, QStringDecoder(codecName(codepage).constData(),
-                                                         QStringConverter::Flag::Stateless)).first;
+        it = m_decoders.emplace(codepage, QStringDecoder(codecName(codepage).constData())).first;
     QStringDecoder &decoder = it->second;
     if (!decoder.isValid())
         return codec::decodeBinary(bytes);
-    QString text = decoder.decode(bytes);
+    if (!isDoubleByte(codepage))
+        return substitutesShown(decoder.decode(bytes), bytes);
+    // A space is never the second byte of a character: after a lone lead byte it makes the
+    // converter show the lead byte as U+FFFD instead of keeping it for bytes that never come.
+    QString text = decoder.decode(bytes + ' ');
     decoder.resetState();
-    return text;
+    if (text.endsWith(u' '))
+        text.chop(1);
+    return substitutesShown(text, bytes);
 }
 
 }  // namespace platform::rtf

@@ -52,7 +52,7 @@ bool isDoubleByte(int codepage);
 // converter on this system decode byte for byte as Windows-1252.
 class CodepageDecoder {
 public:
-    // A double-byte character cut by the end of the bytes becomes U+FFFD: the next run may be in
+    // A double-byte character cut by the end of the bytes becomes U+FFFD: the next run is in
     // another font and never completes it.
     QString decode(int codepage, const QByteArray &bytes);
 

@@ -135,7 +135,7 @@ void RtfReader::parse(const QByteArray &rtf, bool wholeDocument)
     Paragraph last = takeParagraph();
     last.applyFormat = wholeDocument || m_paragraphs > 0;
     // Text of a cell whose table never ended still goes into that table.
-    if (const int level = tableLevel(); level > 0 && !last.empty()) {
+    if (const int level = m_endAlignment ? m_endLevel : tableLevel(); level > 0 && !last.empty()) {
         m_tables.addParagraph(level, std::move(last));
         last = takeParagraph();
         last.applyFormat = false;
@@ -264,8 +264,10 @@ void RtfReader::closeGroup()
         finishFontName();
     // The document's own group ends: its last paragraph keeps the properties in force here,
     // even without a closing \par.
-    if (m_stack.size() == 1 && m_state.dest == Dest::Text)
+    if (m_stack.size() == 1 && m_state.dest == Dest::Text) {
         m_endAlignment = m_state.alignment;
+        m_endLevel = tableLevel();
+    }
     m_state = m_stack.back();
     m_stack.pop_back();
     if (m_pictureDepth > 0 && m_stack.size() < m_pictureDepth) {

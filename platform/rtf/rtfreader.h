@@ -154,6 +154,7 @@ private:
     bool m_afterDocument = false;  // the document's group has closed
     QByteArray m_trailing;  // text after it, kept until a group follows
     std::optional<Qt::Alignment> m_endAlignment;  // in force where the document's group closed
+    int m_endLevel = 0;  // the table level there
     TableBuilder m_tables;
     ContentWriter m_body;
 };
