@@ -160,10 +160,19 @@ QStringList allFixtures()
     return filesUnder(FixtureRoot, u"*.rtf"_qs);
 }
 
+bool fixturesPresent()
+{
+    return QFileInfo(FixtureRoot).isDir();
+}
+
+const char *const NoFixtures = "the real-world RTF collection (KORVAN_FIXTURES_DIR/rtf) is not here";
+
 }  // namespace
 
 TEST(RtfFixtures, StripRtfTextMatchesExpectation)
 {
+    if (!fixturesPresent())
+        GTEST_SKIP() << NoFixtures;
     const QStringList files = filesUnder(StripRtf + u"/rtf"_qs, u"*.rtf"_qs);
     ASSERT_GE(files.size(), 30);
     int compared = 0;
@@ -185,6 +194,8 @@ TEST(RtfFixtures, StripRtfTextMatchesExpectation)
 
 TEST(RtfFixtures, RtfJsFilesOpenWithTheirPictures)
 {
+    if (!fixturesPresent())
+        GTEST_SKIP() << NoFixtures;
     // Pictures per file: the \pict groups outside \nonshppict. The pictures of the Japanese
     // file sit in a shape's text box, which a rich text box does not show.
     const struct {
@@ -211,6 +222,8 @@ TEST(RtfFixtures, RtfJsFilesOpenWithTheirPictures)
 
 TEST(RtfFixtures, EveryFixtureSurvivesWriteAndRead)
 {
+    if (!fixturesPresent())
+        GTEST_SKIP() << NoFixtures;
     const QStringList files = allFixtures();
     ASSERT_GE(files.size(), 45);
     for (const QString &path : files) {
