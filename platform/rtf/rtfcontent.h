@@ -4,6 +4,7 @@
 #include <QString>
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
+#include <QTextListFormat>
 
 #include <cstdint>
 #include <memory>
@@ -20,9 +21,15 @@ struct Run {
     QTextCharFormat format;  // a QTextImageFormat for a picture
 };
 
+// Marks the runs of a list item's number (\listtext): they are dropped when the paragraph
+// becomes an item of a QTextList, which numbers it itself, and kept as text otherwise.
+inline constexpr int ListMarkerProperty = QTextFormat::UserProperty + 1;
+
 struct Paragraph {
     std::vector<Run> runs;
     QTextBlockFormat format;
+    int listKey = 0;  // the list (and level) the paragraph is an item of; 0 for none
+    QTextListFormat listFormat;
     QTextCharFormat endFormat;  // the character format in force at its end
     bool applyFormat = true;  // false: the paragraph format at the cursor is left alone
     bool empty() const { return runs.empty(); }

@@ -3,6 +3,7 @@
 #include "platform/rtf/rtfimage.h"
 
 #include <QTextDocument>
+#include <QTextList>
 #include <QTextTable>
 
 #include <algorithm>
@@ -219,6 +220,13 @@ void ContentWriter::addParagraph(const Paragraph &paragraph)
         else
             m_cursor.insertText(run.text, run.format);
     }
+    if (paragraph.listKey != 0) {
+        QTextList *&list = (*m_lists)[paragraph.listKey];
+        if (list)
+            list->add(m_cursor.block());
+        else
+            list = m_cursor.createList(paragraph.listFormat);
+    }
     m_blockUsed = true;
 }
 
@@ -250,6 +258,7 @@ void ContentWriter::addTable(const Table &table)
         QTextCursor at = cell.firstCursorPosition();
         ContentWriter writer(at, false);
         writer.m_depth = m_depth + 1;
+        writer.m_lists = m_lists;
         for (const Cell *source : p.sources)
             writer.addItems(source->items);
     }

@@ -4,6 +4,8 @@
 
 #include <QTextCursor>
 
+#include <map>
+
 namespace platform::rtf {
 
 // Puts paragraphs and tables into a document at a cursor, one after another. A paragraph fills
@@ -22,6 +24,8 @@ private:
     void addItems(const std::vector<Item> &items);
 
     QTextCursor &m_cursor;
+    std::map<int, QTextList *> m_ownLists;
+    std::map<int, QTextList *> *m_lists = &m_ownLists;  // shared with the writers of cells
     bool m_blockUsed = false;  // the cursor's block holds a paragraph already
     bool m_mergeFirst;
     int m_depth = 0;  // tables around the cursor

@@ -20,7 +20,7 @@ constexpr Entry Entries[] = {
     {"field", {K::Field}}, {"fldinst", {K::FldInst}}, {"fldrslt", {K::FldRslt}},
     {"nesttableprops", {K::NestTableProps}},
     {"shppict", {K::ShownDestination}}, {"pntext", {K::ShownDestination}},
-    {"listtext", {K::ShownDestination}}, {"result", {K::ShownDestination}},
+    {"listtext", {K::ListText}}, {"result", {K::ShownDestination}},
     {"object", {K::ShownDestination}},
 
     {"aftncn", {K::SkippedDestination}}, {"aftnsep", {K::SkippedDestination}},
@@ -48,8 +48,8 @@ constexpr Entry Entries[] = {
     {"headerl", {K::SkippedDestination}}, {"headerr", {K::SkippedDestination}},
     {"hlinkbase", {K::SkippedDestination}}, {"info", {K::SkippedDestination}},
     {"keywords", {K::SkippedDestination}}, {"latentstyles", {K::SkippedDestination}},
-    {"lchars", {K::SkippedDestination}}, {"listoverridetable", {K::SkippedDestination}},
-    {"listpicture", {K::SkippedDestination}}, {"listtable", {K::SkippedDestination}},
+    {"lchars", {K::SkippedDestination}}, {"listoverridetable", {K::ListOverrideTable}},
+    {"listpicture", {K::SkippedDestination}}, {"listtable", {K::ListTable}},
     {"manager", {K::SkippedDestination}}, {"mmathPr", {K::SkippedDestination}},
     {"nonesttables", {K::SkippedDestination}}, {"nonshppict", {K::SkippedDestination}},
     {"objclass", {K::SkippedDestination}}, {"objdata", {K::SkippedDestination}},
@@ -128,6 +128,10 @@ constexpr Entry Entries[] = {
     {"brdrengrave", {K::BrdrStyle}}, {"brdrframe", {K::BrdrStyle}}, {"brdrdashdotstr", {K::BrdrStyle}},
     {"brdrnone", {K::BrdrNone}}, {"brdrnil", {K::BrdrNone}}, {"brdrtbl", {K::BrdrNone}},
     {"brdrw", {K::BrdrW}}, {"brdrcf", {K::BrdrCf}},
+
+    {"list", {K::List}}, {"listid", {K::ListId}}, {"listlevel", {K::ListLevel}},
+    {"levelnfc", {K::LevelNfc}}, {"levelnfcn", {K::LevelNfc}}, {"levelstartat", {K::LevelStartAt}},
+    {"listoverride", {K::ListOverride}}, {"ls", {K::Ls}}, {"ilvl", {K::Ilvl}},
 };
 
 }  // namespace

@@ -104,6 +104,18 @@ enum class Keyword : uint8_t {
     BrdrNone,
     BrdrW,
     BrdrCf,
+    // Lists
+    ListTable,
+    ListOverrideTable,
+    ListText,
+    List,
+    ListId,
+    ListLevel,
+    LevelNfc,
+    LevelStartAt,
+    ListOverride,
+    Ls,
+    Ilvl,
 };
 
 struct KeywordInfo {

@@ -119,7 +119,9 @@ void RtfReader::parse(const QByteArray &rtf, bool wholeDocument)
                 case Dest::ColorTable: colorTableByte(c); break;
                 case Dest::Picture: pictureByte(c); break;
                 case Dest::Skip:
-                case Dest::Upr: break;
+                case Dest::Upr:
+                case Dest::ListTable:
+                case Dest::ListOverrideTable: break;
                 }
             }
             ++p;
@@ -305,6 +307,10 @@ void RtfReader::word(const KeywordInfo &info, bool hasParam, int64_t param)
     case Dest::Skip:
     case Dest::Upr:
         return;
+    case Dest::ListTable:
+    case Dest::ListOverrideTable:
+        listTableWord(info.keyword, value);
+        return;
     case Dest::FontTable:
         fontTableWord(info.keyword, param);
         return;
@@ -355,6 +361,8 @@ void RtfReader::word(const KeywordInfo &info, bool hasParam, int64_t param)
     case Keyword::Pard:
         m_state.inTable = false;
         m_state.itap = 0;
+        m_state.listOverride = 0;
+        m_state.listLevel = 0;
         m_state.alignment = Qt::AlignLeft;
         break;
     case Keyword::Ql: m_state.alignment = Qt::AlignLeft; break;
@@ -455,6 +463,17 @@ bool RtfReader::destinationWord(Keyword keyword)
     case Keyword::NestTableProps:
         m_state.tableProps = true;
         return true;
+    case Keyword::ListText:
+        m_state.listText = true;
+        m_formatDirty = true;
+        return true;
+    case Keyword::ListTable:
+        m_state.dest = m_state.dest == Dest::Text ? Dest::ListTable : Dest::Skip;
+        m_listLevels.clear();
+        return true;
+    case Keyword::ListOverrideTable:
+        m_state.dest = m_state.dest == Dest::Text ? Dest::ListOverrideTable : Dest::Skip;
+        return true;
     case Keyword::SkippedDestination:
         m_state.dest = Dest::Skip;
         return true;
@@ -477,6 +496,9 @@ bool RtfReader::characterWord(Keyword keyword, bool hasParam, int value)
         plain.itap = m_state.itap;
         plain.tableProps = m_state.tableProps;
         plain.anchor = m_state.anchor;
+        plain.listOverride = m_state.listOverride;
+        plain.listLevel = m_state.listLevel;
+        plain.listText = m_state.listText;
         plain.font = m_defaultFont;
         m_state = plain;
         return true;

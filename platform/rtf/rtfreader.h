@@ -51,7 +51,9 @@ public:
     void parse(const QByteArray &rtf, bool wholeDocument);
 
 private:
-    enum class Dest : uint8_t { Text, Skip, FontTable, ColorTable, Picture, Upr, FieldInstruction };
+    enum class Dest : uint8_t {
+        Text, Skip, FontTable, ColorTable, Picture, Upr, FieldInstruction, ListTable, ListOverrideTable
+    };
     // Which of the associated fonts the text is in: \loch, \hich, \dbch.
     enum class Slot : uint8_t { None, Low, High, DoubleByte };
 
@@ -74,6 +76,14 @@ private:
         Slot slot = Slot::None;
         int slotFont[3] = {-1, -1, -1};  // the fonts of \loch, \hich and \dbch text
         QString anchor;  // the target of the hyperlink field whose result this is
+        int listOverride = 0;  // \ls
+        int listLevel = 0;     // \ilvl
+        bool listText = false;  // inside \listtext: a list item's number
+    };
+
+    struct ListLevel {
+        int numberFormat = 0;  // \levelnfc
+        int start = 1;         // \levelstartat
     };
 
     struct Font {
@@ -89,6 +99,8 @@ private:
     bool characterWord(Keyword keyword, bool hasParam, int value);
     bool tableWord(Keyword keyword, bool hasParam, int value);
     bool fieldWord(Keyword keyword);
+    void listTableWord(Keyword keyword, int value);
+    void resolveList(Paragraph &paragraph) const;
     void fontTableWord(Keyword keyword, int64_t param);
     void pictureWord(Keyword keyword, int value);
     void openGroup();
@@ -141,6 +153,10 @@ private:
     size_t m_pictureDepth = 0;
 
     QString m_fieldInstruction;
+    QHash<int, std::vector<ListLevel>> m_lists;  // by \listid
+    std::vector<ListLevel> m_listLevels;  // of the \list being read
+    QHash<int, int> m_listOverrides;  // \ls to \listid
+    int m_overrideListId = 0;
     CellBorder *m_border = nullptr;  // the cell border \brdr words describe
 
     QTextCharFormat m_runFormat;

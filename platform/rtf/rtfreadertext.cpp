@@ -16,6 +16,20 @@ constexpr qsizetype MaxInstruction = 8192;
 // A cell border named without a width, in twips.
 constexpr int DefaultBorderWidth = 15;
 constexpr int MaxBorderWidth = 255;
+// Lists have nine levels; more lists than this are damage and are read as text.
+constexpr int MaxListLevel = 8;
+constexpr qsizetype MaxLists = 4096;
+
+// \levelnfc values
+enum ListNumberFormat : int {
+    ListArabic = 0,
+    ListUpperRoman = 1,
+    ListLowerRoman = 2,
+    ListUpperLetter = 3,
+    ListLowerLetter = 4,
+    ListBullet = 23,
+    ListNumberNone = 255,
+};
 
 }  // namespace
 
@@ -97,6 +111,8 @@ QTextCharFormat RtfReader::charFormat() const
         format.setAnchor(true);
         format.setAnchorHref(m_state.anchor);
     }
+    if (m_state.listText)
+        format.setProperty(ListMarkerProperty, true);
     return format;
 }
 
@@ -154,7 +170,86 @@ Paragraph RtfReader::takeParagraph()
         m_nextPageBreak = false;
     }
     paragraph.endFormat = m_runFormat;
+    paragraph.endFormat.clearProperty(ListMarkerProperty);
+    resolveList(paragraph);
     return paragraph;
+}
+
+void RtfReader::resolveList(Paragraph &paragraph) const
+{
+    const auto override = m_listOverrides.constFind(m_state.listOverride);
+    const auto list = override == m_listOverrides.constEnd() ? m_lists.constEnd() : m_lists.constFind(*override);
+    ListLevel level;
+    bool numbered = false;
+    if (list != m_lists.constEnd()) {
+        if (!list->empty())
+            level = (*list)[size_t(std::min<int>(m_state.listLevel, int(list->size()) - 1))];
+        numbered = level.numberFormat != ListNumberNone;
+    }
+    QTextListFormat::Style style = QTextListFormat::ListDecimal;
+    switch (level.numberFormat) {
+    case ListUpperRoman: style = QTextListFormat::ListUpperRoman; break;
+    case ListLowerRoman: style = QTextListFormat::ListLowerRoman; break;
+    case ListUpperLetter: style = QTextListFormat::ListUpperAlpha; break;
+    case ListLowerLetter: style = QTextListFormat::ListLowerAlpha; break;
+    case ListBullet: style = QTextListFormat::ListDisc; break;
+    default: break;
+    }
+    // Only a list whose numbers QTextList can show becomes one (it always counts from 1); any
+    // other keeps its numbers as text.
+    numbered = numbered && (style != QTextListFormat::ListDecimal || level.numberFormat == ListArabic)
+               && (level.start == 1 || style == QTextListFormat::ListDisc);
+    std::vector<Run> kept;
+    for (Run &run : paragraph.runs) {
+        if (!run.format.hasProperty(ListMarkerProperty)) {
+            kept.push_back(std::move(run));
+        } else if (!numbered) {
+            run.format.clearProperty(ListMarkerProperty);
+            kept.push_back(std::move(run));
+        }
+    }
+    paragraph.runs = std::move(kept);
+    if (!numbered)
+        return;
+    paragraph.listKey = m_state.listOverride * (MaxListLevel + 1) + m_state.listLevel + 1;
+    paragraph.listFormat.setStyle(style);
+    paragraph.listFormat.setIndent(m_state.listLevel + 1);
+}
+
+void RtfReader::listTableWord(Keyword keyword, int value)
+{
+    if (m_state.dest == Dest::ListTable) {
+        switch (keyword) {
+        case Keyword::List: m_listLevels.clear(); break;
+        case Keyword::ListLevel:
+            if (m_listLevels.size() <= size_t(MaxListLevel))
+                m_listLevels.emplace_back();
+            break;
+        case Keyword::LevelNfc:
+            if (!m_listLevels.empty())
+                m_listLevels.back().numberFormat = value;
+            break;
+        case Keyword::LevelStartAt:
+            if (!m_listLevels.empty())
+                m_listLevels.back().start = std::clamp(value, 0, 32767);
+            break;
+        case Keyword::ListId:
+            if (m_lists.size() < MaxLists)
+                m_lists.insert(value, m_listLevels);
+            break;
+        default: break;
+        }
+        return;
+    }
+    switch (keyword) {
+    case Keyword::ListOverride: m_overrideListId = 0; break;
+    case Keyword::ListId: m_overrideListId = value; break;
+    case Keyword::Ls:
+        if (m_listOverrides.size() < MaxLists)
+            m_listOverrides.insert(value, m_overrideListId);
+        break;
+    default: break;
+    }
 }
 
 void RtfReader::addToBody(const Paragraph &paragraph)
@@ -217,6 +312,8 @@ bool RtfReader::tableWord(Keyword keyword, bool hasParam, int value)
     CellDef &pending = m_tables.pendingCell(defLevel);
     switch (keyword) {
     case Keyword::Intbl: m_state.inTable = true; return true;
+    case Keyword::Ls: m_state.listOverride = value; return true;
+    case Keyword::Ilvl: m_state.listLevel = std::clamp(value, 0, MaxListLevel); return true;
     case Keyword::Itap: m_state.itap = std::clamp(value, 0, TableBuilder::MaxLevel); return true;
     case Keyword::Cell: endCell(1); return true;
     case Keyword::NestCell: endCell(std::max(2, tableLevel())); return true;

@@ -11,6 +11,7 @@
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextImageFormat>
+#include <QTextList>
 #include <QTextTable>
 #include <QUrl>
 
@@ -25,6 +26,26 @@ constexpr int HexLineLength = 128;
 // Width of a table without fixed column widths, in twips (6.5 inches).
 constexpr int DefaultTableWidth = 9360;
 constexpr int MaxBorderWidth = 255;
+// Indent of a list level and the hanging indent of its number, in twips.
+constexpr int ListIndent = 720;
+constexpr int ListHang = 360;
+
+constexpr int ListBulletFormat = 23;
+
+// \levelnfc of a list style.
+int numberFormat(QTextListFormat::Style style)
+{
+    switch (style) {
+    case QTextListFormat::ListUpperRoman: return 1;
+    case QTextListFormat::ListLowerRoman: return 2;
+    case QTextListFormat::ListUpperAlpha: return 3;
+    case QTextListFormat::ListLowerAlpha: return 4;
+    case QTextListFormat::ListDisc:
+    case QTextListFormat::ListCircle:
+    case QTextListFormat::ListSquare: return ListBulletFormat;
+    default: return 0;
+    }
+}
 
 // The right edges of a table's columns in twips.
 std::vector<int> columnEdges(const QTextTable *table)
@@ -89,6 +110,29 @@ QByteArray RtfWriter::write()
 bool RtfWriter::inRange(const QTextBlock &block) const
 {
     return block.position() <= m_end && block.position() + block.length() - 1 >= m_start;
+}
+
+void RtfWriter::writeListTables()
+{
+    if (m_lists.isEmpty())
+        return;
+    m_out += "{\\*\\listtable";
+    for (qsizetype i = 0; i < m_lists.size(); ++i) {
+        const QTextListFormat format = m_lists.at(i)->format();
+        const int nfc = numberFormat(format.style());
+        const int indent = ListIndent * std::max(1, format.indent());
+        m_out += "{\\list\\listtemplateid" + QByteArray::number(i + 1) + "\\listsimple{\\listlevel\\levelnfc"
+                 + QByteArray::number(nfc) + "\\levelnfcn" + QByteArray::number(nfc) + "\\levelstartat1";
+        m_out += nfc == ListBulletFormat ? "{\\leveltext\\'01\\u8226 ?;}{\\levelnumbers;}" : "{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}";
+        m_out += "\\fi-" + QByteArray::number(ListHang) + "\\li" + QByteArray::number(indent) + "}\\listid"
+                 + QByteArray::number(i + 1) + "}";
+    }
+    m_out += "}\r\n{\\*\\listoverridetable";
+    for (qsizetype i = 0; i < m_lists.size(); ++i) {
+        m_out += "{\\listoverride\\listid" + QByteArray::number(i + 1) + "\\listoverridecount0\\ls"
+                 + QByteArray::number(i + 1) + "}";
+    }
+    m_out += "}\r\n";
 }
 
 void RtfWriter::writeFrame(QTextFrame *frame, int level)
@@ -257,6 +301,8 @@ void RtfWriter::collectTables()
     for (QTextBlock block = m_doc->findBlock(m_start); block.isValid() && block.position() <= m_end;
          block = block.next()) {
         addFont(family(block.charFormat()));
+        if (QTextList *list = block.textList(); list && !m_lists.contains(list))
+            m_lists.append(list);
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             if (fragment.position() + fragment.length() <= m_start || fragment.position() >= m_end)
@@ -313,7 +359,9 @@ void RtfWriter::writeHeader()
         m_out += "\\red" + QByteArray::number(c.red()) + "\\green" + QByteArray::number(c.green())
                  + "\\blue" + QByteArray::number(c.blue()) + ';';
     }
-    m_out += "}\r\n\\viewkind4";
+    m_out += "}\r\n";
+    writeListTables();
+    m_out += "\\viewkind4";
 }
 
 void RtfWriter::writeBlock(const QTextBlock &block, int level)
@@ -330,6 +378,17 @@ void RtfWriter::writeBlock(const QTextBlock &block, int level)
     default: m_out += "\\ql"; break;
     }
     m_runStarted = false;
+    if (QTextList *list = block.textList(); list && m_lists.contains(list)) {
+        // The item's number as text too, for readers without lists.
+        const int indent = ListIndent * std::max(1, list->format().indent());
+        m_out += "\\ls" + QByteArray::number(m_lists.indexOf(list) + 1) + "\\fi-" + QByteArray::number(ListHang)
+                 + "\\li" + QByteArray::number(indent) + "{\\listtext";
+        writeRunFormat(block.charFormat());
+        writeText(numberFormat(list->format().style()) == ListBulletFormat ? QStringLiteral("\u2022")
+                                                                            : list->itemText(block));
+        m_out += "\\tab}";
+        m_runStarted = false;
+    }
     bool wroteText = false;
     for (auto it = block.begin(); !it.atEnd(); ++it) {
         const QTextFragment fragment = it.fragment();

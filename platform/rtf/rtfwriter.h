@@ -14,6 +14,7 @@ class QTextCursor;
 class QTextDocument;
 class QTextFrame;
 class QTextImageFormat;
+class QTextList;
 class QTextTable;
 class QTextTableCell;
 
@@ -38,6 +39,7 @@ private:
     void collectTables();
     void collectCellColors(QTextFrame *frame);
     void writeHeader();
+    void writeListTables();
     void writeFrame(QTextFrame *frame, int level);
     void writeTable(QTextTable *table, int level);
     void writeRowDef(QTextTable *table, int row);
@@ -65,6 +67,7 @@ private:
     bool m_needPar = false;  // a paragraph was written and not yet ended
     bool m_pageBreakNext = false;
     QString m_link;  // the target of the hyperlink field being written
+    QList<QTextList *> m_lists;  // numbered \ls 1, 2, ...
 };
 
 }  // namespace platform::rtf

@@ -78,7 +78,8 @@ TEST(RtfStructure, FixturesReadWriteAndReadAgain)
         {"hyperlink.rtf",
          {u"P See the example and part two."_qs, u"P A page field keeps its result: 7."_qs, u"P "_qs}},
         {"numbered_list.rtf",
-         {u"P Steps:"_qs, u"P 1.\tOpen the file"_qs, u"P 2.\tSave it again"_qs, u"P \u00B7\tA bullet"_qs,
+         {u"P Steps:"_qs, u"P [1.] Open the file"_qs, u"P [2.] Save it again"_qs, u"P \u00B7\tA bullet"_qs,
+          u"P [\u2022] Bulleted"_qs, u"P [a.] lower letters"_qs, u"P [b.] again"_qs, u"P 5.\tstarts at five"_qs,
           u"P "_qs}},
     };
     for (const auto &c : cases) {

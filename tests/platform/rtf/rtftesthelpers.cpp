@@ -5,6 +5,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QTextList>
 #include <QTextTable>
 
 namespace rtftest {
@@ -128,8 +129,14 @@ void describeFrame(QTextFrame::iterator it, QTextFrame::iterator end, const QStr
             else
                 describeFrame(frame->begin(), frame->end(), indent, out);
         } else {
-            QString text = it.currentBlock().text();
+            const QTextBlock block = it.currentBlock();
+            QString text = block.text();
             text.replace(QChar::LineSeparator, u'\n');
+            if (QTextList *list = block.textList()) {
+                const bool bullet = list->format().style() >= QTextListFormat::ListSquare
+                                    && list->format().style() <= QTextListFormat::ListDisc;
+                text.prepend(u"["_qs + (bullet ? u"\u2022"_qs : list->itemText(block)) + u"] "_qs);
+            }
             out << indent + u"P "_qs + text;
         }
     }

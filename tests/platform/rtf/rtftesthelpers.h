@@ -19,7 +19,8 @@ int imageCount(const QTextDocument &doc);
 // One line per format change: position, family, size, bold, italic, underline, strike,
 // colour; and one per block with its alignment. Equal descriptions mean equal formatting.
 QStringList formatDescription(const QTextDocument &doc);
-// The document's paragraphs and tables as nested lines: "P text" per paragraph, "T rows x
+// The document's paragraphs and tables as nested lines: "P text" per paragraph ("P [number]
+// text" for a list item), "T rows x
 // columns" per table and "C row,column rowspan x columnspan" per cell, cell content indented.
 QStringList structure(const QTextDocument &doc);
 // Files under a folder, recursively, whose names match the pattern.
