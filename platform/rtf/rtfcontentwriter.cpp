@@ -257,7 +257,6 @@ void ContentWriter::addTable(const Table &table)
             cell.setFormat(cellFormat(*p.def));
         QTextCursor at = cell.firstCursorPosition();
         ContentWriter writer(at, false);
-        writer.m_depth = m_depth + 1;
         writer.m_lists = m_lists;
         for (const Cell *source : p.sources)
             writer.addItems(source->items);

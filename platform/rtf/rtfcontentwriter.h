@@ -28,7 +28,6 @@ private:
     std::map<int, QTextList *> *m_lists = &m_ownLists;  // shared with the writers of cells
     bool m_blockUsed = false;  // the cursor's block holds a paragraph already
     bool m_mergeFirst;
-    int m_depth = 0;  // tables around the cursor
 };
 
 }  // namespace platform::rtf
