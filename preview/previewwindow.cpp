@@ -51,6 +51,7 @@ PreviewWindow::PreviewWindow(QString iniFile, const QString &textFile, QWidget *
     setCentralWidget(m_scroll);
     connect(m_view, &PageView::zoomStep, this, [this](int steps) { setZoom(zoom() + steps * ZoomStep); });
     createActions();
+    statusBar()->setSizeGripEnabled(true);
 
     const PreviewIniValues &v = m_document.values();
     const double dpi = logicalDpiX();

@@ -41,6 +41,19 @@ constexpr int32_t SeekFromStart = 1;
 constexpr int32_t AccessDenied = 5;
 constexpr int32_t BadExeFormat = 193;
 
+// Sets a flag of the editor state for its lifetime and puts the old value back.
+class FlagSet {
+public:
+    explicit FlagSet(bool &flag) : m_flag(flag), m_old(flag) { m_flag = true; }
+    ~FlagSet() { m_flag = m_old; }
+    FlagSet(const FlagSet &) = delete;
+    FlagSet &operator=(const FlagSet &) = delete;
+
+private:
+    bool &m_flag;
+    bool m_old;
+};
+
 // The preview program being waited for; null when none.
 QProcess *&previewProcess()
 {
@@ -352,8 +365,7 @@ void UpdateFontWind(const QString &folder)
     if (size >= 1 && size <= 500) s.Settings.FontSize = size;
     s.Settings.FontBold = bold;
     s.Settings.FontItalic = italic;
-    const bool wasLocked = s.LockEvents;
-    s.LockEvents = true;
+    const FlagSet locked(s.LockEvents);
     if (s.FileMode[s.CurFile] == ModeText) {
         QFont font(s.Settings.FontName);
         font.setPointSizeF(s.Settings.FontSize);
@@ -363,7 +375,6 @@ void UpdateFontWind(const QString &folder)
         f.WinTxt[0]->setFont(font);
         f.WinTxt[1]->setFont(font);
     }
-    s.LockEvents = wasLocked;
 }
 
 void RestoreMainWindow()
