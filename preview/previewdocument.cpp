@@ -1,5 +1,7 @@
 #include "preview/previewdocument.h"
 
+#include "printing/pagemetrics.h"
+
 #include "printing/core/linereader.h"
 
 #include <QPageLayout>

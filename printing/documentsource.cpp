@@ -1,6 +1,6 @@
 #include "printing/documentsource.h"
 
-#include "fileengine/kernelio.h"
+#include "fileengine/core/kernelio.h"
 
 #include <algorithm>
 #include <cstring>

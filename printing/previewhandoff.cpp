@@ -5,7 +5,7 @@
 #include "editor/fedit.h"
 #include "editor/state.h"
 #include "fileengine/blocknavigation.h"
-#include "fileengine/kernelio.h"
+#include "fileengine/core/kernelio.h"
 #include "platform/core/asker.h"
 #include "platform/core/programfolder.h"
 #include "platform/core/runtimeerror.h"
@@ -16,7 +16,7 @@
 #include "printing/printengine.h"
 #include "printing/printerobject.h"
 #include "printing/prints.h"
-#include "startup/inistrings.h"
+#include "startup/core/inistrings.h"
 
 #include <QApplication>
 #include <QDir>
@@ -35,7 +35,6 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kPreviewTitle = QStringLiteral("Preview");
-constexpr int MsgError = 3;
 constexpr int32_t OpenWrite = 2, OpenNotShared = 3, OpenCreate = 1;
 constexpr int32_t SeekFromStart = 1;
 constexpr int32_t AccessDenied = 5;
@@ -76,7 +75,7 @@ void showPreviewError(const platform::RuntimeError &e)
 {
     ShowMsgBox(e.description() + QStringLiteral(" (") + QString::number(e.number()) +
                    QStringLiteral(")"),
-               MsgError, kPreviewTitle, true);
+               MsgKind::Error, kPreviewTitle, true);
 }
 
 QString currentWindowText()
@@ -403,7 +402,7 @@ void ShowPreview(const QString &folder)
     const bool dialog = s.PrintsOpen && Prints::isLoaded();
     if (!QFileInfo(path).isFile()) {
         if (dialog) Prints::form().showMinimized();
-        ShowMsgBox(path + kCrLf + kCrLf + QStringLiteral("The program is missing."), MsgError,
+        ShowMsgBox(path + kCrLf + kCrLf + QStringLiteral("The program is missing."), MsgKind::Error,
                    kPreviewTitle, true);
         if (dialog) Prints::form().RestoreWindow();
         return;
@@ -441,7 +440,7 @@ bool RefuseExitWhilePreviewRuns()
     platform::beep();
     ShowMsgBox(QStringLiteral("Warning!") + kCrLf + kCrLf +
                    QStringLiteral("'PREVIEW.EXE' application is still running."),
-               MsgError, QStringLiteral("Exit"), true);
+               MsgKind::Error, QStringLiteral("Exit"), true);
     return true;
 }
 

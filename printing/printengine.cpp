@@ -5,13 +5,14 @@
 #include "editor/fedit.h"
 #include "editor/state.h"
 #include "fileengine/blocknavigation.h"
-#include "fileengine/kernelio.h"
+#include "fileengine/core/kernelio.h"
 #include "platform/core/asker.h"
 #include "platform/core/runtimeerror.h"
 #include "platform/widgets/richtextbox.h"
 #include "platform/widgets/textbox.h"
 #include "printing/core/linereader.h"
 #include "printing/core/printlayout.h"
+#include "printing/pagemetrics.h"
 #include "printing/core/textlines.h"
 #include "printing/documentsource.h"
 #include "printing/printerobject.h"
@@ -34,11 +35,6 @@ namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kPrintTitle = QStringLiteral("Print");
 constexpr int32_t PrinterError = 482;
-constexpr int MsgInformation = 1;
-constexpr int MsgError = 3;
-constexpr int MsgYesNoCancel = 5;
-constexpr int AnswerYes = 6;
-constexpr int AnswerNo = 7;
 
 int &printWait()
 {
@@ -236,15 +232,15 @@ std::optional<bool> printFile(PrintJob &job, int16_t range)
         if (cancelled()) return printing;
         if (range == RangeFilePaged && count == 0) {
             ++page;
-            const int answer = ShowMsgBox(
+            const MsgAnswer answer = ShowMsgBox(
                 QStringLiteral("Printing a document one page at a time") + kCrLf + kCrLf +
                     QStringLiteral("Confirm to print the page number [") + QString::number(page) +
                     QStringLiteral("] ?"),
-                MsgYesNoCancel, kPrintTitle, true);
-            if (answer == AnswerYes) {
+                MsgKind::YesNoCancel, kPrintTitle, true);
+            if (answer == MsgAnswer::Yes) {
                 printing = true;
                 pending = true;
-            } else if (answer == AnswerNo) {
+            } else if (answer == MsgAnswer::No) {
                 printing = false;
             } else {
                 return std::nullopt;
@@ -280,12 +276,12 @@ void showPrintError(const platform::RuntimeError &e)
 {
     if (e.number() == PrinterError) {
         Stamp::unload();
-        ShowMsgBox(QStringLiteral("Printer not installed or not connected. (482)"), MsgInformation,
+        ShowMsgBox(QStringLiteral("Printer not installed or not connected. (482)"), MsgKind::Information,
                    kPrintTitle, true);
     } else {
         ShowMsgBox(e.description() + QStringLiteral(" (") + QString::number(e.number()) +
                        QStringLiteral(")"),
-                   MsgError, kPrintTitle, true);
+                   MsgKind::Error, kPrintTitle, true);
     }
 }
 
@@ -294,7 +290,7 @@ void reportPdf(const QStringList &files)
     if (files.isEmpty()) return;
     ShowMsgBox(QStringLiteral("Printed to a PDF file:") + kCrLf + kCrLf +
                    files.join(kCrLf),
-               MsgInformation, kPrintTitle, true);
+               MsgKind::Information, kPrintTitle, true);
 }
 
 void restorePrintsWindow()
@@ -345,7 +341,7 @@ bool ChoosePdfFile(QPrinter &printer)
     q.extra.insert(QStringLiteral("initialFolder"), QFileInfo(suggested).path());
     q.extra.insert(QStringLiteral("initialName"), QFileInfo(suggested).fileName());
     const platform::Answer a = platform::asker().ask(q);
-    if (a.button == 2 || a.text.isEmpty()) return false;
+    if (a.button == MsgAnswer::Cancel || a.text.isEmpty()) return false;
     QString file = a.text;
     if (QFileInfo(file).suffix().isEmpty()) file += QStringLiteral(".pdf");
     printer.setOutputFileName(file);
@@ -462,7 +458,7 @@ bool ShowPrintDlg(bool hasSelection, bool setupOnly, QString &name, int16_t &ori
     q.extra.insert(QStringLiteral("hasSelection"), hasSelection);
     q.extra.insert(QStringLiteral("setupOnly"), setupOnly);
     const platform::Answer a = platform::asker().ask(q);
-    if (a.button != 1) return false;
+    if (a.button != MsgAnswer::Ok) return false;
     if (printer.outputFormat() == QPrinter::PdfFormat) {
         name = PdfPrinterName;
         current.setPdfFile(printer.outputFileName());

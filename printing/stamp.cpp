@@ -68,7 +68,7 @@ bool Stamp::CheckPrinter()
     if (!PrinterObject::printerNames().contains(printer.DeviceName())) {
         if (Prints::isLoaded()) Prints::form().showMinimized();
         const platform::RuntimeError e(482, QStringLiteral("Printer error"));
-        ShowMsgBox(e.description() + QStringLiteral(" (482)"), 3, QStringLiteral("Print"), true);
+        ShowMsgBox(e.description() + QStringLiteral(" (482)"), MsgKind::Error, QStringLiteral("Print"), true);
         return false;
     }
     m_deviceName = printer.DeviceName();

@@ -12,6 +12,8 @@ korvan_packages=(
   libgtest-dev libgmock-dev                   # GoogleTest for the logic tests
   fonts-liberation                            # metric twins of Courier New, Arial, Times New Roman
   poppler-utils                               # pdftotext and pdfinfo: the print tests read the PDFs back
+  desktop-file-utils appstream                # validate the desktop entry and the AppStream data
+  dpkg-dev file                               # the Debian package: dpkg-shlibdeps for its dependencies
 )
 
 korvan_install_missing() {

@@ -1,8 +1,5 @@
 #include "printing/core/printlayout.h"
 
-#include <QFontMetricsF>
-#include <QPageLayout>
-#include <QPaintDevice>
 
 #include <algorithm>
 #include <cmath>
@@ -45,14 +42,6 @@ PageLayout ComputePageLayout(double pageWidthTwips, double pageHeightTwips,
     return layout;
 }
 
-double LineHeightTwips(const QFont &font, QPaintDevice *device)
-{
-    // The logical height of a text line (ascent + descent), the same for every string of the
-    // font, so the measuring text only documents what the classic engine measured.
-    const QFontMetricsF metrics(font, device);
-    return DeviceToTwips(metrics.height(), device->logicalDpiY());
-}
-
 double TwipsToDevice(double twips, int deviceDpi)
 {
     return twips * deviceDpi / TwipsPerInch;
@@ -63,20 +52,3 @@ double DeviceToTwips(double units, int deviceDpi)
     return deviceDpi > 0 ? units * TwipsPerInch / deviceDpi : units;
 }
 
-double PageWidthTwips(const QPageLayout &pageLayout)
-{
-    return pageLayout.fullRect(QPageLayout::Point).width() * 20.0;
-}
-
-double PageHeightTwips(const QPageLayout &pageLayout)
-{
-    return pageLayout.fullRect(QPageLayout::Point).height() * 20.0;
-}
-
-PageLayout ComputeLayoutOnDevice(const QPageLayout &pageLayout, QPaintDevice *device,
-                                 const QFont &font, double marginLeftRightCm,
-                                 double marginTopBottomCm)
-{
-    return ComputePageLayout(PageWidthTwips(pageLayout), PageHeightTwips(pageLayout),
-                             marginLeftRightCm, marginTopBottomCm, LineHeightTwips(font, device));
-}

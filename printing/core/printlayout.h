@@ -4,9 +4,6 @@
 
 #include <cstdint>
 
-class QFont;
-class QPaintDevice;
-
 // Printer lengths are twips: 1440 to the inch, and a centimetre counts as 567 twips.
 inline constexpr int TwipsPerInch = 1440;
 inline constexpr int TwipsPerCm = 567;
@@ -37,22 +34,7 @@ PageLayout ComputePageLayout(double pageWidthTwips, double pageHeightTwips,
                              double marginLeftRightCm, double marginTopBottomCm,
                              double lineHeightTwips);
 
-// The line height in twips of `font` printed on `device` (the height of LineMeasureText).
-// Needs a Gui application for the font metrics.
-double LineHeightTwips(const QFont &font, QPaintDevice *device);
-
 // Twips to the device's units and back.
 double TwipsToDevice(double twips, int deviceDpi);
 double DeviceToTwips(double units, int deviceDpi);
 
-class QPageLayout;
-
-// The layout of a page of `pageLayout` (its whole sheet, orientation applied) for `font`
-// measured on `device`: what the engine prints and the preview program shows.
-PageLayout ComputeLayoutOnDevice(const QPageLayout &pageLayout, QPaintDevice *device,
-                                 const QFont &font, double marginLeftRightCm,
-                                 double marginTopBottomCm);
-
-// The sheet of `pageLayout` in twips (a point is 20 twips).
-double PageWidthTwips(const QPageLayout &pageLayout);
-double PageHeightTwips(const QPageLayout &pageLayout);

@@ -3,6 +3,7 @@
 #include "platform/core/inifile.h"
 #include "printing/core/previewini.h"
 #include "printing/core/printlayout.h"
+#include "printing/pagemetrics.h"
 
 #include <QPrinter>
 #include <QProcess>

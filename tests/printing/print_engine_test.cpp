@@ -176,7 +176,7 @@ void PrintEngineTest::pageAtATimeAsksPerPage()
     const QString pdf = run.root + QStringLiteral("/paged.pdf");
     // No grace wait for this range: the PDF name, then one question per page.
     run.asker.pushText(pdf);
-    for (int a : answers) run.asker.pushButton(a);
+    for (int a : answers) run.asker.pushButton(static_cast<platform::MsgAnswer>(a));
     p.cmdPrint_Click();
     QStringList asked;
     for (const platform::Question &q : run.asker.questions())
@@ -355,7 +355,7 @@ void PrintEngineTest::richAndBinaryPrintTheirText()
     run.f().WinBin[0]->setText(QStringLiteral("Rich first line\rSecond line of the document"));
     run.f().CheckLenText();
     const QString pdf = run.root + QStringLiteral("/rich.pdf");
-    run.asker.pushButton(1);  // the system's print dialog
+    run.asker.pushButton(platform::MsgAnswer::Ok);  // the system's print dialog
     run.asker.pushText(pdf);  // the PDF file
     mnuPrint_Click();
     QVERIFY(!Prints::isLoaded());
