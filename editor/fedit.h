@@ -181,12 +181,15 @@ public:
     // The block label at the right end of the bottom row ("3:" and the percentage).
     void showBlockPosition(const QString &caption);
     QString blockPosition() const;
+    bool blockPositionShown() const;
     // A work message (" Loading... (12,5%)") in the place of the length label, and back. With
     // `spareChars` the label is sized for that many characters more than its caption.
     void showWorkMessage(const QString &caption, int spareChars = 0);
     // A new caption for the work message, shown or not.
     void setWorkMessage(const QString &caption);
     void hideWorkMessage();
+    bool workMessageShown() const;
+    QFont workMessageFont() const;
     // " LOF= " and the length, flush right in its place at the left of the bottom row.
     void showLength(const QString &caption);
     // " CAR= " and the count, with the row label right after it.

@@ -16,6 +16,7 @@
 #include "fileengine/opencommands.h"
 #include "fileengine/savecommands.h"
 #include "platform/core/programfolder.h"
+#include "printing/previewhandoff.h"
 #include "search/findcommands.h"
 #include "platform/core/runtimeerror.h"
 #include "platform/widgets/richtextbox.h"
@@ -118,6 +119,7 @@ FEdit &loadForm(StartupContext &c)
         ConnectBlockCommands(*c.form);
         ConnectSaveCommands(*c.form);
         ConnectSearchCommands(*c.form);
+        ConnectPrintCommands(*c.form);
         AutoSave::install(*c.form);
     }
     return *c.form;

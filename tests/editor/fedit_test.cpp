@@ -313,11 +313,13 @@ void FEditTest::commandsStayDisabledUntilConnected()
 {
     Run run;
     FEdit &f = run.start({});
-    // Printing has no command yet: the enabling rule alone does not make it usable.
-    f.EnablePrint(true);
-    QVERIFY(!f.mnuPrint->isEnabled());
-    f.connectCommand(f.mnuPrint, [] {});
-    QVERIFY(f.mnuPrint->isEnabled());
+    // A command without a handler: the enabling rule alone does not make it usable.
+    QAction unwired;
+    unwired.setEnabled(false);
+    f.setCommandEnabled(&unwired, true);
+    QVERIFY(!unwired.isEnabled());
+    f.connectCommand(&unwired, [] {});
+    QVERIFY(unwired.isEnabled());
     // Connecting again replaces the handler instead of adding a second one.
     int finds = 0;
     f.connectCommand(f.mnuFind, [&finds] { ++finds; });
