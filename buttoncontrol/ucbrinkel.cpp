@@ -122,6 +122,10 @@ ucBrinkel::~ucBrinkel()
 {
     if (m_about) m_about->close();
     TimerMouse->stop();
+    m_events = nullptr;
+    // The surfaces go first: the focus leaving them must not reach a control half destroyed.
+    delete pic;
+    pic = img = nullptr;
     --g_instances;
 }
 

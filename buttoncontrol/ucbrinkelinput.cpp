@@ -34,6 +34,8 @@ QPoint ucBrinkel::toTwips(QPoint px, Source source) const
 
 void ucBrinkel::HandleMouseDown(int button, int shift, QPoint px, Source source)
 {
+    // Where the press landed, before the picture shifts under it.
+    const QPoint t = toTwips(px, source);
     // The pressed surface holds the mouse until the release, wherever the cursor goes.
     m_captured = true;
     if (button == keys::LeftButton) {
@@ -43,7 +45,6 @@ void ucBrinkel::HandleMouseDown(int button, int shift, QPoint px, Source source)
         DrawCaption(1);
     }
     if (!m_events) return;
-    const QPoint t = toTwips(px, source);
     int16_t b = int16_t(button);
     int16_t s = int16_t(shift);
     float x = float(t.x());
@@ -53,6 +54,7 @@ void ucBrinkel::HandleMouseDown(int button, int shift, QPoint px, Source source)
 
 void ucBrinkel::HandleMouseUp(int button, int shift, QPoint px, Source source)
 {
+    const QPoint t = toTwips(px, source);
     m_captured = false;
     if (m_buttonDown) {
         setFrameSunken(false);
@@ -68,7 +70,6 @@ void ucBrinkel::HandleMouseUp(int button, int shift, QPoint px, Source source)
     m_buttonDown = false;
     if (m_enabled && !TimerMouse->isActive()) TimerMouse->start();
     if (!m_events) return;
-    const QPoint t = toTwips(px, source);
     int16_t b = int16_t(button);
     int16_t s = int16_t(shift);
     float x = float(t.x());
