@@ -20,6 +20,7 @@
 #include "platform/widgets/richtextbox.h"
 #include "platform/widgets/textbox.h"
 #include "startup/commandline.h"
+#include "startup/core/componentregistration.h"
 #include "startup/regstore.h"
 #include "startup/settings.h"
 #include "startup/settingscolours.h"
@@ -391,7 +392,10 @@ std::unique_ptr<FEdit> Main(const QStringList &arguments)
             if (e.number() != platform::err::CannotCreateObject) throw;
             handleMainError(e, c.drive, c.folder, c.fontFailures);
         }
-        // With no manifest the components would be registered here; ours are built in.
+        // Without the manifest beside the program the components are registered first; a
+        // failure has shown its message and the program ends before any window is shown.
+        if (!CheckManifest(platform::programFolder() + platform::programBaseName()) && !RegisterComponents())
+            return nullptr;
         readCommandLine(c, arguments);
         s.LockEvents = true;
         setFonts(c);

@@ -17,7 +17,7 @@ namespace platform {
 
 namespace {
 
-// Loaded libraries by absolute path; never closed (see the header).
+// Loaded libraries by their real path; never closed (see the header).
 QHash<QString, void *> &loadedLibraries()
 {
     static QHash<QString, void *> libraries;
@@ -86,18 +86,22 @@ QString classLibrary(const QString &classId)
 
 void *loadComponentLibrary(const QString &path)
 {
-    const QString absolute = QFileInfo(path).absoluteFilePath();
-    if (void *known = loadedLibraries().value(absolute)) return known;
-    if (!QFileInfo(absolute).isFile())
+    const QFileInfo info(path);
+    if (!info.isFile())
         throw RuntimeError(err::FileNotFound, QStringLiteral("File not found: ") + fileNameOf(path));
+    // Keyed by the file itself, so another name for a loaded library finds it loaded.
+    const QString canonical = info.canonicalFilePath();
+    if (void *known = loadedLibraries().value(canonical)) return known;
+    // Opened by its real name: the system takes a name it has loaded before for the same
+    // library, even when the name has come to mean another file since.
     // Local binding: a component's symbols stay its own and never satisfy anybody else's.
-    void *library = ::dlopen(QFile::encodeName(absolute).constData(), RTLD_NOW | RTLD_LOCAL);
+    void *library = ::dlopen(QFile::encodeName(canonical).constData(), RTLD_NOW | RTLD_LOCAL);
     if (!library) {
         const char *why = ::dlerror();
         throw RuntimeError(err::DllLoadError, QStringLiteral("Error in loading DLL: ") +
                                                   (why ? QString::fromLocal8Bit(why) : fileNameOf(path)));
     }
-    loadedLibraries().insert(absolute, library);
+    loadedLibraries().insert(canonical, library);
     return library;
 }
 
