@@ -77,9 +77,14 @@ public:
     virtual void Refresh() = 0;
     // The face: the widget that receives the mouse and the focus.
     virtual QWidget *hwnd() const = 0;
+    // The stored picture. Setting one at run time only changes what the picture surface shows
+    // (the stored Picture and the Style stay); a host that builds its toolbar from a design
+    // gives "Style" and "Picture" through ReadProperties, or sets Style to Graphical first, then
+    // the picture, then the size.
     virtual QPixmap Picture() const = 0;
     virtual void setPicture(const QPixmap &picture) = 0;
     virtual StyleType Style() const = 0;
+    // By reference, as the classic property was.
     virtual void setStyle(StyleType &style) = 0;
     virtual bool Enabled() const = 0;
     virtual void setEnabled(bool enabled) = 0;

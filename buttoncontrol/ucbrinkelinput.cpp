@@ -149,8 +149,9 @@ void ucBrinkel::TimerMouse_Timer()
     try {
         const QRect face(pic->mapToGlobal(QPoint(0, 0)), pic->size());
         const QPoint cursor = QCursor::pos();
-        const bool inside = cursor.x() > face.left() && cursor.x() < face.left() + face.width() - 1 &&
-                            cursor.y() > face.top() && cursor.y() < face.top() + face.height() - 1;
+        // Strictly inside the window rectangle, whose right and bottom edges lie just outside.
+        const bool inside = cursor.x() > face.left() && cursor.x() < face.left() + face.width() &&
+                            cursor.y() > face.top() && cursor.y() < face.top() + face.height();
         if (inside || m_captured) {
             m_frameVisible = true;
             m_mouseOver = true;
