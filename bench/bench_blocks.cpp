@@ -1,13 +1,13 @@
 // bench_blocks [size in MB, default 1024]: the block engine on a generated text file in TMPDIR,
 // side by side with cat and cp on the same file. The file and its copies are removed at the end.
 
-#include "fileengine/blockindex.h"
-#include "fileengine/blockreader.h"
-#include "fileengine/blockwalk.h"
-#include "fileengine/filerebuild.h"
-#include "fileengine/filereplace.h"
-#include "fileengine/kernelio.h"
-#include "fileengine/savenames.h"
+#include "fileengine/core/blockindex.h"
+#include "fileengine/core/blockreader.h"
+#include "fileengine/core/blockwalk.h"
+#include "fileengine/core/filerebuild.h"
+#include "fileengine/core/filereplace.h"
+#include "fileengine/core/kernelio.h"
+#include "fileengine/core/savenames.h"
 #include "platform/core/runtimeerror.h"
 
 #include <QByteArray>
@@ -99,7 +99,7 @@ int main(int argc, char **argv)
 
     try {
         cKernelIO slot;
-        const int32_t h = slot.OPEN_(name, 2, 3, 2);
+        const int32_t h = slot.OPEN_(name, OpenAccess::Write, OpenShare::None, OpenDisposition::Existing);
         const BlockRule rule{cKernelIO::ModeText, true};
 
         // Go to the last block reading forward from the start, as without an index; taken in

@@ -3,10 +3,10 @@
 // grep -c -i -F on the same file (grep in the environment's locale and in the C locale). The
 // file is removed at the end.
 
-#include "fileengine/blockreader.h"
-#include "fileengine/kernelio.h"
-#include "search/chunkscanner.h"
-#include "search/findpattern.h"
+#include "fileengine/core/blockreader.h"
+#include "fileengine/core/kernelio.h"
+#include "search/core/chunkscanner.h"
+#include "search/core/findpattern.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -127,7 +127,7 @@ int main(int argc, char **argv)
     }
 
     cKernelIO io;
-    const int32_t handle = io.OPEN_(file, 1, 1, 2);
+    const int32_t handle = io.OPEN_(file, OpenAccess::Read, OpenShare::Read, OpenDisposition::Existing);
     const int64_t length = io.LOF_(handle);
     const BlockRule rule{cKernelIO::ModeText, true};
     const BlockRead first = BlockReader::readBlock(io, handle, 0, rule.fileMode, true);

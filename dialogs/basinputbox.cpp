@@ -20,7 +20,7 @@ std::function<void()> &focusEditorHandler()
     return handler;
 }
 
-bool beepsBeforeShowing(int32_t msgType) { return msgType >= 1 && msgType <= 7 && msgType != 6; }
+bool beepsBeforeShowing(MsgKind msgType) { return msgType != MsgKind::List; }
 
 // Half the difference of two pixel lengths, in whole twips, back in pixels.
 int centredOffsetX(int outer, int inner)
@@ -37,17 +37,17 @@ int centredOffsetY(int outer, int inner)
 
 }  // namespace
 
-int ShowMsgBox(const QString &text, int32_t msgType, const QString &title, bool modal)
+MsgAnswer ShowMsgBox(const QString &text, MsgKind msgType, const QString &title, bool modal)
 {
     IoboxProps &p = Iobox::props();
     p.BoxType = IoboxProps::MessageBox;
     p.Msgtext = text;
-    p.MsgType = msgType;
+    p.MsgType = platform::toInt(msgType);
     p.Title = title;
     if (beepsBeforeShowing(msgType)) platform::beep();
     p.TakeMessageAnswer(platform::asker().ask(p.ToQuestion(modal)));
     FocusEditor();
-    return p.TaggedNumber();
+    return p.TaggedAnswer();
 }
 
 bool ShowInputBox(const QString &prompt, const QString &title, const QString &defaultText)

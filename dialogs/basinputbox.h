@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/msgbox.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -11,10 +13,12 @@ class QWidget;
 // (Iobox::props()), ask the asker in force (the real box in the program, a script under test),
 // take the answer over into the properties and give the focus back to the editor.
 
-// Kinds: 1 information, 2 warning, 3 error (OK), 4 OK/Cancel, 5 Yes/No/Cancel, 6 scrolling list,
-// 7 information in a small font. Answers: 1 OK, 2 Cancel, 6 Yes, 7 No; 0 when no box ever
-// answered. A non-modal box stays on top and lets the main window work until it closes.
-int ShowMsgBox(const QString &text, int32_t msgType, const QString &title, bool modal = true);
+using MsgKind = platform::MsgKind;
+using MsgAnswer = platform::MsgAnswer;
+
+// Answers MsgAnswer::None when no box ever answered. A non-modal box stays on top and lets the
+// main window work until it closes.
+MsgAnswer ShowMsgBox(const QString &text, MsgKind msgType, const QString &title, bool modal = true);
 
 // False when the box was cancelled (Default is then empty), true otherwise. The caller sets
 // Verify, Casesv, Binary and CarType before and reads Default, Verify, Casesv, Binary, Ansicode

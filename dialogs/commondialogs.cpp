@@ -47,7 +47,7 @@ Question fileQuestion(Question::Type type, QWidget *owner, const QString &filter
 // The chosen name, "" when the dialog was cancelled.
 QString chosenName(const platform::Answer &answer)
 {
-    return answer.button == 2 ? QString() : answer.text;
+    return answer.button == platform::MsgAnswer::Cancel ? QString() : answer.text;
 }
 
 }  // namespace

@@ -13,11 +13,12 @@
 #include <QPrinter>
 
 using platform::Answer;
+using platform::MsgAnswer;
 using platform::Question;
 
 namespace {
 
-Answer cancelled() { return Answer{2, {}, {}}; }
+Answer cancelled() { return Answer{MsgAnswer::Cancel, {}, {}}; }
 
 }  // namespace
 
@@ -66,27 +67,28 @@ Answer DialogAsker::askIobox(const Question &question)
     return box.answer();
 }
 
-int DialogAsker::systemAnswer(int standardButton)
+MsgAnswer DialogAsker::systemAnswer(int standardButton)
 {
     switch (standardButton) {
-    case QMessageBox::Ok: return 1;
-    case QMessageBox::Cancel: return 2;
-    case QMessageBox::Abort: return 3;
-    case QMessageBox::Retry: return 4;
-    case QMessageBox::Ignore: return 5;
-    case QMessageBox::Yes: return 6;
-    case QMessageBox::No: return 7;
-    default: return 2;
+    case QMessageBox::Ok: return MsgAnswer::Ok;
+    case QMessageBox::Cancel: return MsgAnswer::Cancel;
+    case QMessageBox::Abort: return MsgAnswer::Abort;
+    case QMessageBox::Retry: return MsgAnswer::Retry;
+    case QMessageBox::Ignore: return MsgAnswer::Ignore;
+    case QMessageBox::Yes: return MsgAnswer::Yes;
+    case QMessageBox::No: return MsgAnswer::No;
+    default: return MsgAnswer::Cancel;
     }
 }
 
 int DialogAsker::standardButtons(int flags)
 {
+    namespace sysmsg = platform::sysmsg;
     switch (flags & 0x0F) {
-    case 1: return QMessageBox::Ok | QMessageBox::Cancel;
+    case sysmsg::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
     case 2: return QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore;
-    case 3: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
-    case 4: return QMessageBox::Yes | QMessageBox::No;
+    case sysmsg::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case sysmsg::YesNo: return QMessageBox::Yes | QMessageBox::No;
     case 5: return QMessageBox::Retry | QMessageBox::Cancel;
     default: return QMessageBox::Ok;
     }
@@ -94,11 +96,12 @@ int DialogAsker::standardButtons(int flags)
 
 int DialogAsker::standardIcon(int flags)
 {
+    namespace sysmsg = platform::sysmsg;
     switch (flags & 0xF0) {
-    case 16: return QMessageBox::Critical;
-    case 32: return QMessageBox::Question;
-    case 48: return QMessageBox::Warning;
-    case 64: return QMessageBox::Information;
+    case sysmsg::IconStop: return QMessageBox::Critical;
+    case sysmsg::IconQuestion: return QMessageBox::Question;
+    case sysmsg::IconExclamation: return QMessageBox::Warning;
+    case sysmsg::IconInformation: return QMessageBox::Information;
     default: return QMessageBox::NoIcon;
     }
 }
@@ -129,7 +132,7 @@ Answer DialogAsker::askFileName(const Question &question)
     default: dialog.setFileMode(QFileDialog::ExistingFile); break;
     }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return cancelled();
-    return Answer{1, dialog.selectedFiles().front(), {}};
+    return Answer{MsgAnswer::Ok, dialog.selectedFiles().front(), {}};
 }
 
 Answer DialogAsker::askFont(const Question &question)
@@ -137,14 +140,14 @@ Answer DialogAsker::askFont(const Question &question)
     bool ok = false;
     const QFont initial = question.extra.value(QStringLiteral("font"), QApplication::font()).value<QFont>();
     const QFont font = QFontDialog::getFont(&ok, initial, mainWindow(), question.title);
-    return ok ? Answer{1, {}, font} : cancelled();
+    return ok ? Answer{MsgAnswer::Ok, {}, font} : cancelled();
 }
 
 Answer DialogAsker::askColor(const Question &question)
 {
     const QColor initial = question.extra.value(QStringLiteral("color"), QColor(Qt::white)).value<QColor>();
     const QColor color = QColorDialog::getColor(initial, mainWindow(), question.title);
-    return color.isValid() ? Answer{1, {}, color} : cancelled();
+    return color.isValid() ? Answer{MsgAnswer::Ok, {}, color} : cancelled();
 }
 
 Answer DialogAsker::askPrint(const Question &question)
@@ -153,5 +156,5 @@ Answer DialogAsker::askPrint(const Question &question)
     QPrinter local;
     QPrintDialog dialog(given ? given : &local, mainWindow());
     if (!question.title.isEmpty()) dialog.setWindowTitle(question.title);
-    return dialog.exec() == QDialog::Accepted ? Answer{1, {}, {}} : cancelled();
+    return dialog.exec() == QDialog::Accepted ? Answer{MsgAnswer::Ok, {}, {}} : cancelled();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/asker.h"
+#include "platform/core/msgbox.h"
 
 class QWidget;
 
@@ -22,7 +23,7 @@ public:
     // The classic system message box answer for a QMessageBox button, and the buttons and icon
     // of the classic flags (buttons 0 OK, 1 OK/Cancel, 3 Yes/No/Cancel, 4 Yes/No; icons
     // 16 critical, 32 question, 48 exclamation, 64 information).
-    static int systemAnswer(int standardButton);
+    static platform::MsgAnswer systemAnswer(int standardButton);
     static int standardButtons(int flags);
     static int standardIcon(int flags);
 

@@ -7,11 +7,11 @@
 #include "dialogs/basinputbox.h"
 #include "dialogs/ffile_texts.h"
 #include "editor/state.h"
-#include "fileengine/filenames.h"
-#include "fileengine/kernelio.h"
+#include "fileengine/core/filenames.h"
+#include "fileengine/core/kernelio.h"
 #include "platform/core/runtimeerror.h"
 #include "platform/widgets/keycodes.h"
-#include "startup/commandline.h"
+#include "startup/core/commandline.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -402,7 +402,7 @@ void FFile::comOK_Click()
     try {
         changeFolder(folder);
     } catch (const RuntimeError &e) {
-        ShowMsgBox(folder + CrLf2 + ErrorText(e), 3, QString());
+        ShowMsgBox(folder + CrLf2 + e.text(), MsgKind::Error, QString());
     }
 }
 
@@ -437,7 +437,7 @@ void FFile::textfileEnter()
         }
     } catch (const RuntimeError &e) {
         restoreShownFolder();
-        ShowMsgBox(folder + CrLf2 + ErrorText(e), 3, QString());
+        ShowMsgBox(folder + CrLf2 + e.text(), MsgKind::Error, QString());
     }
 }
 

@@ -8,8 +8,8 @@
 #include "dialogs/ffilefilebox.h"
 #include "dialogs/iobox.h"
 #include "editor/state.h"
-#include "fileengine/filenames.h"
-#include "fileengine/kernelio.h"
+#include "fileengine/core/filenames.h"
+#include "fileengine/core/kernelio.h"
 #include "platform/core/asker.h"
 #include "platform/core/oserror.h"
 #include "platform/core/runtimeerror.h"
@@ -96,19 +96,19 @@ void FFile::removeFolder(const QString &folder)
 {
     if (folder.endsWith(u'/')) return;  // the root
     if (SameFile(folder, m_io->CurDir_())) {
-        ShowMsgBox(QStringLiteral("Cannot delete, it is the current directory."), 1,
+        ShowMsgBox(QStringLiteral("Cannot delete, it is the current directory."), MsgKind::Information,
                    QStringLiteral("Remove Directory"));
         return;
     }
     try {
         refuseFolderInUse(folder);
     } catch (const RuntimeError &e) {
-        ShowMsgBox(ErrorText(e), 3, QString());
+        ShowMsgBox(e.text(), MsgKind::Error, QString());
         return;
     }
-    if (ShowMsgBox(folder + CrLf2 + QStringLiteral("Deleting Directory."), 4,
+    if (ShowMsgBox(folder + CrLf2 + QStringLiteral("Deleting Directory."), MsgKind::OkCancel,
                    QStringLiteral("Remove Directory"))
-        != 1)
+        != MsgAnswer::Ok)
         return;
     try {
         WaitCursor wait;
@@ -134,7 +134,7 @@ void FFile::renameFolder(const QString &folder)
 {
     if (folder.endsWith(u'/')) return;  // the root
     if (SameFile(folder, m_io->CurDir_())) {
-        ShowMsgBox(QStringLiteral("Cannot rename, it is the current directory."), 1,
+        ShowMsgBox(QStringLiteral("Cannot rename, it is the current directory."), MsgKind::Information,
                    QStringLiteral("Rename Directory"));
         return;
     }
@@ -142,7 +142,7 @@ void FFile::renameFolder(const QString &folder)
     try {
         refuseFolderInUse(folder);
     } catch (const RuntimeError &e) {
-        ShowMsgBox(ErrorText(e), 3, QString());
+        ShowMsgBox(e.text(), MsgKind::Error, QString());
         return;
     }
     for (bool askAgain = true; askAgain;) {
@@ -183,7 +183,7 @@ void FFile::makeFolder()
         } catch (const RuntimeError &e) {
             // Here 75 is a folder that may not be written; it exists only when its name is taken.
             if (e.number() == err::PathFileAccess && !IsFolder(joined(path, answer))) {
-                ShowMsgBox(ErrorText(e), 3, QString());
+                ShowMsgBox(e.text(), MsgKind::Error, QString());
                 break;
             }
             folderCommandFailed(badNamesAs64(e, *m_io), MakeFolder, answer, askAgain);
@@ -200,27 +200,27 @@ void FFile::folderCommandFailed(const RuntimeError &e, int command, const QStrin
     askAgain = false;
     if (n == err::FileNotFound && command == RemoveFolder) return;
     if (n == err::FileAlreadyExists && makeOrRename) {
-        ShowMsgBox(answer + CrLf2 + QStringLiteral("The directory already exists. (58)"), 1, QString());
+        ShowMsgBox(answer + CrLf2 + QStringLiteral("The directory already exists. (58)"), MsgKind::Information, QString());
         askAgain = true;
     } else if (n == err::BadFileName && makeOrRename) {
-        ShowMsgBox(QStringLiteral("Invalid name. (64)"), 1,
+        ShowMsgBox(QStringLiteral("Invalid name. (64)"), MsgKind::Information,
                    command == MakeFolder ? QStringLiteral("Make Directory")
                                          : QStringLiteral("Rename Directory"));
         askAgain = true;
     } else if (n == err::PathFileAccess && command == MakeFolder) {
-        ShowMsgBox(QStringLiteral("The directory already exists. (75)"), 1, QString());
+        ShowMsgBox(QStringLiteral("The directory already exists. (75)"), MsgKind::Information, QString());
         askAgain = true;
     } else if ((n == err::PathFileAccess || n == err::DirNotEmpty) && command == RemoveFolder) {
-        ShowMsgBox(QStringLiteral("The directory is not empty. (75)"), 2,
+        ShowMsgBox(QStringLiteral("The directory is not empty. (75)"), MsgKind::Warning,
                    QStringLiteral("Remove Directory"));
     } else if (n == err::PathNotFound && command == RenameFolder) {
         ShowMsgBox(QStringLiteral("Cannot rename.") + CrLf + QStringLiteral("Go to one level down. (76)"),
-                   1, QStringLiteral("Rename Directory"));
+                   MsgKind::Information, QStringLiteral("Rename Directory"));
     } else if (n == err::PathNotFound && command == MakeFolder) {
-        ShowMsgBox(QStringLiteral("Invalid name. (76)"), 1, QString());
+        ShowMsgBox(QStringLiteral("Invalid name. (76)"), MsgKind::Information, QString());
         askAgain = true;
     } else {
-        ShowMsgBox(ErrorText(e), 3, QString());
+        ShowMsgBox(e.text(), MsgKind::Error, QString());
     }
 }
 
@@ -248,11 +248,11 @@ void FFile::copyFile()
         try {
             if (!IsFolder(FolderOf(destination))) throw RuntimeError(err::PathNotFound);
             if (FileExists(destination)) {
-                const int reply = ShowMsgBox(destination + CrLf2 + QStringLiteral("Overwriting a File with the same name.")
+                const MsgAnswer reply = ShowMsgBox(destination + CrLf2 + QStringLiteral("Overwriting a File with the same name.")
                                                  + CrLf2 + QStringLiteral("Do you want to copy anyway?"),
-                                             5, QStringLiteral("Copy File"));
-                if (reply == 7) continue;
-                if (reply != 6) return;
+                                             MsgKind::YesNoCancel, QStringLiteral("Copy File"));
+                if (reply == MsgAnswer::No) continue;
+                if (reply != MsgAnswer::Yes) return;
                 refuseOpenFile(destination);
                 try {
                     WaitCursor wait;
@@ -265,14 +265,14 @@ void FFile::copyFile()
                 WaitCursor wait;
                 m_io->FileCopy_(full, destination, false);
             }
-            ShowMsgBox(full + CrLf2 + QStringLiteral("copied to") + CrLf2 + destination, 1,
+            ShowMsgBox(full + CrLf2 + QStringLiteral("copied to") + CrLf2 + destination, MsgKind::Information,
                        QStringLiteral("Copy File"));
             return;
         } catch (const RuntimeError &e) {
             const RuntimeError failure = badNamesAs64(e, *m_io);
             if (failure.number() == err::BadFileName || failure.number() == err::PathNotFound) {
                 // A destination that cannot be named: say so and ask again.
-                ShowMsgBox(destination + CrLf2 + ErrorText(failure), 1, QStringLiteral("Copy File"));
+                ShowMsgBox(destination + CrLf2 + failure.text(), MsgKind::Information, QStringLiteral("Copy File"));
                 continue;
             }
             fileCommandFailed(failure, CopyFile, destination);
@@ -286,9 +286,9 @@ void FFile::deleteFile(bool ask)
     const QString full = selectedFullName();
     try {
         refuseOpenFile(full);
-        if (ask && ShowMsgBox(full + CrLf2 + QStringLiteral("Deleting file."), 4,
+        if (ask && ShowMsgBox(full + CrLf2 + QStringLiteral("Deleting file."), MsgKind::OkCancel,
                               QStringLiteral("Delete File"))
-                       != 1)
+                       != MsgAnswer::Ok)
             return;
         WaitCursor wait;
         m_io->Kill_(full);
@@ -325,7 +325,7 @@ void FFile::renameFile()
                 fileCommandFailed(failure, RenameFile, full);
                 return;
             }
-            ShowMsgBox(answer + CrLf2 + QStringLiteral("Invalid file name. (64)"), 1, QString());
+            ShowMsgBox(answer + CrLf2 + QStringLiteral("Invalid file name. (64)"), MsgKind::Information, QString());
         }
     }
 }
@@ -335,19 +335,19 @@ void FFile::fileCommandFailed(const RuntimeError &e, int command, const QString 
     const int32_t n = e.number();
     const QString deleteTitle = QStringLiteral("Delete File");
     if (n == err::FileNotFound && command == DeleteFile) {
-        ShowMsgBox(target + CrLf2 + QStringLiteral("File with hidden attribute or not found. (53)"), 3,
+        ShowMsgBox(target + CrLf2 + QStringLiteral("File with hidden attribute or not found. (53)"), MsgKind::Error,
                    deleteTitle);
     } else if (n == err::PermissionDenied && (command == CopyFile || command == DeleteFile)) {
         QString description = e.description();
         while (description.endsWith(u'\n') || description.endsWith(u'\r')) description.chop(1);
-        ShowMsgBox(target + CrLf2 + description + QStringLiteral(". File in use and locked. (70)"), 3,
+        ShowMsgBox(target + CrLf2 + description + QStringLiteral(". File in use and locked. (70)"), MsgKind::Error,
                    deleteTitle);
     } else if (n == err::PathFileAccess && command == CopyFile) {
         ShowMsgBox(target + CrLf2 + QStringLiteral("The File already exists and it is write-protected. (75)"),
-                   1, QStringLiteral("Copy File"));
+                   MsgKind::Information, QStringLiteral("Copy File"));
     } else if (n == err::PathFileAccess && command == DeleteFile) {
-        ShowMsgBox(target + CrLf2 + QStringLiteral("File write-protected. (75)"), 3, deleteTitle);
+        ShowMsgBox(target + CrLf2 + QStringLiteral("File write-protected. (75)"), MsgKind::Error, deleteTitle);
     } else {
-        ShowMsgBox(Filebox->FileName() + CrLf2 + ErrorText(e), 3, QString());
+        ShowMsgBox(Filebox->FileName() + CrLf2 + e.text(), MsgKind::Error, QString());
     }
 }

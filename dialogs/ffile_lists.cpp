@@ -7,9 +7,10 @@
 #include "dialogs/ffiledirbox.h"
 #include "dialogs/ffiledrivebox.h"
 #include "dialogs/ffilefilebox.h"
+#include "editor/scopedvalue.h"
 #include "editor/state.h"
-#include "fileengine/filenames.h"
-#include "fileengine/kernelio.h"
+#include "fileengine/core/filenames.h"
+#include "fileengine/core/kernelio.h"
 #include "platform/core/runtimeerror.h"
 #include "platform/widgets/keycodes.h"
 
@@ -72,7 +73,7 @@ void FFile::Drivebox_Change()
         Drivebox->Refresh();
         Textfile->setFocus();
     } catch (const RuntimeError &e) {
-        ShowMsgBox(target + CrLf2 + ErrorText(e), 3, QStringLiteral("Drive"));
+        ShowMsgBox(target + CrLf2 + e.text(), MsgKind::Error, QStringLiteral("Drive"));
         Drivebox->showDrive(DriveOf(Filebox->Path(), roots));
     }
 }
@@ -92,7 +93,7 @@ void FFile::Dirbox_Change()
         ClearAttributeBoxes();
     } catch (const RuntimeError &e) {
         restoreShownFolder();
-        ShowMsgBox(p + CrLf2 + ErrorText(e), 3, QStringLiteral("Directory"));
+        ShowMsgBox(p + CrLf2 + e.text(), MsgKind::Error, QStringLiteral("Directory"));
         return;
     }
     if (PickedFromDialog) {
@@ -130,7 +131,7 @@ void FFile::dirboxEnter()
         Filebox->Refresh();
     } catch (const RuntimeError &e) {
         restoreShownFolder();
-        ShowMsgBox(Dirbox->SelectedPath() + CrLf2 + ErrorText(e), 3, QStringLiteral("Directory"));
+        ShowMsgBox(Dirbox->SelectedPath() + CrLf2 + e.text(), MsgKind::Error, QStringLiteral("Directory"));
     }
 }
 
@@ -154,26 +155,22 @@ void FFile::Filebox_Click()
     try {
         showAttributes(m_io->GetAttr_(full), full);
     } catch (const RuntimeError &e) {
-        ShowMsgBox(full + CrLf2 + ErrorText(e), 3, QStringLiteral("File"));
+        ShowMsgBox(full + CrLf2 + e.text(), MsgKind::Error, QStringLiteral("File"));
     }
 }
 
 void FFile::showAttributes(int32_t attributes, const QString &fullName)
 {
-    EditorState &st = State();
-    st.LockEvents = true;
+    const EventsLock lock;
     for (int i = 0; i < 4; ++i) ChkAttr[i]->setChecked(attributes & kAttributeBits[i]);
     TxtDate->setText(FileDateTime(fullName).toString(QStringLiteral("dd/MM/yyyy hh.mm.ss")));
-    st.LockEvents = false;
 }
 
 void FFile::ClearAttributeBoxes()
 {
-    EditorState &st = State();
-    st.LockEvents = true;
+    const EventsLock lock;
     for (QCheckBox *box : ChkAttr) box->setChecked(false);
     TxtDate->clear();
-    st.LockEvents = false;
 }
 
 void FFile::Filebox_DblClick()
@@ -246,7 +243,7 @@ void FFile::showFileLength(bool fromKeys)
         } else {
             int32_t handle = 0;
             try {
-                handle = m_io->OPEN_(full, 1, 1, 2);
+                handle = m_io->OPEN_(full, OpenAccess::Read, OpenShare::Read, OpenDisposition::Existing);
             } catch (const RuntimeError &) {
                 handle = 0;
             }
@@ -261,9 +258,9 @@ void FFile::showFileLength(bool fromKeys)
         lblFileLof->show();
     } catch (const RuntimeError &e) {
         if (!fromKeys) {
-            ShowMsgBox(full + CrLf2 + ErrorText(e), 3, QStringLiteral("File"));
+            ShowMsgBox(full + CrLf2 + e.text(), MsgKind::Error, QStringLiteral("File"));
         } else if (e.number() != err::FileNotFound && e.number() != err::PermissionDenied) {
-            ShowMsgBox(name + CrLf2 + ErrorText(e), 3, QString());
+            ShowMsgBox(name + CrLf2 + e.text(), MsgKind::Error, QString());
         }
     }
 }
@@ -273,7 +270,7 @@ void FFile::ChkAttr_Click(int index)
     EditorState &st = State();
     if (st.LockEvents) return;
     if (Filebox->ListIndex() < 0) {
-        ShowMsgBox(QStringLiteral("No file selected."), 1, QStringLiteral("Change Attribute"));
+        ShowMsgBox(QStringLiteral("No file selected."), MsgKind::Information, QStringLiteral("Change Attribute"));
         ClearAttributeBoxes();
         return;
     }
@@ -290,9 +287,8 @@ void FFile::ChkAttr_Click(int index)
         // Only the read-only bit can change here; the boxes show what the file has now.
         showAttributes(m_io->GetAttr_(full), full);
     } catch (const RuntimeError &e) {
-        ShowMsgBox(full + CrLf2 + ErrorText(e), 3, QStringLiteral("Change Attribute"));
-        st.LockEvents = true;
+        ShowMsgBox(full + CrLf2 + e.text(), MsgKind::Error, QStringLiteral("Change Attribute"));
+        const EventsLock lock;
         ChkAttr[index]->setChecked(!ChkAttr[index]->isChecked());
-        st.LockEvents = false;
     }
 }

@@ -19,12 +19,5 @@ inline QString TrimBlanks(const QString &text)
     return text.mid(first, last - first);
 }
 
-// The description (without the system's line end) + " (" + number + ")".
-inline QString ErrorText(const platform::RuntimeError &e)
-{
-    QString description = e.description();
-    while (description.endsWith(u'\n') || description.endsWith(u'\r')) description.chop(1);
-    return description + QStringLiteral(" (") + QString::number(e.number()) + u')';
-}
 
 }  // namespace ffiletexts

@@ -1,6 +1,6 @@
 #include "dialogs/ffiledrivebox.h"
 
-#include "fileengine/filenames.h"
+#include "fileengine/core/filenames.h"
 
 #include <QDir>
 #include <QSignalBlocker>

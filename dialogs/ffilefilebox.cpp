@@ -1,6 +1,6 @@
 #include "dialogs/ffilefilebox.h"
 
-#include "fileengine/filenames.h"
+#include "fileengine/core/filenames.h"
 #include "platform/core/runtimeerror.h"
 #include "platform/widgets/keycodes.h"
 

@@ -1,9 +1,10 @@
 #include "dialogs/iobox.h"
 
 #include "dialogs/basinputbox.h"
-#include "dialogs/patterncodes.h"
+#include "dialogs/core/patterncodes.h"
 #include "dialogs/twips.h"
 #include "platform/core/runtimeerror.h"
+#include "platform/widgets/keycodes.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -122,7 +123,7 @@ QString Iobox::Decodify(const QString &text)
     try {
         return patterncodes::decodify(text);
     } catch (const platform::RuntimeError &e) {
-        ShowMsgBox(e.description() + QStringLiteral(" (") + QString::number(e.number()) + u')', 3,
+        ShowMsgBox(e.text(), MsgKind::Error,
                    QStringLiteral("Replace"), true);
         return {};
     }
@@ -295,44 +296,44 @@ void Iobox::loadInputBox(const QString &field)
 void Iobox::loadMessageBox()
 {
     m_messagePanel->show();
-    const int kind = m_state.MsgType;
+    const auto kind = static_cast<MsgKind>(m_state.MsgType);
     QStyle::StandardPixmap icon = QStyle::SP_CustomBase;
     switch (kind) {
-    case 1:
-    case 7: icon = QStyle::SP_MessageBoxInformation; break;
-    case 2:
-    case 4: icon = QStyle::SP_MessageBoxWarning; break;
-    case 3: icon = QStyle::SP_MessageBoxCritical; break;
-    case 5: icon = QStyle::SP_MessageBoxQuestion; break;
+    case MsgKind::Information:
+    case MsgKind::SmallInformation: icon = QStyle::SP_MessageBoxInformation; break;
+    case MsgKind::Warning:
+    case MsgKind::OkCancel: icon = QStyle::SP_MessageBoxWarning; break;
+    case MsgKind::Error: icon = QStyle::SP_MessageBoxCritical; break;
+    case MsgKind::YesNoCancel: icon = QStyle::SP_MessageBoxQuestion; break;
     default: break;
     }
     if (icon != QStyle::SP_CustomBase) {
         imgIcon->setPixmap(style()->standardIcon(icon, nullptr, this).pixmap(IconSize, IconSize));
         imgIcon->show();
     }
-    if (kind == 4 || kind == 5) {
+    if (kind == MsgKind::OkCancel || kind == MsgKind::YesNoCancel) {
         mOK1->show();
         mCancel->show();
-        if (kind == 5) {
+        if (kind == MsgKind::YesNoCancel) {
             mOK1->setText(YesCaption);
             mOK2->setText(NoCaption);
             mOK2->show();
         }
         mOK1->setFocus();
-    } else if (kind != 6) {
-        // Kinds 1, 2, 3 and 7; an unknown kind still gets a button to answer with.
+    } else if (kind != MsgKind::List) {
+        // The OK kinds; an unknown kind still gets a button to answer with.
         mOK2->show();
         mOK2->setFocus();
     }
-    if (kind == 7) {
+    if (kind == MsgKind::SmallInformation) {
         QFont small(QStringLiteral("Tahoma"), 8);
         small.setBold(false);
         mLabel->setFont(small);
     }
     // The list has no buttons at all: no empty strip below it either.
-    m_buttonStrip->setVisible(kind != 6);
+    m_buttonStrip->setVisible(kind != MsgKind::List);
     const QString text = displayText(m_state.Msgtext);
-    if (kind == 6) {
+    if (kind == MsgKind::List) {
         txtfindf->setPlainText(text);
         txtfindf->show();
         txtfindf->setFocus();
@@ -366,7 +367,7 @@ void Iobox::mOK2_Click() { answerMessage(mOK2); }
 
 void Iobox::mCancel_Click()
 {
-    m_state.SetTagged(2);
+    m_state.SetTagged(MsgAnswer::Cancel);
     finish();
 }
 
@@ -374,9 +375,9 @@ void Iobox::answerMessage(QPushButton *button)
 {
     const QString caption = button->text();
     if (caption == OkCaption) {
-        m_state.SetTagged(1);
+        m_state.SetTagged(MsgAnswer::Ok);
     } else {
-        m_state.SetTagged(caption == YesCaption ? 6 : 7);
+        m_state.SetTagged(caption == YesCaption ? MsgAnswer::Yes : MsgAnswer::No);
         if (m_state.Verify != 0) rememberPosition();
     }
     finish();
@@ -406,7 +407,7 @@ void Iobox::reject()
     if (m_state.BoxType == IoboxProps::InputBox) {
         iCancel_Click();
     } else {
-        m_state.SetTagged(2);
+        m_state.SetTagged(MsgAnswer::Cancel);
         finish();
     }
 }
@@ -438,26 +439,22 @@ void Iobox::focusInputField()
     if (iText->isVisible()) iText->setFocus();
 }
 
-void Iobox::finish() { done(m_state.TaggedNumber()); }
+void Iobox::finish() { done(platform::toInt(m_state.TaggedAnswer())); }
 
 bool Iobox::filterInputKey(QKeyEvent *event)
 {
+    namespace keys = platform::keys;
+    const keys::KeyStroke stroke = keys::translate(*event);
     // Keys the dialog or the field handles themselves are no typed characters.
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Escape:
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-    case Qt::Key_Delete:
+    switch (stroke.keyCode) {
+    case keys::vbKeyReturn:
+    case keys::vbKeyEscape:
+    case keys::vbKeyTab:
+    case keys::vbKeyDelete:
         return false;
     default: break;
     }
-    int keyAscii = 0;
-    if (event->key() == Qt::Key_Backspace)
-        keyAscii = 8;
-    else if (!event->text().isEmpty())
-        keyAscii = event->text().front().unicode();
+    const int keyAscii = stroke.chars.isEmpty() ? 0 : stroke.chars.front().unicode();
     if (keyAscii == 0 || m_state.AcceptsKey(keyAscii)) return false;
     platform::beep();
     return true;
@@ -471,7 +468,7 @@ bool Iobox::eventFilter(QObject *watched, QEvent *event)
     } else if (watched == txtfindf && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Escape) {
-            m_state.SetTagged(1);
+            m_state.SetTagged(MsgAnswer::Ok);
             finish();
             return true;
         }
@@ -491,8 +488,8 @@ void Iobox::keyPressEvent(QKeyEvent *event)
         iCancel_Click();
     } else if (mCancel->isVisible()) {
         mCancel_Click();
-    } else if (m_state.MsgType == 6) {
-        m_state.SetTagged(1);
+    } else if (m_state.MsgType == platform::toInt(MsgKind::List)) {
+        m_state.SetTagged(MsgAnswer::Ok);
         finish();
     }
     // The OK-only kinds have no Esc button: the key does nothing.

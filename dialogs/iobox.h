@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dialogs/ioboxprops.h"
+#include "dialogs/core/ioboxprops.h"
 #include "platform/core/asker.h"
 
 #include <QDialog>

@@ -37,21 +37,14 @@ public:
     // ---- Top row, editing area and bottom row.
     QWidget *picTool = nullptr;    // the band along the top
     QWidget *picUcTool = nullptr;  // the toolbar's container (its buttons come with the toolbar)
-    QLabel *Labcar = nullptr;
-    QLabel *lblRows = nullptr;
     QLabel *Labmod = nullptr;
     QCheckBox *chkInsert = nullptr;
     QCheckBox *chkCanc = nullptr;
     QCheckBox *chkRO = nullptr;
-    QLabel *Lablof = nullptr;
-    QLabel *LabMsg = nullptr;
-    QPushButton *btnBack = nullptr;
     QLabel *lblCode = nullptr;
-    QPushButton *btnNext = nullptr;
-    QLabel *lblGoTo = nullptr;
-    QLineEdit *txtBlockNum = nullptr;
-    QLabel *Labperc = nullptr;
     QTimer *TmAutoSave = nullptr;
+    // The counters, the length and block labels and the block controls are the window's own:
+    // commands set them through the status-row methods below.
     // The toolbar's twelve buttons, left to right; empty places until the toolbar is built.
     std::array<QWidget *, 12> ucTool{};
     // The window's own font: the text font, used to measure text, not given to the controls.
@@ -182,6 +175,29 @@ public:
     void wView_Click();
     void wTools_Click();
 
+    // ---- The status row, as the commands set it.
+    // The block label at the right end of the bottom row ("3:" and the percentage).
+    void showBlockPosition(const QString &caption);
+    QString blockPosition() const;
+    // A work message (" Loading... (12,5%)") in the place of the length label, and back. With
+    // `spareChars` the label is sized for that many characters more than its caption.
+    void showWorkMessage(const QString &caption, int spareChars = 0);
+    // A new caption for the work message, shown or not.
+    void setWorkMessage(const QString &caption);
+    void hideWorkMessage();
+    // " LOF= " and the length, flush right in its place at the left of the bottom row.
+    void showLength(const QString &caption);
+    // " CAR= " and the count, with the row label right after it.
+    void showCharacters(const QString &caption);
+    void showRow(const QString &caption);
+    // The block controls of a file shown in blocks (Next on, Back off, go-to usable) or of a
+    // whole file (all hidden or off).
+    void showBlockControls(bool blocks);
+    void setNextBlockEnabled(bool on);
+    void setPrevBlockEnabled(bool on);
+    // The Next and Back buttons run these (connecting again replaces them).
+    void connectBlockButtons(std::function<void()> next, std::function<void()> back);
+
     // ---- Layout.
     void Form_Resize();
     void CorrectWindSize();
@@ -248,6 +264,21 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    // The go-to controls' handlers work on their own two controls.
+    friend class GoToControls;
+    // Tests read and drive the status row as a person would.
+    friend class FEditProbe;
+
+    QLabel *Labcar = nullptr;
+    QLabel *lblRows = nullptr;
+    QLabel *Lablof = nullptr;
+    QLabel *LabMsg = nullptr;
+    QPushButton *btnBack = nullptr;
+    QPushButton *btnNext = nullptr;
+    QLabel *lblGoTo = nullptr;
+    QLineEdit *txtBlockNum = nullptr;
+    QLabel *Labperc = nullptr;
+
     void createControls();
     void applyDesignSizes();
     void createMenus();
@@ -257,6 +288,8 @@ private:
     QAction *addItem(QMenu *menu, const QString &caption, bool checkable = false);
     void rewriteCaption(int slot);
     void placeModeRow();
+    // Moves and sizes both slots' windows from one arrangement to another.
+    void arrangeTiles(int from, int mode);
     void applyRichFont(const QString &name, float size, bool bold, bool italic);
 
     int pxX(int twips) const;

@@ -2,6 +2,7 @@
 #include "editor/fedit.h"
 
 #include "editor/doevents.h"
+#include "editor/scopedvalue.h"
 #include "editor/state.h"
 #include "platform/widgets/richtextbox.h"
 #include "platform/widgets/textbox.h"
@@ -184,12 +185,13 @@ void FEdit::CorrectWindSize()
     if (r.windowHeight > (b - t) * ty) r.windowHeight = (b - t) * ty;
     if (r.windowTop + r.windowHeight > (b - t) * ty) r.windowTop = b * ty - r.windowHeight;
 
-    s.LockEvents = true;
-    // The saved placement is the whole window, frame included; the frame is not known before
-    // the window is shown, so the placement goes to the inner geometry.
-    setGeometry(r.windowLeft / tx, r.windowTop / ty, r.windowWidth / tx, r.windowHeight / ty);
-    if (r.windowMaximized) showMaximized();
-    s.LockEvents = false;
+    {
+        const EventsLock lock;
+        // The saved placement is the whole window, frame included; the frame is not known
+        // before the window is shown, so the placement goes to the inner geometry.
+        setGeometry(r.windowLeft / tx, r.windowTop / ty, r.windowWidth / tx, r.windowHeight / ty);
+        if (r.windowMaximized) showMaximized();
+    }
     Form_Resize();
 }
 
@@ -211,7 +213,14 @@ void FEdit::ArrangeWindows(int mode)
     if (s.LockEvents) return;
     const int from = s.WindowLayout;
     if (from == mode || from < 0 || from > 2 || mode < 0 || mode > 2) return;
-    s.LockEvents = true;
+    arrangeTiles(from, mode);
+    Form_Resize();
+}
+
+void FEdit::arrangeTiles(int from, int mode)
+{
+    EditorState &s = State();
+    const EventsLock lock;
     const QWidget *current = currentWindow();
     const int h = current->height();
     const int w = current->width();
@@ -246,8 +255,6 @@ void FEdit::ArrangeWindows(int mode)
     }
     otherWindow->setVisible(mode != 0);
     s.WindowLayout = int16_t(mode);
-    s.LockEvents = false;
-    Form_Resize();
 }
 
 void FEdit::mnuTile_Click(int index)

@@ -3,6 +3,7 @@
 
 #include "dialogs/ffile.h"
 #include "dialogs/ffilefilebox.h"
+#include "editor/scopedvalue.h"
 #include "editor/state.h"
 #include "platform/widgets/richtextbox.h"
 #include "platform/widgets/textbox.h"
@@ -58,12 +59,10 @@ void FEdit::SetReadMode(int mode)
     // The rich window holds bytes in BINARY mode and formatted text in RTF mode.
     if (mode != ModeText) WinBin[slot]->setBinary(binary);
     if (binary) {
-        const bool locked = s.LockEvents;
-        s.LockEvents = true;
+        const EventsLock lock;
         chkInsert->setChecked(s.InsFlag[slot]);
         chkCanc->setChecked(s.CancFlag[slot]);
         chkRO->setChecked(s.ReadOnlyFlag[slot]);
-        s.LockEvents = locked;
     }
     for (QCheckBox *c : {chkInsert, chkCanc, chkRO}) c->setVisible(binary);
     for (QAction *item : mnuFontDim) setCommandEnabled(item, binary);

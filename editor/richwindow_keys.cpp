@@ -1,6 +1,7 @@
 // The keys of the rich windows: the overwrite, delete and read-only rules of BINARY mode, the
 // program's Ctrl commands in place of the control's own shortcuts, and the shortcuts on release.
 #include "editor/fedit.h"
+#include "editor/notbuilt.h"
 
 #include "editor/state.h"
 #include "editor/typingcalls.h"
@@ -20,20 +21,21 @@ using namespace platform::keys;
 
 namespace {
 
-// Call points of the rich window's commands that are not part of the editor yet: each does
-// nothing (or reports that nothing was done) until its command replaces it. The steps shared with
-// the text windows are typingcalls'.
+// Call points of the rich window's commands that are not part of the editor yet: each beeps and
+// logs what is missing until its command replaces it. The steps shared with the text windows are
+// typingcalls'.
 namespace pending {
-void KeyRecorder(platform::RichTextBox &, int &, int) {}
-void IndentSelectedLines(platform::RichTextBox &) {}
-void UnindentSelectedLines(platform::RichTextBox &) {}
-void SelectAll(platform::RichTextBox &) {}
-void Copy(platform::RichTextBox &) {}
-void Cut(platform::RichTextBox &) {}
-void Paste(platform::RichTextBox &) {}
-void Undo(platform::RichTextBox &) {}
-void NewFileCommand() {}
-void ExitProgram() {}
+void KeyRecorder(platform::RichTextBox &, int &, int) { NotBuiltQuiet(QStringLiteral("undo recorder")); }
+void IndentSelectedLines(platform::RichTextBox &) { NotBuilt(QStringLiteral("indent of selected lines")); }
+void UnindentSelectedLines(platform::RichTextBox &) { NotBuilt(QStringLiteral("unindent of selected lines")); }
+void SelectAll(platform::RichTextBox &) { NotBuilt(QStringLiteral("Select All")); }
+void Copy(platform::RichTextBox &) { NotBuilt(QStringLiteral("Copy")); }
+void Cut(platform::RichTextBox &) { NotBuilt(QStringLiteral("Cut")); }
+void Paste(platform::RichTextBox &) { NotBuilt(QStringLiteral("Paste")); }
+void Undo(platform::RichTextBox &) { NotBuilt(QStringLiteral("Undo")); }
+void NewFileCommand() { NotBuilt(QStringLiteral("New")); }
+void ExitProgram() { NotBuilt(QStringLiteral("Exit")); }
+// The window is never minimized by a command yet, so there is nothing to restore.
 void RestoreForm() {}
 }  // namespace pending
 
@@ -86,9 +88,9 @@ void ctrlKey(FEdit &f, int index, int &keyCode)
     case vbKeyF2: {  // the second file
         // The open clears the margins of the file it opens; what counts is whether they were set.
         const bool margins = s.LeftMargin[1] >= 1 && s.RightMargin[1] >= 1;
-        int answer = 0;
+        platform::MsgAnswer answer = platform::MsgAnswer::None;
         OpenCommand(1, QStringLiteral("Open 2° File"), answer);
-        if (answer != 7 && s.OpenResult != 0 && margins) {
+        if (answer != platform::MsgAnswer::No && s.OpenResult != 0 && margins) {
             pending::RestoreForm();
             s.LeftMargin[1] = 0;
             s.RightMargin[1] = 0;

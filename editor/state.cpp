@@ -1,7 +1,7 @@
 #include "editor/state.h"
 
 #include "editor/wordapplication.h"
-#include "fileengine/kernelio.h"
+#include "fileengine/core/kernelio.h"
 
 EditorState::EditorState() = default;
 EditorState::~EditorState() = default;

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "fileengine/blockindex.h"
-#include "fileengine/blockreader.h"
-#include "startup/settings.h"
+#include "fileengine/core/blockindex.h"
+#include "fileengine/core/blockreader.h"
+#include "platform/core/msgbox.h"
+#include "startup/core/settings.h"
 
 #include <QString>
 
@@ -16,6 +17,13 @@ class WordApplication;
 
 // The file modes of a slot.
 enum FileModes : int32_t { ModeText = 0, ModeBinary = 1, ModeRtf = 2 };
+
+// What a slot's window holds, with the classic numbers.
+enum class BlockMode : int32_t {
+    Empty = 0,   // no file
+    Whole = 1,   // the whole file is in the window
+    Blocks = 2,  // the file is shown one block at a time
+};
 
 // The editor's shared working state: the two file slots and every flag and value the commands
 // share. One instance lives from start-up to exit, reached through State(); the main window's
@@ -31,7 +39,7 @@ struct EditorState {
     std::array<int32_t, 2> FileMode{ModeText, ModeText};
     std::array<QString, 2> FileFilter{QStringLiteral("*.txt"), QStringLiteral("*.txt")};
     std::array<std::unique_ptr<cKernelIO>, 2> KernelIO;
-    std::array<int32_t, 2> BlockState{0, 0};  // 0 empty, 1 whole file, 2 shown in blocks
+    std::array<BlockMode, 2> BlockState{BlockMode::Empty, BlockMode::Empty};
     std::array<int32_t, 2> CurBlock{0, 0};
     std::array<bool, 2> ReadOnlyFlag{true, true};
     std::array<bool, 2> CancFlag{false, false};
@@ -73,8 +81,8 @@ struct EditorState {
     bool Terminating = false;
 
     // Answers of the last questions.
-    int32_t MsgResult = 0;
-    int32_t AskResult = 0;
+    platform::MsgAnswer MsgResult = platform::MsgAnswer::None;
+    platform::MsgAnswer AskResult = platform::MsgAnswer::None;
 
     int16_t UndoIndex = -1;
 

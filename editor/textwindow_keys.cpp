@@ -209,9 +209,7 @@ void FEdit::WinTxt_KeyUp(int index, int &keyCode, int shift)
         }
         if (keyCode >= 1 && shift == ShiftMask) CheckLenSelText();
     } catch (const platform::RuntimeError &e) {
-        ShowMsgBox(commandLine + kCrLf + kCrLf + e.description() + QStringLiteral(" (") +
-                       QString::number(e.number()) + QStringLiteral(")"),
-                   3, State().AppTitle, true);
+        ShowMsgBox(commandLine + kCrLf + kCrLf + e.text(), MsgKind::Error, State().AppTitle, true);
     }
 }
 

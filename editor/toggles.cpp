@@ -1,9 +1,10 @@
 // The INS, CANC and READ-ONLY check boxes of binary files and the queries that read them.
 #include "editor/fedit.h"
 
+#include "editor/scopedvalue.h"
 #include "editor/state.h"
 #include "editor/typingcalls.h"
-#include "fileengine/kernelio.h"
+#include "fileengine/core/kernelio.h"
 #include "platform/core/asker.h"
 #include "platform/widgets/richtextbox.h"
 
@@ -17,11 +18,8 @@ namespace {
 template <typename Fn>
 void withEventsLocked(Fn fn)
 {
-    EditorState &s = State();
-    const bool locked = s.LockEvents;
-    s.LockEvents = true;
+    const EventsLock lock;
     fn();
-    s.LockEvents = locked;
 }
 
 // The slot's file opened again after its toggles changed; the name survives the open.

@@ -1,14 +1,16 @@
-// Each step forwards to its command once that command is part of the editor; until then the
-// step does nothing and the typing handlers go on as if it had nothing to do.
+// Each step forwards to its command once that command is part of the editor; until then a
+// command beeps and logs what is missing, and a step under typing only logs it.
 #include "editor/typingcalls.h"
 
+#include "editor/notbuilt.h"
 #include "fileengine/blocknavigation.h"
 #include "fileengine/opencommands.h"
 #include "fileengine/savecommands.h"
 
 namespace typingcalls {
 
-// Margin formatting while typing: no margins can take effect before it exists.
+// Margin formatting while typing: no margins can be set before it exists, so these steps never
+// have anything to do.
 void MarginLazyMeasure(int) {}
 void MarginEnterPadding(int, int) {}
 void MarginJustify(int, int, int) {}
@@ -16,9 +18,20 @@ void MarginNewLineIndent(int) {}
 void ResetMargAll() {}
 
 // Undo store.
-void RecordEdit(platform::TextBox *, int, int) {}
-void IndentLines(platform::TextBox *) {}
-void UnindentLines(platform::TextBox *) {}
+void RecordEdit(platform::TextBox *, int, int)
+{
+    NotBuiltQuiet(QStringLiteral("undo recorder"));
+}
+
+void IndentLines(platform::TextBox *)
+{
+    NotBuilt(QStringLiteral("indent of selected lines"));
+}
+
+void UnindentLines(platform::TextBox *)
+{
+    NotBuilt(QStringLiteral("unindent of selected lines"));
+}
 
 // Block navigation and save-as.
 void NextBlockCommand()
@@ -37,11 +50,15 @@ void SaveAsCommand()
 }
 
 // Case conversion.
-void ChangeCase(int) {}
+void ChangeCase(int)
+{
+    NotBuilt(QStringLiteral("case conversion"));
+}
 
-// The second file's switch: no switch happens yet.
+// The second file's switch.
 bool SwitchFile()
 {
+    NotBuilt(QStringLiteral("switching to the second file"));
     return false;
 }
 

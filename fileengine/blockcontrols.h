@@ -6,9 +6,9 @@
 // them.
 
 // A file shown in blocks: the percentage label, Next on, Back off, go-to and Next Block usable;
-// the slot's BlockState becomes 2.
+// the slot's BlockState becomes Blocks.
 void ShowBlockControls(int slot);
-// A whole file (or none) in the window: every block control hidden or disabled; BlockState 1.
+// A whole file (or none) in the window: every block control hidden or disabled; BlockState Whole.
 void HideBlockControls(int slot);
 
 // Lablof: " LOF= " and the length grouped as "#,##0" in the default locale, its text flush

@@ -2,12 +2,14 @@
 
 #include "dialogs/basinputbox.h"
 #include "editor/doevents.h"
+#include "editor/editwindow.h"
 #include "editor/fedit.h"
+#include "editor/scopedvalue.h"
 #include "editor/state.h"
-#include "fileengine/blockwalk.h"
-#include "fileengine/filenames.h"
+#include "fileengine/core/blockwalk.h"
+#include "fileengine/core/filenames.h"
 #include "fileengine/gotoblock.h"
-#include "fileengine/kernelio.h"
+#include "fileengine/core/kernelio.h"
 #include "fileengine/savecommands.h"
 #include "platform/core/asker.h"
 #include "platform/core/codec.h"
@@ -27,12 +29,6 @@ using platform::RuntimeError;
 
 namespace {
 
-QString errorText(const RuntimeError &e)
-{
-    return e.description() + QStringLiteral(" (") + QString::number(e.number())
-           + QLatin1Char(')');
-}
-
 QString percentText(int64_t done, int64_t total)
 {
     const double q = total > 0 ? double(done) / double(total) * 100.0 : 0.0;
@@ -41,23 +37,17 @@ QString percentText(int64_t done, int64_t total)
 
 bool windowIsEmpty(int slot)
 {
-    const EditorState &s = State();
-    const FEdit &f = MainForm();
-    return s.isRich(slot) ? f.WinBin[slot]->textLength() == 0 : f.WinTxt[slot]->textLength() == 0;
+    return EditWindow::ofSlot(slot).textLength() == 0;
 }
 
 void setNextEnabled(bool on)
 {
-    FEdit &f = MainForm();
-    f.btnNext->setEnabled(on);
-    f.setCommandEnabled(f.mnuBlockNext, on);
+    MainForm().setNextBlockEnabled(on);
 }
 
 void setBackEnabled(bool on)
 {
-    FEdit &f = MainForm();
-    f.btnBack->setEnabled(on);
-    f.setCommandEnabled(f.mnuBlockPrev, on);
+    MainForm().setPrevBlockEnabled(on);
 }
 
 // The questions before a block is left: the file must still be there, and a changed block is
@@ -67,13 +57,13 @@ bool mayLeaveBlock(int slot, const QString &title)
     EditorState &s = State();
     while (!FileExists(s.FileName[slot])) {
         s.MsgResult = ShowMsgBox(QStringLiteral("There is an I/O problem. Please check if File exist."),
-                                 4, title);
-        if (s.MsgResult == 2) return false;
+                                 MsgKind::OkCancel, title);
+        if (s.MsgResult == MsgAnswer::Cancel) return false;
     }
     if (MainForm().FlagChanged(slot)) {
-        int answer = 0;
+        MsgAnswer answer = MsgAnswer::None;
         AskSaveChanges(slot, title, answer);
-        if (answer == 2) return false;
+        if (answer == MsgAnswer::Cancel) return false;
     }
     s.UndoIndex = -1;
     MainForm().setCommandEnabled(MainForm().mnuUndo, false);
@@ -126,7 +116,7 @@ void readAndShow(int slot, int64_t target, const QString &title)
         }
     } catch (const RuntimeError &e) {
         failed = true;
-        ShowMsgBox(errorText(e), 3, title);
+        ShowMsgBox(e.text(), MsgKind::Error, title);
     }
     if (!s.Terminating) {
         if (!shown && remembered >= 0) io.SEEK_(handle, remembered, 1, true);
@@ -135,7 +125,6 @@ void readAndShow(int slot, int64_t target, const QString &title)
         // A block left in the window after a stop or a failure keeps its changed mark.
         if (shown) f.setFlagChanged(slot, false);
     }
-    s.LockEvents = false;
     s.StopRequested = false;
 }
 
@@ -179,43 +168,29 @@ BlockRule SlotBlockRule(int slot)
 void ShowBlockText(int slot, const BlockRead &block)
 {
     EditorState &s = State();
-    FEdit &f = MainForm();
-    const bool locked = s.LockEvents;
-    s.LockEvents = true;
-    if (s.isRich(slot)) {
-        f.WinBin[slot]->setBinary(true);
-        f.WinBin[slot]->setText(platform::codec::decodeBinary(block.bytes));
-        f.WinBin[slot]->setFocus();
-    } else {
-        f.WinTxt[slot]->setText(platform::codec::decodeText(block.bytes));
-        f.WinTxt[slot]->setFocus();
+    {
+        const EventsLock lock;
+        EditWindow window = EditWindow::ofSlot(slot);
+        window.showBytes(block.bytes);
+        window.setFocus();
     }
-    s.LockEvents = locked;
     s.BlockTextLen = block.bytes.size();
     s.ShownBlock[slot] = block;
 }
 
 QByteArray WindowBytes(int slot)
 {
-    const EditorState &s = State();
-    const FEdit &f = MainForm();
-    if (s.isRich(slot)) return platform::codec::encodeBinary(f.WinBin[slot]->Text());
-    return platform::codec::encodeText(f.WinTxt[slot]->Text());
+    return EditWindow::ofSlot(slot).bytes();
 }
 
 void ShowWorkMessage(const QString &text)
 {
-    FEdit &f = MainForm();
-    f.setLabelCaption(f.LabMsg, text);
-    f.LabMsg->show();
-    f.Lablof->hide();
+    MainForm().showWorkMessage(text);
 }
 
 void HideWorkMessage()
 {
-    FEdit &f = MainForm();
-    f.LabMsg->hide();
-    f.Lablof->show();
+    MainForm().hideWorkMessage();
 }
 
 void UpdatePercentLabel(int slot)
@@ -232,8 +207,7 @@ void UpdatePercentLabel(int slot)
         s.Percent = double(position) / double(length) * 100.0;
         caption += percentText(position, length) + QLatin1Char('%');
     }
-    f.setLabelCaption(f.Labperc, caption);
-    f.Labperc->move(f.centralWidget()->width() - f.Labperc->width() - 4, f.Labperc->y());
+    f.showBlockPosition(caption);
 }
 
 void ShowReadProgress(int slot, const QString &text)
@@ -244,56 +218,49 @@ void ShowReadProgress(int slot, const QString &text)
 
 void ShowProgressAt(const QString &text, int64_t done, int64_t total)
 {
-    FEdit &f = MainForm();
-    f.setLabelCaption(f.LabMsg, QLatin1Char(' ') + text + QStringLiteral(" (")
-                                    + percentText(done, total) + QStringLiteral("%)"));
+    MainForm().setWorkMessage(QLatin1Char(' ') + text + QStringLiteral(" (")
+                              + percentText(done, total) + QStringLiteral("%)"));
 }
 
 void ReadNextBlock(int64_t target)
 {
     EditorState &s = State();
     if (s.LockEvents) return;
-    s.LockEvents = true;
-    const int slot = s.CurFile;
-    cKernelIO &io = *s.KernelIO[slot];
-    const bool empty = windowIsEmpty(slot);
-    if (io.EOF_(io.hFile()) && !(empty && (target < s.CurBlock[slot] || target == 0))) {
-        setNextEnabled(false);
-        UpdatePercentLabel(slot);
-        s.LockEvents = false;
-        return;
+    {
+        const EventsLock lock;
+        const int slot = s.CurFile;
+        cKernelIO &io = *s.KernelIO[slot];
+        const bool empty = windowIsEmpty(slot);
+        if (io.EOF_(io.hFile()) && !(empty && (target < s.CurBlock[slot] || target == 0))) {
+            setNextEnabled(false);
+            UpdatePercentLabel(slot);
+            return;
+        }
+        const QString title = QStringLiteral("Next Block");
+        if (!mayLeaveBlock(slot, title)) return;
+        if (!(target > 0 && target < s.CurBlock[slot])) {
+            readAndShow(slot, target, title);
+            return;
+        }
     }
-    const QString title = QStringLiteral("Next Block");
-    if (!mayLeaveBlock(slot, title)) {
-        s.LockEvents = false;
-        return;
-    }
-    if (target > 0 && target < s.CurBlock[slot]) {
-        s.LockEvents = false;
-        ReadPrevBlock(target);
-        return;
-    }
-    readAndShow(slot, target, title);
+    // A target behind the shown block is read going back, once the lock is given up.
+    ReadPrevBlock(target);
 }
 
 void ReadPrevBlock(int64_t target)
 {
     EditorState &s = State();
     if (s.LockEvents) return;
-    s.LockEvents = true;
+    const EventsLock lock;
     const int slot = s.CurFile;
     const bool empty = windowIsEmpty(slot);
     if (!empty && s.CurBlock[slot] == 0) {
         setBackEnabled(false);
         UpdatePercentLabel(slot);
-        s.LockEvents = false;
         return;
     }
     const QString title = QStringLiteral("Previous Block");
-    if (!mayLeaveBlock(slot, title) || !(empty || target < s.CurBlock[slot])) {
-        s.LockEvents = false;
-        return;
-    }
+    if (!mayLeaveBlock(slot, title) || !(empty || target < s.CurBlock[slot])) return;
     readAndShow(slot, target, title);
 }
 
@@ -303,10 +270,8 @@ void NextBlockCommand()
     FEdit &f = MainForm();
     if (!blockCommandMayRun(f.mnuBlockNext)) return;
     const int slot = s.CurFile;
-    if (s.isRich(slot))
-        f.WinBin[slot]->setSelStart(f.WinBin[slot]->textLength());
-    else
-        f.WinTxt[slot]->setSelStart(f.WinTxt[slot]->textLength());
+    EditWindow window = EditWindow::ofSlot(slot);
+    window.setSelStart(window.textLength());
     ReadNextBlock(int64_t(s.CurBlock[slot]) + 1);
 }
 
@@ -322,7 +287,6 @@ void ConnectBlockCommands(FEdit &form)
 {
     form.connectCommand(form.mnuBlockNext, [] { NextBlockCommand(); });
     form.connectCommand(form.mnuBlockPrev, [] { PrevBlockCommand(); });
-    QObject::connect(form.btnNext, &QPushButton::clicked, &form, [] { NextBlockCommand(); });
-    QObject::connect(form.btnBack, &QPushButton::clicked, &form, [] { PrevBlockCommand(); });
+    form.connectBlockButtons([] { NextBlockCommand(); }, [] { PrevBlockCommand(); });
     GoToControls::install(form);
 }

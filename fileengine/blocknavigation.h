@@ -1,7 +1,7 @@
 #pragma once
 
-#include "fileengine/blockindex.h"
-#include "fileengine/blockreader.h"
+#include "fileengine/core/blockindex.h"
+#include "fileengine/core/blockreader.h"
 
 #include <QString>
 

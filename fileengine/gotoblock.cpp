@@ -102,7 +102,7 @@ void GoToControls::JumpToBlock(int64_t n)
     EditorState &s = State();
     FEdit &f = MainForm();
     if (s.SavingFile || s.CreatingPreview || s.FindingFiles || s.Searching || f.LargeStep
-        || s.BlockState[s.CurFile] != 2) {
+        || s.BlockState[s.CurFile] != BlockMode::Blocks) {
         platform::beep();
         return;
     }

@@ -3,13 +3,14 @@
 #include "dialogs/basinputbox.h"
 #include "dialogs/ffile.h"
 #include "editor/fedit.h"
+#include "editor/scopedvalue.h"
 #include "editor/state.h"
 #include "editor/typingcalls.h"
 #include "fileengine/blockcontrols.h"
 #include "fileengine/blocknavigation.h"
-#include "fileengine/blockreader.h"
-#include "fileengine/filenames.h"
-#include "fileengine/kernelio.h"
+#include "fileengine/core/blockreader.h"
+#include "fileengine/core/filenames.h"
+#include "fileengine/core/kernelio.h"
 #include "fileengine/savecommands.h"
 #include "platform/core/asker.h"
 #include "platform/core/codec.h"
@@ -43,21 +44,8 @@ QString openTitle(int slot)
 
 QString errorText(const QString &name, const RuntimeError &e)
 {
-    return name + kTwoLineEnds + e.description().trimmed() + QStringLiteral(" (")
-           + QString::number(e.number()) + QLatin1Char(')');
+    return name + kTwoLineEnds + e.text();
 }
-
-// Sets LockEvents for a scope and puts the old value back.
-class EventsLocked {
-public:
-    EventsLocked() : m_old(State().LockEvents) { State().LockEvents = true; }
-    ~EventsLocked() { State().LockEvents = m_old; }
-    EventsLocked(const EventsLocked &) = delete;
-    EventsLocked &operator=(const EventsLocked &) = delete;
-
-private:
-    bool m_old;
-};
 
 void disableMarginMenus(FEdit &f)
 {
@@ -69,9 +57,7 @@ void disableMarginMenus(FEdit &f)
 
 void showReadingMessage(FEdit &f)
 {
-    f.setLabelCaption(f.LabMsg, QStringLiteral(" Reading File..."));
-    f.LabMsg->show();
-    f.Lablof->hide();
+    f.showWorkMessage(QStringLiteral(" Reading File..."));
 }
 
 // The slot's file opened with the access its mode and READ-ONLY toggle call for: reading and
@@ -84,7 +70,7 @@ int32_t openSlotFile(cKernelIO &io, const QString &name, int slot)
     if (!readOnly && (io.GetAttr_(name) & AttrReadOnly)) throw RuntimeError(err::PermissionDenied);
     int32_t handle = 0;
     try {
-        handle = readOnly ? io.OPEN_(name, 1, 1, 2) : io.OPEN_(name, 2, 3, 2);
+        handle = readOnly ? io.OPEN_(name, OpenAccess::Read, OpenShare::Read, OpenDisposition::Existing) : io.OPEN_(name, OpenAccess::Write, OpenShare::None, OpenDisposition::Existing);
     } catch (const RuntimeError &e) {
         throw RuntimeError(err::PermissionDenied, e.description().trimmed());
     }
@@ -103,7 +89,7 @@ void loadBytesThroughTempFile(platform::RichTextBox &window, const QByteArray &b
         ~Removed() { QFile::remove(name); }
     } removed{temp};
     cKernelIO io;
-    const int32_t handle = io.OPEN_(temp, 2, 3, 1);
+    const int32_t handle = io.OPEN_(temp, OpenAccess::Write, OpenShare::None, OpenDisposition::Create);
     int32_t written = 0;
     io.PUT_(handle, bytes, written);
     io.CLOSE_(-1);
@@ -114,7 +100,7 @@ void loadBytesThroughTempFile(platform::RichTextBox &window, const QByteArray &b
 int64_t showBytes(int slot, const QByteArray &bytes)
 {
     FEdit &f = MainForm();
-    const EventsLocked locked;
+    const EventsLock lock;
     if (State().FileMode[slot] == ModeBinary) {
         loadBytesThroughTempFile(*f.WinBin[slot], bytes);
         return f.WinBin[slot]->textLength();
@@ -189,7 +175,7 @@ void openFromMenu(int slot)
         platform::beep();
         return;
     }
-    int answer = 0;
+    MsgAnswer answer = MsgAnswer::None;
     OpenCommand(slot, openTitle(slot), answer);
 }
 
@@ -205,10 +191,10 @@ bool OpenRtfFile(const QString &name, int slot)
     FEdit &f = MainForm();
     platform::RichTextBox &window = *f.WinBin[slot];
     try {
-        const EventsLocked locked;
+        const EventsLock lock;
         window.LoadFile(name, platform::RichTextBox::rtfRTF);
     } catch (const RuntimeError &e) {
-        ShowMsgBox(errorText(name, e), 3, QStringLiteral("Open RTF File"));
+        ShowMsgBox(errorText(name, e), MsgKind::Error, QStringLiteral("Open RTF File"));
         return false;
     }
     ShowCharacterLabel(window.textLength());
@@ -224,13 +210,13 @@ bool OpenFile(int slot, const QString &name, int64_t &shownLength, bool reopen)
     FEdit &f = MainForm();
     const QString title = openTitle(slot);
     if (!FileExists(name)) {
-        ShowMsgBox(name + kTwoLineEnds + QStringLiteral("File not found."), 2, title);
+        ShowMsgBox(name + kTwoLineEnds + QStringLiteral("File not found."), MsgKind::Warning, title);
         return false;
     }
     if (!reopen) {
         for (const QString &held : s.FileName) {
             if (held.isEmpty() || !SameFile(name, held)) continue;
-            ShowMsgBox(name + kTwoLineEnds + QStringLiteral("File already open."), 1, title);
+            ShowMsgBox(name + kTwoLineEnds + QStringLiteral("File already open."), MsgKind::Information, title);
             return false;
         }
     }
@@ -240,7 +226,7 @@ bool OpenFile(int slot, const QString &name, int64_t &shownLength, bool reopen)
         ShowMsgBox(name + kTwoLineEnds
                        + QStringLiteral("Not a regular file: pipes, sockets and devices cannot be "
                                         "opened."),
-                   2, title);
+                   MsgKind::Warning, title);
         return false;
     }
 
@@ -260,11 +246,9 @@ bool OpenFile(int slot, const QString &name, int64_t &shownLength, bool reopen)
         io.CLOSE_(-1);
         s.ShownBlock[slot] = BlockRead{};
         s.BlockIdx[slot].invalidate();
-        ShowMsgBox(errorText(name, e), 3, title);
+        ShowMsgBox(errorText(name, e), MsgKind::Error, title);
     }
-    f.LabMsg->hide();
-    f.Lablof->show();
-    s.LockEvents = false;
+    f.hideWorkMessage();
     return shown;
 }
 
@@ -284,20 +268,20 @@ void OpenChosenFile(int slot, const QString &name)
     if (slot != s.CurFile) typingcalls::SwitchFile();
 }
 
-void OpenCommand(int slot, const QString &title, int &answer)
+void OpenCommand(int slot, const QString &title, MsgAnswer &answer)
 {
     EditorState &s = State();
-    int saveAnswer = 0;
+    MsgAnswer saveAnswer = MsgAnswer::None;
     AskSaveChanges(slot, title, saveAnswer);
-    if (saveAnswer == 6 || saveAnswer == 2) {
-        answer = 7;
+    if (saveAnswer == MsgAnswer::Yes || saveAnswer == MsgAnswer::Cancel) {
+        answer = MsgAnswer::No;
         return;
     }
     FFile &dialog = FFile::form();
     dialog.Prepare(title, int16_t(slot), s.FileName[slot]);
     dialog.ShowModal(&MainForm());
     if (s.StartFile.isEmpty()) {
-        answer = 7;
+        answer = MsgAnswer::No;
         return;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -319,7 +303,7 @@ void ClearSlot(int slot)
     s.FileName[slot].clear();
     f.setFlagChanged(slot, false);
     {
-        const EventsLocked locked;
+        const EventsLock lock;
         f.WinTxt[slot]->setText(QString());
         f.WinBin[slot]->setText(QString());
         f.WinBin[slot]->setTag(QString());
@@ -331,7 +315,7 @@ void ClearSlot(int slot)
     s.CurBlock[slot] = 0;
     HideBlockControls(slot);
     // An empty slot is neither a whole file nor blocks.
-    s.BlockState[slot] = 0;
+    s.BlockState[slot] = BlockMode::Empty;
     ShowLengthLabel(0);
     ShowCharacterLabel(0);
     s.LeftMargin[slot] = 0;

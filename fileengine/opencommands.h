@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/msgbox.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -16,10 +18,10 @@ class FEdit;
 // nothing open. What the window shows, with its place in the file, is the slot's ShownBlock.
 
 // The open command of a slot (title "Open" or "Open 2° File"): a changed text is offered for
-// saving, the file manager chooses the file and it is opened. `answer` becomes 7 when nothing
+// saving, the file manager chooses the file and it is opened. `answer` becomes No when nothing
 // was opened (the save question was answered Yes or Cancel, or the file manager cancelled) and
 // is left as it was otherwise.
-void OpenCommand(int slot, const QString &title, int &answer);
+void OpenCommand(int slot, const QString &title, platform::MsgAnswer &answer);
 
 // Opens `name` into `slot`; when it is shown it becomes the slot's file, unchanged, and the slot
 // becomes the current one. OpenResult tells whether it was shown.

@@ -3,15 +3,17 @@
 #include "dialogs/basinputbox.h"
 #include "dialogs/ffile.h"
 #include "editor/doevents.h"
+#include "editor/editwindow.h"
 #include "editor/fedit.h"
+#include "editor/scopedvalue.h"
 #include "editor/state.h"
 #include "fileengine/blockcontrols.h"
 #include "fileengine/blocknavigation.h"
-#include "fileengine/filenames.h"
-#include "fileengine/filerebuild.h"
-#include "fileengine/filereplace.h"
-#include "fileengine/kernelio.h"
-#include "fileengine/savenames.h"
+#include "fileengine/core/filenames.h"
+#include "fileengine/core/filerebuild.h"
+#include "fileengine/core/filereplace.h"
+#include "fileengine/core/kernelio.h"
+#include "fileengine/core/savenames.h"
 #include "platform/core/codec.h"
 #include "platform/core/oserror.h"
 #include "platform/core/runtimeerror.h"
@@ -36,12 +38,6 @@ namespace {
 const QString CrLf = QStringLiteral("\r\n");
 const QString CrLf2 = QStringLiteral("\r\n\r\n");
 
-QString errorText(const RuntimeError &e)
-{
-    return e.description() + QStringLiteral(" (") + QString::number(e.number())
-           + QLatin1Char(')');
-}
-
 // True when `name` is the file behind the open handle (the same file on the disk).
 bool namesOpenFile(const QString &name, int32_t handle)
 {
@@ -65,14 +61,14 @@ void reportSaveError(const RuntimeError &e, const QString &handled)
     switch (e.number()) {
     case err::DiskFull:
         HideWorkMessage();
-        ShowMsgBox(QStringLiteral("Disk full. Cannot save it. (61)"), 1, title);
+        ShowMsgBox(QStringLiteral("Disk full. Cannot save it. (61)"), MsgKind::Information, title);
         break;
     case err::BadFileName:
-    case err::DeviceUnavailable: ShowMsgBox(errorText(e), 1, title); break;
+    case err::DeviceUnavailable: ShowMsgBox(e.text(), MsgKind::Information, title); break;
     case err::FileNotFound:
-    case err::PathFileAccess: ShowMsgBox(handled + CrLf2 + errorText(e), 2, title); break;
-    case err::PathNotFound: ShowMsgBox(handled + CrLf2 + errorText(e), 1, title); break;
-    default: ShowMsgBox(errorText(e), 3, title); break;
+    case err::PathFileAccess: ShowMsgBox(handled + CrLf2 + e.text(), MsgKind::Warning, title); break;
+    case err::PathNotFound: ShowMsgBox(handled + CrLf2 + e.text(), MsgKind::Information, title); break;
+    default: ShowMsgBox(e.text(), MsgKind::Error, title); break;
     }
 }
 
@@ -80,7 +76,7 @@ void reportSaveError(const RuntimeError &e, const QString &handled)
 void writeNewWorkFile(const QString &workName, const QByteArray &bytes)
 {
     cKernelIO work;
-    const int32_t handle = work.OPEN_(workName, 2, 3, 1);
+    const int32_t handle = work.OPEN_(workName, OpenAccess::Write, OpenShare::None, OpenDisposition::Create);
     if (handle == 0) throw RuntimeError(err::PathFileAccess);
     int32_t written = 0;
     try {
@@ -96,7 +92,7 @@ void writeNewWorkFile(const QString &workName, const QByteArray &bytes)
 // One save of the current slot, step by step; run() catches and reports its failures.
 class SaveRun {
 public:
-    SaveRun(const QString &newName, int &answer);
+    SaveRun(const QString &newName, MsgAnswer &answer);
     void run();
 
 private:
@@ -111,7 +107,7 @@ private:
     FEdit &f = MainForm();
     const int slot = s.CurFile;
     cKernelIO &io = *s.KernelIO[slot];
-    int &answer;
+    MsgAnswer &answer;
     QString newName;  // "" unless this is a Save as
     QString target;   // the name written
     QString handled;  // the file being handled, for the messages
@@ -123,7 +119,7 @@ private:
     bool cancelled = false;
 };
 
-SaveRun::SaveRun(const QString &newNameGiven, int &answerOut) : answer(answerOut)
+SaveRun::SaveRun(const QString &newNameGiven, MsgAnswer &answerOut) : answer(answerOut)
 {
     const QString &own = s.FileName[slot];
     if (!newNameGiven.isEmpty() && (own.isEmpty() || !SameFile(newNameGiven, own)))
@@ -138,24 +134,24 @@ bool SaveRun::askQuestions()
     // Also for a file in blocks: it may have been deleted while a block of it was shown.
     while (!saveAs && !FileExists(s.FileName[slot])) {
         answer = s.MsgResult = ShowMsgBox(QStringLiteral("There is an I/O problem. Please Check."),
-                                          4, QStringLiteral("Save"));
-        if (answer == 2) return false;
+                                          MsgKind::OkCancel, QStringLiteral("Save"));
+        if (answer == MsgAnswer::Cancel) return false;
     }
     if (s.Settings.record.keepBackup && target.endsWith(QLatin1String(".BAK"), Qt::CaseInsensitive)) {
-        ShowMsgBox(QStringLiteral("A File .BAK cannot be saved or changed."), 2,
+        ShowMsgBox(QStringLiteral("A File .BAK cannot be saved or changed."), MsgKind::Warning,
                    QStringLiteral("Save"));
         return false;
     }
     if (saveAs && !s.FileName[1 - slot].isEmpty() && SameFile(newName, s.FileName[1 - slot])) {
-        ShowMsgBox(newName + CrLf2 + QStringLiteral("File already open."), 1,
+        ShowMsgBox(newName + CrLf2 + QStringLiteral("File already open."), MsgKind::Information,
                    QStringLiteral("Save as"));
         return false;
     }
     if (saveAs && FileExists(newName)) {
         answer = ShowMsgBox(newName + CrLf2 + QStringLiteral("Deleting a File with the same name.")
                                 + CrLf2 + QStringLiteral("Do you want to save anyway?"),
-                            5, QStringLiteral("Save as"));
-        if (answer != 6) return false;
+                            MsgKind::YesNoCancel, QStringLiteral("Save as"));
+        if (answer != MsgAnswer::Yes) return false;
     }
     return true;
 }
@@ -241,7 +237,7 @@ void SaveRun::writeRtfFile()
 void SaveRun::reopen()
 {
     handled = s.FileName[slot];
-    const int32_t handle = io.OPEN_(s.FileName[slot], 2, 3, 2);
+    const int32_t handle = io.OPEN_(s.FileName[slot], OpenAccess::Write, OpenShare::None, OpenDisposition::Existing);
     if (handle == 0) throw RuntimeError(err::PathFileAccess);
     length = io.LOF_(handle);
     s.BlockIdx[slot].invalidate();
@@ -253,10 +249,10 @@ void SaveRun::reopen()
         s.ShownBlock[slot] = BlockRead{};
         // Read even inside a block command (LockEvents): the window must show a block of the
         // new file before the command goes on from it.
-        const bool locked = s.LockEvents;
-        s.LockEvents = false;
-        ReadNextBlock(blocks ? oldBlock : 0);
-        s.LockEvents = locked;
+        {
+            const EventsUnlock unlock;
+            ReadNextBlock(blocks ? oldBlock : 0);
+        }
         if (s.ShownBlock[slot].end <= s.ShownBlock[slot].start) {
             // The read was stopped: the window holds the first block rather than text that no
             // longer matches the file.
@@ -283,9 +279,9 @@ void SaveRun::run()
     if (s.FileName[slot].isEmpty() && newName.isEmpty()) return;
     s.UndoIndex = -1;
     f.setCommandEnabled(f.mnuUndo, false);
-    if (s.BlockState[slot] == 0) s.BlockState[slot] = 1;
-    blocks = s.BlockState[slot] == 2;
-    caret = s.isRich(slot) ? f.WinBin[slot]->SelStart() : f.WinTxt[slot]->SelStart();
+    if (s.BlockState[slot] == BlockMode::Empty) s.BlockState[slot] = BlockMode::Whole;
+    blocks = s.BlockState[slot] == BlockMode::Blocks;
+    caret = EditWindow::ofSlot(slot).selStart();
     after = s.ShownBlock[slot].end;
     oldBlock = s.CurBlock[slot];
     s.SavingFile = true;
@@ -316,17 +312,14 @@ void SaveRun::finish()
     if (s.FileMode[slot] != ModeRtf && io.hFile() == 0 && !s.FileName[slot].isEmpty()) {
         // The file was closed for the replace that failed: the slot holds it again.
         try {
-            io.OPEN_(s.FileName[slot], 2, 3, 2);
+            io.OPEN_(s.FileName[slot], OpenAccess::Write, OpenShare::None, OpenDisposition::Existing);
         } catch (const RuntimeError &e) {
-            ShowMsgBox(s.FileName[slot] + CrLf2 + errorText(e), 3, QStringLiteral("Save"));
+            ShowMsgBox(s.FileName[slot] + CrLf2 + e.text(), MsgKind::Error, QStringLiteral("Save"));
         }
         s.BlockIdx[slot].invalidate();
     }
-    if (s.isRich(slot)) {
-        f.WinBin[slot]->setSelStart(std::min(caret, f.WinBin[slot]->textLength()));
-    } else {
-        f.WinTxt[slot]->setSelStart(int(std::min<int64_t>(caret, f.WinTxt[slot]->textLength())));
-    }
+    EditWindow window = EditWindow::ofSlot(slot);
+    window.setSelStart(std::min<int64_t>(caret, window.textLength()));
     if (length < 0 && io.hFile() != 0) length = io.LOF_(io.hFile(), true);
     if (length >= 0) ShowLengthLabel(length);
     if (s.Terminating) return;
@@ -345,7 +338,7 @@ void SaveCommand()
     EditorState &s = State();
     const int slot = s.CurFile;
     if (s.FileMode[slot] == ModeBinary && s.ReadOnlyFlag[slot]) return;
-    s.AskResult = 0;
+    s.AskResult = MsgAnswer::None;
     if (s.FileName[slot].isEmpty())
         SaveAsCommand();
     else
@@ -361,42 +354,42 @@ void SaveAsCommand()
         dialog.ShowModal(&MainForm());
         const QString chosen = dialog.SaveAsFile();
         if (chosen.isEmpty()) {
-            s.AskResult = 2;
+            s.AskResult = MsgAnswer::Cancel;
             return;
         }
         SaveFile(chosen, s.AskResult);
-        if (s.AskResult != 7) return;
-        s.AskResult = 0;
+        if (s.AskResult != MsgAnswer::No) return;
+        s.AskResult = MsgAnswer::None;
     }
 }
 
-void SaveFile(const QString &newName, int &answer)
+void SaveFile(const QString &newName, MsgAnswer &answer)
 {
     SaveRun(newName, answer).run();
 }
 
-void AskSaveChanges(int slot, const QString &title, int &answer)
+void AskSaveChanges(int slot, const QString &title, MsgAnswer &answer)
 {
     EditorState &s = State();
     FEdit &f = MainForm();
-    answer = 0;
+    answer = MsgAnswer::None;
     if (!f.FlagChanged(slot)) return;
     const QString name = s.FileName[slot].isEmpty() ? QStringLiteral("Noname") : s.FileName[slot];
     answer = s.MsgResult = ShowMsgBox(QStringLiteral("File [%1]: ").arg(slot + 1) + name + CrLf2
                                           + QStringLiteral("File is changed. Do you want to save it?"),
-                                      5, title);
-    if (answer != 6) return;
-    // The save works on the current slot: this one, for the time of the save.
-    const int16_t current = s.CurFile;
-    s.CurFile = int16_t(slot);
-    if (s.FileName[slot].isEmpty()) {
-        SaveAsCommand();
-    } else {
-        SaveFile(s.FileName[slot], answer);
-        s.AskResult = answer;
+                                      MsgKind::YesNoCancel, title);
+    if (answer != MsgAnswer::Yes) return;
+    {
+        // The save works on the current slot: this one, for the time of the save.
+        const CurFileSwap swap(slot);
+        if (s.FileName[slot].isEmpty()) {
+            SaveAsCommand();
+        } else {
+            SaveFile(s.FileName[slot], answer);
+            s.AskResult = answer;
+        }
     }
-    s.CurFile = current;
-    if (f.FlagChanged(slot)) answer = 2;  // not saved: the caller keeps the text
+    if (f.FlagChanged(slot)) answer = MsgAnswer::Cancel;  // not saved: the caller keeps the text
 }
 
 bool SaveRtfFile(const QString &name)
@@ -406,7 +399,7 @@ bool SaveRtfFile(const QString &name)
         MainForm().WinBin[s.CurFile]->SaveFile(name, platform::RichTextBox::rtfRTF);
         return true;
     } catch (const RuntimeError &e) {
-        ShowMsgBox(errorText(e), 3, QStringLiteral("Save"));
+        ShowMsgBox(e.text(), MsgKind::Error, QStringLiteral("Save"));
         return false;
     }
 }
@@ -415,11 +408,11 @@ bool CancelWriting()
 {
     EditorState &s = State();
     if (!s.SavingFile) return false;
-    const int result = ShowMsgBox(QStringLiteral("Saving File:") + CrLf + s.FileName[s.CurFile]
+    const MsgAnswer result = ShowMsgBox(QStringLiteral("Saving File:") + CrLf + s.FileName[s.CurFile]
                                       + CrLf2 + QStringLiteral("Do you want to cancel File writing?")
                                       + CrLf2 + QStringLiteral("Click OK to cancel."),
-                                  4, QStringLiteral("Save"));
-    if (result != 1) {
+                                  MsgKind::OkCancel, QStringLiteral("Save"));
+    if (result != MsgAnswer::Ok) {
         // The save goes on; the Esc that asked is spent.
         s.StopRequested = false;
         return false;
@@ -445,7 +438,7 @@ bool ReplaceFileFromCopy(const QString &source)
     const QString work = savenames::workName(name);
     const QString title = QStringLiteral("Undo");
     const auto protectedFile = [&](const QString &file) {
-        ShowMsgBox(QStringLiteral("File protected. Cannot save it.") + CrLf2 + file, 3, title);
+        ShowMsgBox(QStringLiteral("File protected. Cannot save it.") + CrLf2 + file, MsgKind::Error, title);
         return false;
     };
     cKernelIO io;

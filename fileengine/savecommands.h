@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/msgbox.h"
+
 #include <QString>
 
 class FEdit;
@@ -14,13 +16,12 @@ void SaveCommand();
 // The Save as command: the file manager asks for the name, again after a No.
 void SaveAsCommand();
 // The save itself: under the slot's own name when `newName` is "" or names the slot's file,
-// otherwise a Save as. `answer` receives the answer of any question the save asks (1 OK,
-// 2 Cancel, 6 Yes, 7 No).
-void SaveFile(const QString &newName, int &answer);
+// otherwise a Save as. `answer` receives the answer of any question the save asks.
+void SaveFile(const QString &newName, platform::MsgAnswer &answer);
 // "File is changed. Do you want to save it?" before a slot's text is discarded; Yes saves.
-// `answer` is 0 when the slot is unchanged, else the answer; a Yes whose save did not complete
-// (failed or cancelled) comes back as Cancel (2), so the caller keeps the text.
-void AskSaveChanges(int slot, const QString &title, int &answer);
+// `answer` is None when the slot is unchanged, else the answer; a Yes whose save did not
+// complete (failed or cancelled) comes back as Cancel, so the caller keeps the text.
+void AskSaveChanges(int slot, const QString &title, platform::MsgAnswer &answer);
 // Writes the current slot's rich window to `name` as RTF; a failure is shown, false.
 bool SaveRtfFile(const QString &name);
 // While a save runs: asks whether to cancel it; true when the user cancels it.

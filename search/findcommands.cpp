@@ -4,20 +4,21 @@
 #include "dialogs/iobox.h"
 #include "editor/doevents.h"
 #include "editor/fedit.h"
+#include "editor/scopedvalue.h"
 #include "editor/state.h"
 #include "fileengine/blocknavigation.h"
-#include "fileengine/blockreader.h"
-#include "fileengine/filenames.h"
-#include "fileengine/kernelio.h"
+#include "fileengine/core/blockreader.h"
+#include "fileengine/core/filenames.h"
+#include "fileengine/core/kernelio.h"
 #include "fileengine/savecommands.h"
 #include "platform/core/asker.h"
 #include "platform/core/runtimeerror.h"
-#include "search/chunkscanner.h"
-#include "search/editwindow.h"
-#include "search/findpattern.h"
-#include "search/matchposition.h"
+#include "search/core/chunkscanner.h"
+#include "editor/editwindow.h"
+#include "search/core/findpattern.h"
+#include "search/core/matchposition.h"
 #include "search/replacecommands.h"
-#include "search/textfinder.h"
+#include "search/core/textfinder.h"
 
 #include <QAction>
 #include <QLabel>
@@ -25,6 +26,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -43,19 +45,16 @@ void showFoundBlock(int slot, const BlockRead &block, int32_t blockNumber)
 {
     EditorState &s = State();
     FEdit &f = MainForm();
-    s.LockEvents = true;  // cleared at the end of the search
     ShowBlockText(slot, block);
     s.CurBlock[slot] = blockNumber;
-    f.btnBack->setEnabled(blockNumber > 0);
-    f.setCommandEnabled(f.mnuBlockPrev, blockNumber > 0);
-    f.btnNext->setEnabled(!block.reachedEnd);
-    f.setCommandEnabled(f.mnuBlockNext, !block.reachedEnd);
+    f.setPrevBlockEnabled(blockNumber > 0);
+    f.setNextBlockEnabled(!block.reachedEnd);
     // No undo crosses a block change.
     f.setCommandEnabled(f.mnuUndo, false);
     s.UndoIndex = -1;
     f.setFlagChanged(slot, false);
     // The row number is not known after a jump.
-    f.setLabelCaption(f.lblRows, QStringLiteral(" ? "));
+    f.showRow(QStringLiteral(" ? "));
     UpdatePercentLabel(slot);
 }
 
@@ -90,12 +89,13 @@ private:
     EditWindow m_window;
     int64_t m_restorePoint = -1;  // the file pointer before the scan, once a scan started
     bool m_terminated = false;
+    std::optional<EventsLock> m_lock;  // from the jump to a found block
 };
 
 void FindNextRun::run()
 {
     try {
-        if (m_mode != ModeRtf && m_s.BlockState[m_slot] == 1
+        if (m_mode != ModeRtf && m_s.BlockState[m_slot] == BlockMode::Whole
             && m_window.textLength() > WholeFileLimit && !switchToBlocks()) {
             endSearch();
             return;
@@ -106,8 +106,8 @@ void FindNextRun::run()
             showLimitReached();
         } else {
             restoreFilePointer();
-            ShowMsgBox(e.description() + QStringLiteral(" (") + QString::number(e.number()) + u')',
-                       3, kTitle);
+            ShowMsgBox(e.text(),
+                       MsgKind::Error, kTitle);
         }
     }
     endSearch();
@@ -120,14 +120,14 @@ bool FindNextRun::switchToBlocks()
     const QString name = m_s.FileName[m_slot].isEmpty()
                              ? m_s.AppPath + QStringLiteral("No name.txt")
                              : m_s.FileName[m_slot];
-    int32_t answer = 0;
+    MsgAnswer answer = MsgAnswer::None;
     SaveFile(name, answer);
-    if (answer == 2 || answer == 7) return false;
+    if (answer == MsgAnswer::Cancel || answer == MsgAnswer::No) return false;
     // A save refused or failed in another way leaves no file to scan.
     const cKernelIO *io = m_s.KernelIO[m_slot].get();
     if (m_f.FlagChanged(m_slot) || m_s.FileName[m_slot].isEmpty() || !io || io->hFile() == 0)
         return false;
-    m_s.BlockState[m_slot] = 2;
+    m_s.BlockState[m_slot] = BlockMode::Blocks;
     // The save showed the file again: search the window it left.
     m_window = EditWindow::ofSlot(m_slot);
     return true;
@@ -140,7 +140,7 @@ bool FindNextRun::searchWindow()
     const qsizetype from = m_window.selStart() + m_window.selLength();
     qsizetype p = finder.indexIn(text, from);
     if (p >= 0) {
-        if (m_s.BlockState[m_slot] == 2)
+        if (m_s.BlockState[m_slot] == BlockMode::Blocks)
             record(m_s.ShownBlock[m_slot].start + MatchPosition::inBlock(text, p, m_mode));
         else
             record(p);
@@ -149,10 +149,10 @@ bool FindNextRun::searchWindow()
         completionCheck();
         return true;
     }
-    if (m_s.BlockState[m_slot] != 2) {
+    if (m_s.BlockState[m_slot] != BlockMode::Blocks) {
         p = finder.indexIn(text, 0);
         if (p < 0) {
-            ShowMsgBox(kNoOccurrence, 1, kTitle);
+            ShowMsgBox(kNoOccurrence, MsgKind::Information, kTitle);
             return true;
         }
         m_s.FindHit = true;
@@ -170,7 +170,7 @@ void FindNextRun::scanBlocks()
 {
     if (m_f.FlagChanged(m_slot)) {
         AskSaveChanges(m_slot, kTitle, m_s.AskResult);
-        if (m_s.AskResult == 2) return;
+        if (m_s.AskResult == MsgAnswer::Cancel) return;
     }
     if (!m_s.KernelIO[m_slot]) return;
     cKernelIO &io = *m_s.KernelIO[m_slot];
@@ -192,13 +192,11 @@ void FindNextRun::scanBlocks()
 
     for (;;) {
         while (!FileExists(m_s.FileName[m_slot])) {
-            m_s.MsgResult = ShowMsgBox(kIoProblem, 4, kTitle);
-            if (m_s.MsgResult != 1) return;
+            m_s.MsgResult = ShowMsgBox(kIoProblem, MsgKind::OkCancel, kTitle);
+            if (m_s.MsgResult != MsgAnswer::Ok) return;
         }
-        ShowWorkMessage(QStringLiteral(" Searching..."));
         // Sized to its caption and one character more.
-        m_f.LabMsg->resize(m_f.LabMsg->fontMetrics().horizontalAdvance(m_f.LabMsg->text() + u'X'),
-                           m_f.LabMsg->height());
+        m_f.showWorkMessage(QStringLiteral(" Searching..."), 1);
 
         // The scan asks the case rule afresh: the last dialog's choice holds.
         const FindPattern pattern(m_s.FindText, m_mode == ModeBinary ? cKernelIO::ModeBinary
@@ -226,8 +224,8 @@ void FindNextRun::scanBlocks()
             restoreFilePointer();
             // The file went away during the scan: the same check as before one.
             if (result.error && result.error->number() == platform::err::FileNotFound) {
-                m_s.MsgResult = ShowMsgBox(kIoProblem, 4, kTitle);
-                if (m_s.MsgResult == 1) continue;
+                m_s.MsgResult = ShowMsgBox(kIoProblem, MsgKind::OkCancel, kTitle);
+                if (m_s.MsgResult == MsgAnswer::Ok) continue;
                 return;
             }
             throw result.error.value_or(platform::RuntimeError(platform::err::PathFileAccess));
@@ -243,6 +241,7 @@ void FindNextRun::showMatch(const ScanResult &result, const FindPattern &pattern
     const BlockRule rule = SlotBlockRule(m_slot);
     const BlockRead block = BlockReader::readBlock(io, io.hFile(), result.block.start, rule.fileMode,
                                                    rule.cutsAtLineEnd(result.block.number));
+    m_lock.emplace();  // until the end of the search
     showFoundBlock(m_slot, block, int32_t(result.block.number));
     BlockIndex &index = m_s.BlockIdx[m_slot];
     index.validate(io.hFile(), rule);
@@ -260,7 +259,7 @@ void FindNextRun::showMatch(const ScanResult &result, const FindPattern &pattern
 void FindNextRun::notFound()
 {
     restoreFilePointer();
-    if (!m_s.FindHit) ShowMsgBox(kNoOccurrence, 1, kTitle);
+    if (!m_s.FindHit) ShowMsgBox(kNoOccurrence, MsgKind::Information, kTitle);
 }
 
 void FindNextRun::record(int64_t position)
@@ -275,7 +274,7 @@ void FindNextRun::record(int64_t position)
 void FindNextRun::completionCheck()
 {
     if (m_s.FindMarks[0] > 0 && m_s.FindMarks[0] == m_s.FindMarks[1])
-        ShowMsgBox(QStringLiteral("Search Complete."), 1, kTitle);
+        ShowMsgBox(QStringLiteral("Search Complete."), MsgKind::Information, kTitle);
 }
 
 void FindNextRun::restoreFilePointer()
@@ -289,11 +288,11 @@ void FindNextRun::restoreFilePointer()
 void FindNextRun::showLimitReached()
 {
     restoreFilePointer();
-    const QString label = m_f.Labperc->text();
+    const QString label = m_f.blockPosition();
     ShowMsgBox(QStringLiteral("LIMIT REACHED:") + QString::number(m_s.CurBlock[m_slot] + 1)
                    + QStringLiteral(" open blocks.") + kCrLf + kCrLf
                    + QStringLiteral("File searched: ") + label.mid(label.indexOf(u':') + 1),
-               1, kTitle);
+               MsgKind::Information, kTitle);
 }
 
 void FindNextRun::endSearch()
@@ -303,7 +302,7 @@ void FindNextRun::endSearch()
     HideWorkMessage();
     m_s.Searching = false;
     m_s.StopRequested = false;
-    m_s.LockEvents = false;
+    m_lock.reset();
 }
 
 void refind(int mode)
@@ -312,7 +311,7 @@ void refind(int mode)
     if (s.Searching) return;
     const int slot = s.CurFile;
     if (s.FindText.isEmpty() || EditWindow::ofSlot(slot).textLength() == 0) return;
-    if (s.BlockState[slot] == 0) s.BlockState[slot] = 1;
+    if (s.BlockState[slot] == BlockMode::Empty) s.BlockState[slot] = BlockMode::Whole;
     FindNextRun(mode).run();
 }
 

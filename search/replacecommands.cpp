@@ -9,9 +9,9 @@
 #include "platform/core/asker.h"
 #include "platform/widgets/richtextbox.h"
 #include "platform/widgets/textbox.h"
-#include "search/editwindow.h"
-#include "search/textfinder.h"
-#include "search/textreplacer.h"
+#include "editor/editwindow.h"
+#include "search/core/textfinder.h"
+#include "search/core/textreplacer.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -122,13 +122,13 @@ bool ReplaceAll(QWidget *window, const QString &searchText, const QString &newTe
             result = true;
         } else {
             w.select(p, length);
-            s.MsgResult = ShowMsgBox(QStringLiteral("Replace this occurrence?"), 5, kTitle, false);
+            s.MsgResult = ShowMsgBox(QStringLiteral("Replace this occurrence?"), MsgKind::YesNoCancel, kTitle, false);
             // The window stayed usable: the occurrence is looked for again.
             p = finder.indexIn(w.text(), start);
-            if (s.MsgResult != 6 && s.MsgResult != 7) break;
+            if (s.MsgResult != MsgAnswer::Yes && s.MsgResult != MsgAnswer::No) break;
             if (p < 0) break;
             w.select(p, length);
-            if (s.MsgResult == 6)
+            if (s.MsgResult == MsgAnswer::Yes)
                 replaceSelection(w, newText, true);
             else
                 w.setSelStart(p + length);
@@ -178,8 +178,8 @@ void ShowReplaceDialog(QWidget *window)
         return;
     const QString newText = typedPattern(p.Default);
     if (newText.isEmpty()) {
-        s.MsgResult = ShowMsgBox(QStringLiteral("Delete All Occurrences?"), 4, kTitle);
-        if (s.MsgResult == 2 || s.MsgResult == 0) return;
+        s.MsgResult = ShowMsgBox(QStringLiteral("Delete All Occurrences?"), MsgKind::OkCancel, kTitle);
+        if (s.MsgResult == MsgAnswer::Cancel || s.MsgResult == MsgAnswer::None) return;
     }
     const bool confirm = p.Verify == 1;
     w.setSelStart(0);
@@ -187,7 +187,7 @@ void ShowReplaceDialog(QWidget *window)
     s.StopRequested = false;
     p.Verify = 0;
     p.Casesv = 0;
-    ShowMsgBox(found ? QStringLiteral("Replace Complete.") : QStringLiteral("No Match Found."), 1,
+    ShowMsgBox(found ? QStringLiteral("Replace Complete.") : QStringLiteral("No Match Found."), MsgKind::Information,
                kTitle);
 }
 

@@ -6,12 +6,13 @@
 #include "dialogs/ffilefilebox.h"
 #include "editor/doevents.h"
 #include "editor/fedit.h"
+#include "editor/scopedvalue.h"
 #include "editor/state.h"
 #include "editor/syscolor.h"
 #include "editor/wordapplication.h"
 #include "fileengine/autosave.h"
 #include "fileengine/blocknavigation.h"
-#include "fileengine/kernelio.h"
+#include "fileengine/core/kernelio.h"
 #include "fileengine/opencommands.h"
 #include "fileengine/savecommands.h"
 #include "platform/core/programfolder.h"
@@ -19,11 +20,11 @@
 #include "platform/core/runtimeerror.h"
 #include "platform/widgets/richtextbox.h"
 #include "platform/widgets/textbox.h"
-#include "startup/commandline.h"
+#include "startup/core/commandline.h"
 #include "startup/core/componentregistration.h"
-#include "startup/regstore.h"
-#include "startup/settings.h"
-#include "startup/settingscolours.h"
+#include "startup/core/regstore.h"
+#include "startup/core/settings.h"
+#include "startup/core/settingscolours.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -37,8 +38,8 @@ const QString kCrLf = QStringLiteral("\r\n");
 // What the start-up handler does after reporting an error.
 enum class Resume { Closing, WordProbeDone, RetryFont, SkipFont };
 
-// Shows a message of the editor's own box (kind 1 information, 3 error).
-void showStartupMessage(const QString &text, int kind, const QString &title)
+// Shows a message of the editor's own box.
+void showStartupMessage(const QString &text, MsgKind kind, const QString &title)
 {
     State().MsgResult = ShowMsgBox(text, kind, title, true);
 }
@@ -58,23 +59,22 @@ Resume handleMainError(const platform::RuntimeError &e, const QString &drive,
                        const QString &folder, int &fontFailures)
 {
     EditorState &s = State();
-    const QString number = QString::number(e.number());
     switch (e.number()) {
     case platform::err::DeviceUnavailable:
         showStartupMessage(QStringLiteral("\"") + drive + QStringLiteral("\"") + kCrLf + kCrLf +
                                e.description() + QStringLiteral(" (68)"),
-                           1, s.AppTitle);
+                           MsgKind::Information, s.AppTitle);
         return Resume::Closing;
     case platform::err::PathNotFound:
-        showStartupMessage(folder + kCrLf + kCrLf + e.description() + QStringLiteral(" (76)"), 1,
-                           s.AppTitle);
+        showStartupMessage(folder + kCrLf + kCrLf + e.description() + QStringLiteral(" (76)"),
+                           MsgKind::Information, s.AppTitle);
         return Resume::Closing;
     case platform::err::InvalidPropertyValue:
         showStartupMessage(QStringLiteral("FontName= '") + s.Settings.FontName + QStringLiteral("'") +
                                kCrLf + QStringLiteral("FontSize= ") +
                                QString::number(s.Settings.FontSize) + kCrLf + kCrLf +
                                QStringLiteral("Unsupported Character Font."),
-                           1, QStringLiteral("Error Font Setting"));
+                           MsgKind::Information, QStringLiteral("Error Font Setting"));
         ++fontFailures;
         SetDefaultSettings(s.Settings, DefaultColourTables(GetSysColor));
         return fontFailures == 1 ? Resume::RetryFont : Resume::SkipFont;
@@ -82,14 +82,13 @@ Resume handleMainError(const platform::RuntimeError &e, const QString &drive,
         showStartupMessage(e.description() + QStringLiteral(".") + kCrLf + kCrLf +
                                QStringLiteral("If MS Word is not installed, some program's "
                                               "abilities will be disabled."),
-                           3, QString());
+                           MsgKind::Error, QString());
         s.WordUnavailable = true;
         SaveUserSetting(s.AppTitle, QStringLiteral("Installed"), QStringLiteral("MSWord"),
                         QStringLiteral("0"));
         return Resume::WordProbeDone;
     default:
-        showStartupMessage(e.description() + QStringLiteral(" (") + number + QStringLiteral(")"),
-                           3, s.AppTitle);
+        showStartupMessage(e.text(), MsgKind::Error, s.AppTitle);
         return Resume::Closing;
     }
 }
@@ -136,9 +135,7 @@ void prepareProgram()
     s.LogFileName = platform::programBaseName().toUpper() + QStringLiteral(".log");
     for (auto &k : s.KernelIO) k = std::make_unique<cKernelIO>();
     if (const auto failure = LoadSettings(s.Settings, DefaultColourTables(GetSysColor)))
-        showStartupMessage(failure->description() + QStringLiteral(" (") +
-                               QString::number(failure->number()) + QStringLiteral(")"),
-                           3, s.AppTitle);
+        showStartupMessage(failure->text(), MsgKind::Error, s.AppTitle);
     s.PictureClipFormat = 8;
 }
 
@@ -341,7 +338,7 @@ void closingSteps(StartupContext &c)
 {
     EditorState &s = State();
     FEdit &f = loadForm(c);
-    s.LockEvents = true;
+    const EventsLock lock;
     try {
         f.CkeckFontDim();
         f.CheckLenText();
@@ -355,7 +352,6 @@ void closingSteps(StartupContext &c)
         // The window is usable without these finishing touches.
     }
     while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
-    s.LockEvents = false;
     // The editing windows accept dropped files once the drop handling is installed here.
 }
 
@@ -371,7 +367,6 @@ void SetModeFromExtension(const QString &name)
 
 std::unique_ptr<FEdit> Main(const QStringList &arguments)
 {
-    EditorState &s = State();
     StartupContext c;
     setFocusEditorHandler(focusEditor);
     const auto closing = [&c](const platform::RuntimeError &e) {
@@ -397,17 +392,17 @@ std::unique_ptr<FEdit> Main(const QStringList &arguments)
         if (!CheckManifest(platform::programFolder() + platform::programBaseName()) && !RegisterComponents())
             return nullptr;
         readCommandLine(c, arguments);
-        s.LockEvents = true;
-        setFonts(c);
-        applySystemColours();
-        s.LockEvents = false;
+        {
+            const EventsLock lock;
+            setFonts(c);
+            applySystemColours();
+        }
         c.form->CorrectWindSize();
         DoEvents();
         c.form->show();
         QApplication::setOverrideCursor(Qt::WaitCursor);
         if (c.commandGiven) handleName(c);
     } catch (const platform::RuntimeError &e) {
-        s.LockEvents = false;
         closing(e);
     }
     closingSteps(c);

@@ -6,7 +6,7 @@ namespace {
 
 class DefaultAsker : public Asker {
 public:
-    Answer ask(const Question &q) override { return Answer{1, q.defaultText, {}}; }
+    Answer ask(const Question &q) override { return Answer{MsgAnswer::Ok, q.defaultText, {}}; }
 };
 
 DefaultAsker g_default;
@@ -22,13 +22,13 @@ void setAsker(Asker *a) { g_asker = a; }
 Answer ScriptedAsker::ask(const Question &question)
 {
     m_questions.push_back(question);
-    if (m_answers.empty()) return Answer{1, question.defaultText, {}};
+    if (m_answers.empty()) return Answer{MsgAnswer::Ok, question.defaultText, {}};
     Answer a = std::move(m_answers.front());
     m_answers.pop_front();
     return a;
 }
 
-int systemMessageBox(const QString &text, const QString &title, int flags)
+MsgAnswer systemMessageBox(const QString &text, const QString &title, int flags)
 {
     Question q;
     q.type = Question::Type::SystemMessageBox;

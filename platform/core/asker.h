@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/msgbox.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -14,15 +16,15 @@ namespace platform {
 // a dialog and a test answers from a script.
 struct Question {
     enum class Type {
-        MessageBox,        // the editor's own message box: kind 1..7
+        MessageBox,        // the editor's own message box: kind a MsgKind value
         InputBox,          // a prompt with a text field: answer.text
-        SystemMessageBox,  // the system's message box: kind = buttons + icon flags
+        SystemMessageBox,  // the system's message box: kind = sysmsg buttons + icon flags
         OpenFileName,      // a file to open: answer.text, "" when cancelled
         SaveFileName,      // a file to save as: answer.text
         FolderName,        // a folder: answer.text
         Font,              // a font: answer.value
         Color,             // a colour: answer.value
-        Print,             // a print dialog: answer.button 1 OK, 2 Cancel
+        Print,             // a print dialog: answer.button OK or Cancel
     };
     Type type = Type::MessageBox;
     QString text;         // the message or prompt
@@ -30,10 +32,12 @@ struct Question {
     int kind = 0;         // message box kind or system flags
     QString defaultText;  // input default, initial file name or folder
     QVariantMap extra;    // filters, default extension, initial value ...
+
+    MsgKind msgKind() const { return static_cast<MsgKind>(kind); }
 };
 
 struct Answer {
-    int button = 1;      // 1 OK, 2 Cancel, 6 Yes, 7 No (the classic values)
+    MsgAnswer button = MsgAnswer::Ok;
     QString text;
     QVariant value;
 };
@@ -56,8 +60,8 @@ public:
     Answer ask(const Question &question) override;
 
     void push(Answer answer) { m_answers.push_back(std::move(answer)); }
-    void pushButton(int button) { push(Answer{button, {}, {}}); }
-    void pushText(const QString &text, int button = 1) { push(Answer{button, text, {}}); }
+    void pushButton(MsgAnswer button) { push(Answer{button, {}, {}}); }
+    void pushText(const QString &text, MsgAnswer button = MsgAnswer::Ok) { push(Answer{button, text, {}}); }
 
     const std::vector<Question> &questions() const { return m_questions; }
     void clear() { m_questions.clear(); m_answers.clear(); }
@@ -75,7 +79,7 @@ public:
 };
 
 // The system's message box (icon and buttons in the classic flag values); returns the button.
-int systemMessageBox(const QString &text, const QString &title, int flags);
+MsgAnswer systemMessageBox(const QString &text, const QString &title, int flags);
 
 // The plain system beep. Counted, so tests can check an expected refusal happened.
 void beep();

@@ -10,6 +10,13 @@ RuntimeError::RuntimeError(int32_t number, QString description)
 
 RuntimeError::RuntimeError(int32_t number) : RuntimeError(number, standardDescription(number)) {}
 
+QString RuntimeError::text() const
+{
+    qsizetype end = m_description.size();
+    while (end > 0 && m_description[end - 1].isSpace()) --end;
+    return m_description.left(end) + QStringLiteral(" (") + QString::number(m_number) + u')';
+}
+
 QString RuntimeError::standardDescription(int32_t number)
 {
     switch (number) {

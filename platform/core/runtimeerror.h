@@ -41,6 +41,9 @@ public:
 
     int32_t number() const noexcept { return m_number; }
     const QString &description() const noexcept { return m_description; }
+    // How a command shows the error: the description without trailing line ends or blanks,
+    // then " (number)".
+    QString text() const;
     const char *what() const noexcept override { return m_what.constData(); }
 
     // The short description of an error number ("File not found", ...); empty when unknown.

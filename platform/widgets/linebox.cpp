@@ -3,6 +3,7 @@
 
 #include "platform/core/runtimeerror.h"
 #include "platform/widgets/keycodes.h"
+#include "platform/widgets/classicevents.h"
 
 #include <QKeyEvent>
 
@@ -74,22 +75,22 @@ void LineBox::setMaxLength(int maxLength)
 
 QColor LineBox::ForeColor() const
 {
-    return palette().color(QPalette::Text);
+    return classic::foreColor(*this);
 }
 
 void LineBox::setForeColor(const QColor &color)
 {
-    setPaletteColor(*this, QPalette::Text, color);
+    classic::setForeColor(*this, color);
 }
 
 QColor LineBox::BackColor() const
 {
-    return palette().color(QPalette::Base);
+    return classic::backColor(*this);
 }
 
 void LineBox::setBackColor(const QColor &color)
 {
-    setPaletteColor(*this, QPalette::Base, color);
+    classic::setBackColor(*this, color);
 }
 
 bool LineBox::event(QEvent *event)
@@ -161,48 +162,36 @@ void LineBox::keyPressDefault(QKeyEvent *event, int keyAscii)
 
 void LineBox::keyReleaseEvent(QKeyEvent *event)
 {
-    event->accept();
-    if (event->isAutoRepeat())
-        return;
-    const keys::KeyStroke stroke = keys::translate(*event);
-    if (stroke.keyCode != 0) {
-        int keyCode = stroke.keyCode;
-        Q_EMIT KeyUp(keyCode, stroke.shift);
+    if (const auto stroke = classic::releasedKey(*event)) {
+        int keyCode = stroke->keyCode;
+        Q_EMIT KeyUp(keyCode, stroke->shift);
     }
 }
 
-// The focus counts as the form's: a popup or a switch to another window and back keeps it, so
-// those raise neither LostFocus nor GotFocus; the first focus after the window is shown does.
 void LineBox::focusInEvent(QFocusEvent *event)
 {
     QLineEdit::focusInEvent(event);
-    if (event->reason() != Qt::PopupFocusReason && !m_hasFocus) {
-        m_hasFocus = true;
-        Q_EMIT GotFocus();
-    }
+    if (m_focus.gained(*event)) Q_EMIT GotFocus();
 }
 
 void LineBox::focusOutEvent(QFocusEvent *event)
 {
     QLineEdit::focusOutEvent(event);
-    if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason && m_hasFocus) {
-        m_hasFocus = false;
-        Q_EMIT LostFocus();
-    }
+    if (m_focus.lost(*event)) Q_EMIT LostFocus();
 }
 
 void LineBox::mousePressEvent(QMouseEvent *event)
 {
     QLineEdit::mousePressEvent(event);
-    Q_EMIT MouseDown(keys::mouseButton(event->button()), keys::shiftState(event->modifiers()),
-                     event->position().x(), event->position().y());
+    const classic::MouseArgs m = classic::mouseArgs(*event);
+    Q_EMIT MouseDown(m.button, m.shift, m.x, m.y);
 }
 
 void LineBox::mouseReleaseEvent(QMouseEvent *event)
 {
     QLineEdit::mouseReleaseEvent(event);
-    Q_EMIT MouseUp(keys::mouseButton(event->button()), keys::shiftState(event->modifiers()),
-                   event->position().x(), event->position().y());
+    const classic::MouseArgs m = classic::mouseArgs(*event);
+    Q_EMIT MouseUp(m.button, m.shift, m.x, m.y);
     if (event->button() == Qt::LeftButton)
         Q_EMIT Click();
 }

@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 #include <QString>
+#include "platform/widgets/classicevents.h"
 
 namespace platform {
 
@@ -61,7 +62,7 @@ private:
     void keyPressDefault(QKeyEvent *event, int keyAscii);
     void keyDownDefault(QKeyEvent *event, int keyCode, int shift);
 
-    bool m_hasFocus = false;
+    classic::FormFocus m_focus;
 };
 
 }  // namespace platform

@@ -10,6 +10,7 @@
 #include "platform/widgets/richtextchars.h"
 #include "platform/widgets/richtextfile.h"
 #include "platform/widgets/richtextformat.h"
+#include "platform/widgets/classicevents.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QImage>
@@ -449,22 +450,22 @@ void RichTextBox::setSelAlignment(int alignment)
 
 QColor RichTextBox::BackColor() const
 {
-    return palette().color(QPalette::Base);
+    return classic::backColor(*this);
 }
 
 void RichTextBox::setBackColor(const QColor &color)
 {
-    setPaletteColor(*this, QPalette::Base, color);
+    classic::setBackColor(*this, color);
 }
 
 QColor RichTextBox::ForeColor() const
 {
-    return palette().color(QPalette::Text);
+    return classic::foreColor(*this);
 }
 
 void RichTextBox::setForeColor(const QColor &color)
 {
-    setPaletteColor(*this, QPalette::Text, color);
+    classic::setForeColor(*this, color);
 }
 
 void RichTextBox::setLocked(bool on)
@@ -735,13 +736,9 @@ void RichTextBox::inputMethodEvent(QInputMethodEvent *event)
 
 void RichTextBox::keyReleaseEvent(QKeyEvent *event)
 {
-    event->accept();
-    if (event->isAutoRepeat())
-        return;
-    const keys::KeyStroke stroke = keys::translate(*event);
-    if (stroke.keyCode != 0) {
-        int keyCode = stroke.keyCode;
-        Q_EMIT KeyUp(keyCode, stroke.shift);
+    if (const auto stroke = classic::releasedKey(*event)) {
+        int keyCode = stroke->keyCode;
+        Q_EMIT KeyUp(keyCode, stroke->shift);
     }
 }
 
@@ -790,15 +787,15 @@ bool RichTextBox::roomFor(int64_t added) const
 void RichTextBox::mousePressEvent(QMouseEvent *event)
 {
     QTextEdit::mousePressEvent(event);
-    Q_EMIT MouseDown(keys::mouseButton(event->button()), keys::shiftState(event->modifiers()),
-                     event->position().x(), event->position().y());
+    const classic::MouseArgs m = classic::mouseArgs(*event);
+    Q_EMIT MouseDown(m.button, m.shift, m.x, m.y);
 }
 
 void RichTextBox::mouseReleaseEvent(QMouseEvent *event)
 {
     QTextEdit::mouseReleaseEvent(event);
-    Q_EMIT MouseUp(keys::mouseButton(event->button()), keys::shiftState(event->modifiers()),
-                   event->position().x(), event->position().y());
+    const classic::MouseArgs m = classic::mouseArgs(*event);
+    Q_EMIT MouseUp(m.button, m.shift, m.x, m.y);
 }
 
 }  // namespace platform

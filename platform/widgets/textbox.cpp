@@ -6,6 +6,7 @@
 #include "platform/core/runtimeerror.h"
 #include "platform/widgets/keycodes.h"
 #include "platform/widgets/textboxcontent.h"
+#include "platform/widgets/classicevents.h"
 
 #include <QClipboard>
 #include <QDragLeaveEvent>
@@ -280,22 +281,22 @@ void TextBox::setLocked(bool locked)
 
 QColor TextBox::ForeColor() const
 {
-    return palette().color(QPalette::Text);
+    return classic::foreColor(*this);
 }
 
 void TextBox::setForeColor(const QColor &color)
 {
-    setPaletteColor(*this, QPalette::Text, color);
+    classic::setForeColor(*this, color);
 }
 
 QColor TextBox::BackColor() const
 {
-    return palette().color(QPalette::Base);
+    return classic::backColor(*this);
 }
 
 void TextBox::setBackColor(const QColor &color)
 {
-    setPaletteColor(*this, QPalette::Base, color);
+    classic::setBackColor(*this, color);
 }
 
 void TextBox::setTabWidth(int characters)
@@ -431,13 +432,9 @@ void TextBox::keyPressDefault(int keyAscii)
 
 void TextBox::keyReleaseEvent(QKeyEvent *event)
 {
-    event->accept();
-    if (event->isAutoRepeat())
-        return;
-    const keys::KeyStroke stroke = keys::translate(*event);
-    if (stroke.keyCode != 0) {
-        int keyCode = stroke.keyCode;
-        Q_EMIT KeyUp(keyCode, stroke.shift);
+    if (const auto stroke = classic::releasedKey(*event)) {
+        int keyCode = stroke->keyCode;
+        Q_EMIT KeyUp(keyCode, stroke->shift);
     }
 }
 
@@ -457,38 +454,30 @@ void TextBox::inputMethodEvent(QInputMethodEvent *event)
 
 // --- Focus and mouse ------------------------------------------------------------------------------
 
-// The focus counts as the form's: a popup or a switch to another window and back keeps it, so
-// those raise neither LostFocus nor GotFocus; the first focus after the window is shown does.
 void TextBox::focusInEvent(QFocusEvent *event)
 {
     QPlainTextEdit::focusInEvent(event);
-    if (event->reason() != Qt::PopupFocusReason && !m_hasFocus) {
-        m_hasFocus = true;
-        Q_EMIT GotFocus();
-    }
+    if (m_focus.gained(*event)) Q_EMIT GotFocus();
 }
 
 void TextBox::focusOutEvent(QFocusEvent *event)
 {
     QPlainTextEdit::focusOutEvent(event);
-    if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason && m_hasFocus) {
-        m_hasFocus = false;
-        Q_EMIT LostFocus();
-    }
+    if (m_focus.lost(*event)) Q_EMIT LostFocus();
 }
 
 void TextBox::mousePressEvent(QMouseEvent *event)
 {
     batched([&] { QPlainTextEdit::mousePressEvent(event); });
-    Q_EMIT MouseDown(keys::mouseButton(event->button()), keys::shiftState(event->modifiers()),
-                     event->position().x(), event->position().y());
+    const classic::MouseArgs m = classic::mouseArgs(*event);
+    Q_EMIT MouseDown(m.button, m.shift, m.x, m.y);
 }
 
 void TextBox::mouseReleaseEvent(QMouseEvent *event)
 {
     batched([&] { QPlainTextEdit::mouseReleaseEvent(event); });
-    Q_EMIT MouseUp(keys::mouseButton(event->button()), keys::shiftState(event->modifiers()),
-                   event->position().x(), event->position().y());
+    const classic::MouseArgs m = classic::mouseArgs(*event);
+    Q_EMIT MouseUp(m.button, m.shift, m.x, m.y);
     if (event->button() == Qt::LeftButton)
         Q_EMIT Click();
 }

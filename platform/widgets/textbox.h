@@ -2,6 +2,7 @@
 
 #include <QPlainTextEdit>
 #include <QString>
+#include "platform/widgets/classicevents.h"
 
 class QPainter;
 class QTextBlock;
@@ -156,7 +157,7 @@ private:
     bool m_settingCursor = false;
     int m_batch = 0;
     bool m_pendingChange = false;
-    bool m_hasFocus = false;
+    classic::FormFocus m_focus;
 };
 
 }  // namespace platform

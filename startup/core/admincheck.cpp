@@ -1,8 +1,9 @@
 #include "startup/core/admincheck.h"
 
 #include "platform/core/asker.h"
+#include "platform/core/msgbox.h"
 #include "platform/core/registry.h"
-#include "startup/apptitle.h"
+#include "startup/core/apptitle.h"
 
 #include <QRegularExpression>
 
@@ -10,9 +11,6 @@
 
 namespace {
 
-// The system message box's icons.
-constexpr int kCritical = 16;
-constexpr int kInformation = 64;
 // GetWindowsVersion's version code for every later system.
 constexpr int32_t kLaterVersionCode = 17;
 
@@ -24,7 +22,7 @@ bool CheckAdmin(const QString &name)
     if (!admin)
         platform::systemMessageBox(QStringLiteral("Cannot register server component '") + name +
                                        QStringLiteral("'\r\rYou need 'Administrator' privileges to do it."),
-                                   applicationTitle(), kCritical);
+                                   applicationTitle(), platform::sysmsg::IconStop);
     return admin;
 }
 
@@ -55,6 +53,6 @@ bool GetWindowsVersion(int32_t &major, int32_t &minor, int32_t &unused, int32_t 
     versionCode = kLaterVersionCode;
     if (!quiet)
         platform::systemMessageBox(QString::fromLocal8Bit(names.sysname) + u' ' + release,
-                                   QStringLiteral("Windows Version"), kInformation);
+                                   QStringLiteral("Windows Version"), platform::sysmsg::IconInformation);
     return true;
 }

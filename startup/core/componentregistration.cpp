@@ -1,22 +1,19 @@
 #include "startup/core/componentregistration.h"
 
-#include "buttoncontrol/brinkelids.h"
 #include "platform/core/asker.h"
+#include "platform/core/msgbox.h"
 #include "platform/core/componentloader.h"
 #include "platform/core/programfolder.h"
 #include "platform/core/runtimeerror.h"
-#include "startup/apptitle.h"
-#include "startup/commandline.h"
+#include "startup/core/apptitle.h"
+#include "startup/core/commandline.h"
 #include "startup/core/admincheck.h"
-#include "startup/regstore.h"
+#include "startup/core/regstore.h"
 
 #include <exception>
 #include <functional>
 
 namespace {
-
-constexpr int kCritical = 16;
-constexpr int kInformation = 64;
 
 const QString kInstalled = QStringLiteral("Installed");
 
@@ -38,25 +35,25 @@ bool registerComponent(const QString &name, bool quiet, const std::function<int3
             platform::systemMessageBox(
                 cannotRegister(name, QStringLiteral("The server was unable to complete the registration of all "
                                                     "the type libraries used by its classes.")),
-                app, kCritical);
+                app, platform::sysmsg::IconStop);
             return false;
         }
         if (result == platform::hresult::SelfRegClass) {
             platform::systemMessageBox(
                 cannotRegister(name, QStringLiteral("The server was unable to complete the registration of all "
                                                     "the object classes.")),
-                app, kCritical);
+                app, platform::sysmsg::IconStop);
             return false;
         }
         // Any other failure is accepted unrecorded, so the next start tries again.
         if (result == platform::hresult::Ok) MarkComponentInstalled(app, name);
         if (!quiet)
-            platform::systemMessageBox(name + QStringLiteral("  registered in your system."), app, kInformation);
+            platform::systemMessageBox(name + QStringLiteral("  registered in your system."), app, platform::sysmsg::IconInformation);
         return true;
     } catch (const platform::RuntimeError &e) {
-        platform::systemMessageBox(cannotRegister(name, e.description()), app, kCritical);
+        platform::systemMessageBox(cannotRegister(name, e.description()), app, platform::sysmsg::IconStop);
     } catch (const std::exception &e) {
-        platform::systemMessageBox(cannotRegister(name, QString::fromLocal8Bit(e.what())), app, kCritical);
+        platform::systemMessageBox(cannotRegister(name, QString::fromLocal8Bit(e.what())), app, platform::sysmsg::IconStop);
     }
     return false;
 }
@@ -76,7 +73,9 @@ QString richTextControlFile()
 
 QString buttonControlFile()
 {
-    return QString::fromLatin1(brinkey::LibraryFileName);
+    // The button library's file (brinkey::LibraryFileName); the library itself is a program of
+    // its own and never included here.
+    return QStringLiteral("libBrinkey.so");
 }
 
 QString scriptingRuntimeFile()

@@ -14,6 +14,9 @@
 
 #include <functional>
 
+using MsgKind = platform::MsgKind;
+using MsgAnswer = platform::MsgAnswer;
+
 namespace {
 
 using platform::Answer;
@@ -82,20 +85,20 @@ private Q_SLOTS:
 
 void BasInputBoxTest::messageAnswers_data()
 {
-    QTest::addColumn<int>("kind");
-    QTest::addColumn<int>("button");
+    QTest::addColumn<MsgKind>("kind");
+    QTest::addColumn<MsgAnswer>("button");
     QTest::addColumn<QString>("tagged");
-    QTest::newRow("OK") << 1 << 1 << "1,OK";
-    QTest::newRow("Cancel") << 4 << 2 << "2,Cancel";
-    QTest::newRow("Yes") << 5 << 6 << "6,Yes";
-    QTest::newRow("No") << 5 << 7 << "7,No";
-    QTest::newRow("title bar") << 5 << 2 << "2,Cancel";
+    QTest::newRow("OK") << MsgKind::Information << MsgAnswer::Ok << "1,OK";
+    QTest::newRow("Cancel") << MsgKind::OkCancel << MsgAnswer::Cancel << "2,Cancel";
+    QTest::newRow("Yes") << MsgKind::YesNoCancel << MsgAnswer::Yes << "6,Yes";
+    QTest::newRow("No") << MsgKind::YesNoCancel << MsgAnswer::No << "7,No";
+    QTest::newRow("title bar") << MsgKind::YesNoCancel << MsgAnswer::Cancel << "2,Cancel";
 }
 
 void BasInputBoxTest::messageAnswers()
 {
-    QFETCH(int, kind);
-    QFETCH(int, button);
+    QFETCH(MsgKind, kind);
+    QFETCH(MsgAnswer, button);
     QFETCH(QString, tagged);
     platform::ScopedScriptedAsker script;
     script.pushButton(button);
@@ -105,51 +108,51 @@ void BasInputBoxTest::messageAnswers()
 
 void BasInputBoxTest::messageQuestionAndBeep_data()
 {
-    QTest::addColumn<int>("kind");
+    QTest::addColumn<MsgKind>("kind");
     QTest::addColumn<int>("beeps");
-    QTest::newRow("1") << 1 << 1;
-    QTest::newRow("2") << 2 << 1;
-    QTest::newRow("3") << 3 << 1;
-    QTest::newRow("4") << 4 << 1;
-    QTest::newRow("5") << 5 << 1;
-    QTest::newRow("6 list: silent") << 6 << 0;
-    QTest::newRow("7") << 7 << 1;
+    QTest::newRow("1") << MsgKind::Information << 1;
+    QTest::newRow("2") << MsgKind::Warning << 1;
+    QTest::newRow("3") << MsgKind::Error << 1;
+    QTest::newRow("4") << MsgKind::OkCancel << 1;
+    QTest::newRow("5") << MsgKind::YesNoCancel << 1;
+    QTest::newRow("6 list: silent") << MsgKind::List << 0;
+    QTest::newRow("7") << MsgKind::SmallInformation << 1;
 }
 
 void BasInputBoxTest::messageQuestionAndBeep()
 {
-    QFETCH(int, kind);
+    QFETCH(MsgKind, kind);
     QFETCH(int, beeps);
     platform::ScopedScriptedAsker script;
     const int before = platform::beepCount();
-    ShowMsgBox(QStringLiteral("File [1]: a.txt\r\n\r\nSaved."), kind, QStringLiteral("Save"), kind != 4);
+    ShowMsgBox(QStringLiteral("File [1]: a.txt\r\n\r\nSaved."), kind, QStringLiteral("Save"), kind != MsgKind::OkCancel);
     QCOMPARE(platform::beepCount() - before, beeps);
     QCOMPARE(script.questions().size(), size_t(1));
     const Question &q = script.questions().front();
     QCOMPARE(q.type, Question::Type::MessageBox);
     QCOMPARE(q.text, QStringLiteral("File [1]: a.txt\r\n\r\nSaved."));
     QCOMPARE(q.title, QStringLiteral("Save"));
-    QCOMPARE(q.kind, kind);
-    QCOMPARE(q.extra.value(QStringLiteral("modal")).toBool(), kind != 4);
+    QCOMPARE(q.msgKind(), kind);
+    QCOMPARE(q.extra.value(QStringLiteral("modal")).toBool(), kind != MsgKind::OkCancel);
     QCOMPARE(Iobox::props().BoxType, int(IoboxProps::MessageBox));
-    QCOMPARE(Iobox::props().MsgType, kind);
+    QCOMPARE(Iobox::props().MsgType, platform::toInt(kind));
 }
 
 void BasInputBoxTest::aBoxWithoutAnswerKeepsThePreviousOne()
 {
     platform::ScopedScriptedAsker script;
-    script.pushButton(0);
-    QCOMPARE(ShowMsgBox(QStringLiteral("x"), 1, QString(), true), 0);
-    script.pushButton(7);
-    QCOMPARE(ShowMsgBox(QStringLiteral("x"), 5, QString(), true), 7);
-    script.pushButton(0);
-    QCOMPARE(ShowMsgBox(QStringLiteral("x"), 5, QString(), true), 7);
+    script.pushButton(MsgAnswer::None);
+    QCOMPARE(ShowMsgBox(QStringLiteral("x"), MsgKind::Information, QString(), true), MsgAnswer::None);
+    script.pushButton(MsgAnswer::No);
+    QCOMPARE(ShowMsgBox(QStringLiteral("x"), MsgKind::YesNoCancel, QString(), true), MsgAnswer::No);
+    script.pushButton(MsgAnswer::None);
+    QCOMPARE(ShowMsgBox(QStringLiteral("x"), MsgKind::YesNoCancel, QString(), true), MsgAnswer::No);
 }
 
 void BasInputBoxTest::emptyTitleShowsTheApplicationTitle()
 {
     platform::ScopedScriptedAsker script;
-    ShowMsgBox(QStringLiteral("x"), 1, QString(), true);
+    ShowMsgBox(QStringLiteral("x"), MsgKind::Information, QString(), true);
     ShowInputBox(QStringLiteral("p"), QString(), QString());
     QCOMPARE(script.questions().at(0).title, QStringLiteral("Korvan6"));
     QCOMPARE(script.questions().at(1).title, QStringLiteral("Korvan6"));
@@ -159,7 +162,7 @@ void BasInputBoxTest::inputCancelGivesFalseAndEmptyDefault()
 {
     platform::ScopedScriptedAsker script;
     Iobox::props().Verify = 1;
-    script.pushText(QStringLiteral("typed"), 2);
+    script.pushText(QStringLiteral("typed"), MsgAnswer::Cancel);
     QVERIFY(!ShowInputBox(QStringLiteral("STRING TO FIND:"), QStringLiteral("Find"), QStringLiteral("abc")));
     QCOMPARE(Iobox::props().Default, QString());
     QCOMPARE(Iobox::props().Verify, 0);
@@ -174,7 +177,7 @@ void BasInputBoxTest::inputCancelGivesFalseAndEmptyDefault()
 void BasInputBoxTest::inputOkWithEmptyField()
 {
     platform::ScopedScriptedAsker script;
-    script.pushText(QString(), 1);
+    script.pushText(QString(), MsgAnswer::Ok);
     QVERIFY(ShowInputBox(QStringLiteral("p"), QStringLiteral("t"), QStringLiteral("proposal")));
     QCOMPARE(Iobox::props().Default, QString());
     // Nothing scripted: the box is answered with what it proposes.
@@ -207,7 +210,7 @@ void BasInputBoxTest::checkBoxAnswers()
     IoboxProps &p = Iobox::props();
     p.Verify = 1;
     p.Casesv = 1;
-    script.push(Answer{1, QStringLiteral("x"), QVariantMap{{QStringLiteral("Verify"), 0}}});
+    script.push(Answer{platform::MsgAnswer::Ok, QStringLiteral("x"), QVariantMap{{QStringLiteral("Verify"), 0}}});
     QVERIFY(ShowInputBox(QStringLiteral("p"), QStringLiteral("Replace"), QString()));
     QCOMPARE(p.Verify, 0);
     QCOMPARE(p.Casesv, 1);
@@ -230,7 +233,7 @@ void BasInputBoxTest::focusGoesBackToTheEditor()
     platform::ScopedScriptedAsker script;
     int focused = 0;
     setFocusEditorHandler([&focused] { ++focused; });
-    ShowMsgBox(QStringLiteral("x"), 1, QString(), true);
+    ShowMsgBox(QStringLiteral("x"), MsgKind::Information, QString(), true);
     ShowInputBox(QStringLiteral("p"), QString(), QString());
     FocusEditor();
     setFocusEditorHandler(nullptr);
@@ -247,7 +250,7 @@ void BasInputBoxTest::decodifyReportsItsFailure()
     QCOMPARE(script.questions().size(), size_t(1));
     const Question &q = script.questions().front();
     QCOMPARE(q.type, Question::Type::MessageBox);
-    QCOMPARE(q.kind, 3);
+    QCOMPARE(q.msgKind(), MsgKind::Error);
     QCOMPARE(q.title, QStringLiteral("Replace"));
     QCOMPARE(q.text, QStringLiteral("Invalid procedure call or argument (5)"));
 }
@@ -276,19 +279,25 @@ void BasInputBoxTest::centring()
 
 void BasInputBoxTest::systemMessageBoxFlags()
 {
+    namespace sysmsg = platform::sysmsg;
     const std::pair<int, int> buttons[] = {
-        {0, QMessageBox::Ok},
-        {1, QMessageBox::Ok | QMessageBox::Cancel},
-        {3, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel},
-        {4 + 32, QMessageBox::Yes | QMessageBox::No},
+        {sysmsg::Ok, QMessageBox::Ok},
+        {sysmsg::OkCancel, QMessageBox::Ok | QMessageBox::Cancel},
+        {sysmsg::YesNoCancel, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel},
+        {sysmsg::YesNo + sysmsg::IconQuestion, QMessageBox::Yes | QMessageBox::No},
     };
     for (const auto &[flags, expected] : buttons) QCOMPARE(DialogAsker::standardButtons(flags), expected);
     const std::pair<int, int> icons[] = {
-        {16, QMessageBox::Critical}, {32 + 3, QMessageBox::Question},
-        {48, QMessageBox::Warning},  {64 + 1, QMessageBox::Information}, {0, QMessageBox::NoIcon}};
+        {sysmsg::IconStop, QMessageBox::Critical},
+        {sysmsg::IconQuestion + sysmsg::YesNoCancel, QMessageBox::Question},
+        {sysmsg::IconExclamation, QMessageBox::Warning},
+        {sysmsg::IconInformation + sysmsg::OkCancel, QMessageBox::Information},
+        {sysmsg::Ok, QMessageBox::NoIcon}};
     for (const auto &[flags, expected] : icons) QCOMPARE(DialogAsker::standardIcon(flags), expected);
-    const std::pair<int, int> answers[] = {
-        {QMessageBox::Ok, 1}, {QMessageBox::Cancel, 2}, {QMessageBox::Yes, 6}, {QMessageBox::No, 7}};
+    const std::pair<int, MsgAnswer> answers[] = {{QMessageBox::Ok, MsgAnswer::Ok},
+                                                 {QMessageBox::Cancel, MsgAnswer::Cancel},
+                                                 {QMessageBox::Yes, MsgAnswer::Yes},
+                                                 {QMessageBox::No, MsgAnswer::No}};
     for (const auto &[button, expected] : answers) QCOMPARE(DialogAsker::systemAnswer(button), expected);
 }
 
@@ -303,13 +312,13 @@ void BasInputBoxTest::realBoxAnswersThroughTheProgramsAsker()
             QCOMPARE(bool(box->windowFlags() & Qt::WindowStaysOnTopHint), !modal);
             box->mOK2->click();
         });
-        QCOMPARE(ShowMsgBox(QStringLiteral("Replace?"), 5, QStringLiteral("Replace"), modal), 7);
+        QCOMPARE(ShowMsgBox(QStringLiteral("Replace?"), MsgKind::YesNoCancel, QStringLiteral("Replace"), modal), MsgAnswer::No);
         QCOMPARE(no.shown, 1);
     }
     WhenShown close([](Iobox *box) { box->close(); });
-    QCOMPARE(ShowMsgBox(QStringLiteral("Sure?"), 5, QString(), true), 2);
+    QCOMPARE(ShowMsgBox(QStringLiteral("Sure?"), MsgKind::YesNoCancel, QString(), true), MsgAnswer::Cancel);
     WhenShown escape([](Iobox *box) { QTest::keyClick(box, Qt::Key_Escape); });
-    QCOMPARE(ShowMsgBox(QStringLiteral("Found files"), 6, QString(), true), 1);
+    QCOMPARE(ShowMsgBox(QStringLiteral("Found files"), MsgKind::List, QString(), true), MsgAnswer::Ok);
 }
 
 void BasInputBoxTest::realInputBoxThroughTheProgramsAsker()
@@ -345,7 +354,7 @@ void BasInputBoxTest::confirmationBoxRemembersWhereItWasLeft()
         box->move(box->pos() + QPoint(30, 20));
         box->mOK1->click();
     });
-    QCOMPARE(ShowMsgBox(QStringLiteral("Replace?"), 5, QStringLiteral("Replace"), false), 6);
+    QCOMPARE(ShowMsgBox(QStringLiteral("Replace?"), MsgKind::YesNoCancel, QStringLiteral("Replace"), false), MsgAnswer::Yes);
     QCOMPARE(shownAt, QPoint(twipsToPixelsX(1500), 0));
     QCOMPARE(p.pLeft, pixelsToTwipsX(shownAt.x() + 30));
     QCOMPARE(p.pTop, pixelsToTwipsY(20));
@@ -359,3 +368,4 @@ int main(int argc, char **argv)
 }
 
 #include "basinputbox_test.moc"
+

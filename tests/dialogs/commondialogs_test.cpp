@@ -68,7 +68,7 @@ TEST_F(CommonDialogsTest, SaveWithTheCurrentSlotsPattern)
 TEST_F(CommonDialogsTest, CancelGivesFalse)
 {
     for (const bool forSave : {false, true}) {
-        asker.push(Answer{2, {}, {}});
+        asker.push(Answer{platform::MsgAnswer::Cancel, {}, {}});
         QStringList names{QStringLiteral("before")};
         EXPECT_FALSE(ChooseFileName(QStringLiteral("/x"), names, forSave));
         EXPECT_EQ(names, QStringList{QString()});
@@ -110,7 +110,7 @@ TEST_F(CommonDialogsTest, OpenDialogGivesBackNameAndFolder)
     EXPECT_EQ(index, 1);
     EXPECT_EQ(asker.questions().back().title, QStringLiteral("Pick"));
 
-    asker.push(Answer{2, {}, {}});
+    asker.push(Answer{platform::MsgAnswer::Cancel, {}, {}});
     EXPECT_EQ(OpenDialog(nullptr, "A|*", "", name, folder, "", index), QStringList{QString()});
     EXPECT_EQ(name, QStringLiteral("f.txt"));  // untouched after Cancel
 }

@@ -2,7 +2,9 @@
 // length display, with every question answered by a script.
 #include "ffile_fixture.h"
 
-#include "fileengine/filenames.h"
+#include "editor/scopedvalue.h"
+
+#include "fileengine/core/filenames.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -10,6 +12,9 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
+
+using MsgKind = platform::MsgKind;
+using MsgAnswer = platform::MsgAnswer;
 
 using platform::Answer;
 using platform::Question;
@@ -129,7 +134,7 @@ void FFileCommandsTest::lengthOfAFileASlotHoldsLocked()
     FFile &f = showWith({"held.txt", "other.txt"}, "held.txt");
     fx.write("held.txt", QByteArray(3000, 'h'));
     State().KernelIO[1] = std::make_unique<cKernelIO>();
-    QVERIFY(State().KernelIO[1]->OPEN_(fx.path("held.txt"), 2, 3, 2) != 0);  // not shared
+    QVERIFY(State().KernelIO[1]->OPEN_(fx.path("held.txt"), OpenAccess::Write, OpenShare::None, OpenDisposition::Existing) != 0);  // not shared
     State().FileName[1] = fx.path("held.txt");
     f.Filebox_KeyUp(40, 0);
     QCOMPARE(f.lblFileLof->text(), "held.txt     -> LOF= " + grouped(3000));
@@ -140,28 +145,28 @@ void FFileCommandsTest::lengthOfAFileLockedElsewhere()
 {
     FFile &f = showWith({"locked.txt"}, "locked.txt");
     cKernelIO other;  // an open that is not a slot's: the file cannot be opened to measure it
-    QVERIFY(other.OPEN_(fx.path("locked.txt"), 2, 3, 2) != 0);
+    QVERIFY(other.OPEN_(fx.path("locked.txt"), OpenAccess::Write, OpenShare::None, OpenDisposition::Existing) != 0);
     f.Filebox_KeyUp(40, 0);  // keys: no message
     QVERIFY(fx.asker->questions().empty());
     QVERIFY(!f.lblFileLof->isVisible());
     f.Filebox_MouseDown(1, 0);  // mouse: the failure is shown
     QCOMPARE(fx.asker->questions().size(), size_t(1));
     QCOMPARE(fx.lastQuestion().text, fx.path("locked.txt") + CrLf2 + "Permission denied (70)");
-    QCOMPARE(fx.lastQuestion().kind, 3);
+    QCOMPARE(fx.lastQuestion().msgKind(), MsgKind::Error);
     QCOMPARE(fx.lastQuestion().title, QStringLiteral("File"));
 }
 
 void FFileCommandsTest::deleteAsksAndDeletes()
 {
     FFile &f = showWith({"a.txt", "b.txt"}, "a.txt");
-    fx.asker->pushButton(2);  // Cancel keeps the file
+    fx.asker->pushButton(MsgAnswer::Cancel);  // Cancel keeps the file
     f.Filebox_KeyUp('D', Alt);
     QVERIFY(QFile::exists(fx.path("a.txt")));
     const Question &q = fx.lastQuestion();
     QCOMPARE(q.text, fx.path("a.txt") + CrLf2 + "Deleting file.");
-    QCOMPARE(q.kind, 4);
+    QCOMPARE(q.msgKind(), MsgKind::OkCancel);
     QCOMPARE(q.title, QStringLiteral("Delete File"));
-    fx.asker->pushButton(1);
+    fx.asker->pushButton(MsgAnswer::Ok);
     QTest::keyClick(f.Filebox, Qt::Key_D, Qt::AltModifier);  // the key as typed
     QVERIFY(!QFile::exists(fx.path("a.txt")));
     QCOMPARE(f.Filebox->ListCount(), 1);
@@ -197,7 +202,7 @@ void FFileCommandsTest::deleteWriteProtectedFile()
     f.Filebox_KeyUp('E', CtrlAlt);
     QVERIFY(QFile::exists(fx.path("ro.txt")));
     QCOMPARE(fx.lastQuestion().text, fx.path("ro.txt") + CrLf2 + "File write-protected. (75)");
-    QCOMPARE(fx.lastQuestion().kind, 3);
+    QCOMPARE(fx.lastQuestion().msgKind(), MsgKind::Error);
     QCOMPARE(fx.lastQuestion().title, QStringLiteral("Delete File"));
     QCOMPARE(f.Filebox->FileName(), QStringLiteral("ro.txt"));
 }
@@ -220,7 +225,7 @@ void FFileCommandsTest::filesOpenInASlotAreRefused()
     f.Filebox_KeyUp('D', Alt);
     QCOMPARE(fx.asker->questions().size(), size_t(1));  // refused before the question
     QCOMPARE(fx.lastQuestion().text, refusal);
-    QCOMPARE(fx.lastQuestion().kind, 3);
+    QCOMPARE(fx.lastQuestion().msgKind(), MsgKind::Error);
     QCOMPARE(fx.lastQuestion().title, QStringLiteral("Delete File"));
     f.Filebox_KeyUp('E', CtrlAlt);
     QCOMPARE(fx.lastQuestion().text, refusal);
@@ -242,7 +247,7 @@ void FFileCommandsTest::filesOpenInASlotAreRefused()
     // Copying over it is refused too.
     FFileFixture::select(f, "z.txt");
     fx.asker->pushText("open.txt");
-    fx.asker->pushButton(6);  // Yes, overwrite
+    fx.asker->pushButton(MsgAnswer::Yes);  // Yes, overwrite
     f.Filebox_KeyUp('C', Alt);
     QCOMPARE(fx.lastQuestion().text, refusal);
     QCOMPARE(FFileFixture::contents(full), QByteArray("data"));
@@ -288,7 +293,7 @@ void FFileCommandsTest::renameAsksUntilTheNameIsUsable()
     QCOMPARE(f.Filebox->FileName(), QStringLiteral("New.txt"));
 
     // Cancel ends without a change.
-    fx.asker->pushText(QString(), 2);
+    fx.asker->pushText(QString(), MsgAnswer::Cancel);
     f.Filebox_KeyUp('N', Alt);
     QVERIFY(QFile::exists(fx.path("New.txt")));
 }
@@ -298,12 +303,12 @@ void FFileCommandsTest::renameToAnInvalidNameAsksAgain()
     FFile &f = showWith({"old.txt"}, "old.txt");
     const QString tooLong(300, u'n');
     fx.asker->pushText(tooLong);
-    fx.asker->pushButton(1);
+    fx.asker->pushButton(MsgAnswer::Ok);
     fx.asker->pushText("fine.txt");
     f.Filebox_KeyUp('N', Alt);
     QCOMPARE(fx.asker->questions().size(), size_t(3));
     QCOMPARE(fx.asker->questions()[1].text, tooLong + CrLf2 + "Invalid file name. (64)");
-    QCOMPARE(fx.asker->questions()[1].kind, 1);
+    QCOMPARE(fx.asker->questions()[1].msgKind(), MsgKind::Information);
     QVERIFY(QFile::exists(fx.path("fine.txt")));
 }
 
@@ -313,7 +318,7 @@ void FFileCommandsTest::renameOntoAnExistingName()
     fx.asker->pushText("b.txt");
     f.Filebox_KeyUp('N', Alt);
     QCOMPARE(fx.lastQuestion().text, QStringLiteral("a.txt") + CrLf2 + "File already exists (58)");
-    QCOMPARE(fx.lastQuestion().kind, 3);
+    QCOMPARE(fx.lastQuestion().msgKind(), MsgKind::Error);
     QCOMPARE(FFileFixture::contents(fx.path("b.txt")), QByteArray("data"));
     QVERIFY(QFile::exists(fx.path("a.txt")));
 }
@@ -335,15 +340,15 @@ void FFileCommandsTest::namesTheFileSystemRefuses()
     for (const auto &c : commands) {
         fx.asker->clear();
         fx.asker->pushText(withNul);
-        fx.asker->pushButton(1);
-        fx.asker->pushText(QString(), 2);
+        fx.asker->pushButton(MsgAnswer::Ok);
+        fx.asker->pushText(QString(), MsgAnswer::Cancel);
         if (c.inFolders)
             f.Dirbox_KeyUp(c.key, Alt);
         else
             f.Filebox_KeyUp(c.key, Alt);
         QCOMPARE(fx.asker->questions().size(), size_t(3));
         QCOMPARE(fx.asker->questions()[1].text, c.expected);
-        QCOMPARE(fx.asker->questions()[1].kind, 1);
+        QCOMPARE(fx.asker->questions()[1].msgKind(), MsgKind::Information);
     }
     QCOMPARE(QDir(fx.path(QString())).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
              QStringList{"a.txt"});
@@ -363,7 +368,7 @@ void FFileCommandsTest::copyToANameInTheShownFolder()
     QCOMPARE(ask.title, QStringLiteral("Copy File"));
     QCOMPARE(FFileFixture::contents(fx.path("dst.txt")), FFileFixture::contents(fx.path("src.txt")));
     QCOMPARE(fx.lastQuestion().text, fx.path("src.txt") + CrLf2 + "copied to" + CrLf2 + fx.path("dst.txt"));
-    QCOMPARE(fx.lastQuestion().kind, 1);
+    QCOMPARE(fx.lastQuestion().msgKind(), MsgKind::Information);
     // The name is taken as typed: no capital put in front.
     QVERIFY(!QFile::exists(fx.path("Dst.txt")));
     QCOMPARE(f.Filebox->FileName(), QStringLiteral("dst.txt"));  // same index, list refreshed
@@ -388,19 +393,19 @@ void FFileCommandsTest::copyOverAnExistingFile()
     fx.write("src.txt", "new");
     FFile &f = showWith({"src.txt"}, "src.txt");
     fx.asker->pushText("dst.txt");
-    fx.asker->pushButton(7);  // No: another destination
+    fx.asker->pushButton(MsgAnswer::No);  // No: another destination
     fx.asker->pushText("dst.txt");
-    fx.asker->pushButton(2);  // Cancel: nothing copied
+    fx.asker->pushButton(MsgAnswer::Cancel);  // Cancel: nothing copied
     f.Filebox_KeyUp('C', Alt);
     QCOMPARE(fx.asker->questions().size(), size_t(4));
     QCOMPARE(fx.asker->questions()[1].text, fx.path("dst.txt") + CrLf2 + "Overwriting a File with the same name."
                                                 + CrLf2 + "Do you want to copy anyway?");
-    QCOMPARE(fx.asker->questions()[1].kind, 5);
+    QCOMPARE(fx.asker->questions()[1].msgKind(), MsgKind::YesNoCancel);
     QCOMPARE(FFileFixture::contents(fx.path("dst.txt")), QByteArray("old contents"));
 
     fx.asker->clear();
     fx.asker->pushText("dst.txt");
-    fx.asker->pushButton(6);  // Yes
+    fx.asker->pushButton(MsgAnswer::Yes);  // Yes
     f.Filebox_KeyUp('C', Alt);
     QCOMPARE(FFileFixture::contents(fx.path("dst.txt")), QByteArray("new"));
 
@@ -408,19 +413,19 @@ void FFileCommandsTest::copyOverAnExistingFile()
     fx.chmod(fx.path("dst.txt"), 0444);
     fx.asker->clear();
     fx.asker->pushText("dst.txt");
-    fx.asker->pushButton(6);
+    fx.asker->pushButton(MsgAnswer::Yes);
     f.Filebox_KeyUp('C', Alt);
     QCOMPARE(fx.lastQuestion().text, fx.path("dst.txt") + CrLf2
                                          + "The File already exists and it is write-protected. (75)");
-    QCOMPARE(fx.lastQuestion().kind, 1);
+    QCOMPARE(fx.lastQuestion().msgKind(), MsgKind::Information);
 }
 
 void FFileCommandsTest::copyToAMissingFolderAsksAgain()
 {
     FFile &f = showWith({"src.txt"}, "src.txt");
     fx.asker->pushText(fx.path("nowhere/x.txt"));
-    fx.asker->pushButton(1);
-    fx.asker->pushText(QString(), 2);
+    fx.asker->pushButton(MsgAnswer::Ok);
+    fx.asker->pushText(QString(), MsgAnswer::Cancel);
     f.Filebox_KeyUp('C', Alt);
     QCOMPARE(fx.asker->questions().size(), size_t(3));
     QCOMPARE(fx.asker->questions()[1].text, fx.path("nowhere/x.txt") + CrLf2 + "Path not found (76)");
@@ -456,13 +461,14 @@ void FFileCommandsTest::attributeBoxWithoutASelection()
     f.Filebox->setListIndex(-1);
     f.ChkAttr[2]->click();
     QCOMPARE(fx.lastQuestion().text, QStringLiteral("No file selected."));
-    QCOMPARE(fx.lastQuestion().kind, 1);
+    QCOMPARE(fx.lastQuestion().msgKind(), MsgKind::Information);
     QCOMPARE(fx.lastQuestion().title, QStringLiteral("Change Attribute"));
     QVERIFY(!f.ChkAttr[2]->isChecked());
     // Nothing happens while the program itself sets the boxes.
-    State().LockEvents = true;
-    f.ChkAttr_Click(2);
-    State().LockEvents = false;
+    {
+        const EventsLock lock;
+        f.ChkAttr_Click(2);
+    }
     QCOMPARE(fx.asker->questions().size(), size_t(1));
 }
 
@@ -488,15 +494,15 @@ void FFileCommandsTest::makeFolderFailures()
     fx.mkdir("taken");
     FFile &f = showWith({"f.txt"});
     fx.asker->pushText("taken");
-    fx.asker->pushButton(1);
+    fx.asker->pushButton(MsgAnswer::Ok);
     fx.asker->pushText(QString(300, u'x'));
-    fx.asker->pushButton(1);
-    fx.asker->pushText(QString(), 2);
+    fx.asker->pushButton(MsgAnswer::Ok);
+    fx.asker->pushText(QString(), MsgAnswer::Cancel);
     f.Dirbox_KeyUp('C', Alt);
     const auto &q = fx.asker->questions();
     QCOMPARE(q.size(), size_t(5));
     QCOMPARE(q[1].text, "taken" + CrLf2 + "The directory already exists. (58)");
-    QCOMPARE(q[1].kind, 1);
+    QCOMPARE(q[1].msgKind(), MsgKind::Information);
     QCOMPARE(q[3].text, QStringLiteral("Invalid name. (64)"));
     QCOMPARE(q[3].title, QStringLiteral("Make Directory"));
 
@@ -508,7 +514,7 @@ void FFileCommandsTest::makeFolderFailures()
     f.Dirbox_KeyUp('C', Alt);
     QCOMPARE(fx.asker->questions().size(), size_t(2));
     QCOMPARE(fx.lastQuestion().text, QStringLiteral("Path/File access error (75)"));
-    QCOMPARE(fx.lastQuestion().kind, 3);
+    QCOMPARE(fx.lastQuestion().msgKind(), MsgKind::Error);
 }
 
 void FFileCommandsTest::removeFolder()
@@ -524,11 +530,11 @@ void FFileCommandsTest::removeFolder()
         QCOMPARE(f.Dirbox->SelectedPath(), fx.path(name));
     };
     selectFolder("gone");
-    fx.asker->pushButton(2);  // Cancel
+    fx.asker->pushButton(MsgAnswer::Cancel);  // Cancel
     f.Dirbox_KeyUp('D', Alt);
     QVERIFY(IsFolder(fx.path("gone")));
     QCOMPARE(fx.lastQuestion().text, fx.path("gone") + CrLf2 + "Deleting Directory.");
-    QCOMPARE(fx.lastQuestion().kind, 4);
+    QCOMPARE(fx.lastQuestion().msgKind(), MsgKind::OkCancel);
     QCOMPARE(fx.lastQuestion().title, QStringLiteral("Remove Directory"));
     selectFolder("gone");
     f.Dirbox_KeyUp('D', Alt);  // OK: its files go, then the folder
@@ -539,7 +545,7 @@ void FFileCommandsTest::removeFolder()
     f.Dirbox_KeyUp('D', Alt);
     QVERIFY(IsFolder(fx.path("full/inner")));
     QCOMPARE(fx.lastQuestion().text, QStringLiteral("The directory is not empty. (75)"));
-    QCOMPARE(fx.lastQuestion().kind, 2);
+    QCOMPARE(fx.lastQuestion().msgKind(), MsgKind::Warning);
     QCOMPARE(f.Filebox->Path(), fx.path(QString()).chopped(1));
 }
 
@@ -562,7 +568,7 @@ void FFileCommandsTest::removeFolderRefusals()
     f.Dirbox_KeyUp('D', Alt);
     QVERIFY(QFile::exists(fx.path("busy/open.txt")));
     QVERIFY(fx.lastQuestion().text.endsWith("(70)"));
-    QCOMPARE(fx.lastQuestion().kind, 3);
+    QCOMPARE(fx.lastQuestion().msgKind(), MsgKind::Error);
 }
 
 void FFileCommandsTest::renameFolder()
@@ -575,7 +581,7 @@ void FFileCommandsTest::renameFolder()
         if (f.Dirbox->item(i)->text().trimmed() == QStringLiteral("before")) f.Dirbox->setCurrentRow(i);
     fx.asker->pushText("before");  // the same name: asked again
     fx.asker->pushText("taken");   // exists: told, asked again
-    fx.asker->pushButton(1);
+    fx.asker->pushButton(MsgAnswer::Ok);
     fx.asker->pushText("after");
     f.Dirbox_KeyUp('N', Alt);
     const auto &q = fx.asker->questions();
@@ -589,3 +595,4 @@ void FFileCommandsTest::renameFolder()
 
 QTEST_MAIN(FFileCommandsTest)
 #include "ffile_commands_test.moc"
+

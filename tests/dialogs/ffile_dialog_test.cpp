@@ -2,13 +2,15 @@
 // folders and drives, the system's dialog behind "...", and how the form looks.
 #include "ffile_fixture.h"
 
-#include "fileengine/filenames.h"
+#include "fileengine/core/filenames.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
+
+using MsgKind = platform::MsgKind;
 
 using platform::Question;
 
@@ -301,7 +303,7 @@ void FFileDialogTest::folderThatCannotBeReadIsReported()
     f.Dirbox->setPath(closed);
     QCOMPARE(fx.asker->questions().size(), size_t(1));
     QCOMPARE(fx.lastQuestion().text, closed + CrLf2 + "Permission denied (70)");
-    QCOMPARE(fx.lastQuestion().kind, 3);
+    QCOMPARE(fx.lastQuestion().msgKind(), MsgKind::Error);
     QCOMPARE(fx.lastQuestion().title, QStringLiteral("Directory"));
     // Nothing moved.
     QCOMPARE(f.Dirbox->Path(), fx.path(QString()).chopped(1));
@@ -318,7 +320,7 @@ void FFileDialogTest::missingFolderTypedIsReported()
     QTest::keyClick(f.Textfile, Qt::Key_Return);
     QCOMPARE(fx.asker->questions().size(), size_t(1));
     QCOMPARE(fx.lastQuestion().text, fx.path("gone") + CrLf2 + "Path not found (76)");
-    QCOMPARE(fx.lastQuestion().kind, 3);
+    QCOMPARE(fx.lastQuestion().msgKind(), MsgKind::Error);
     QCOMPARE(Iobox::props().Title, QString());
     QCOMPARE(State().FileFilter[0], QStringLiteral("*.txt"));  // the pattern is not taken
     QCOMPARE(f.Filebox->Path(), fx.path(QString()).chopped(1));
@@ -419,7 +421,7 @@ void FFileDialogTest::systemDialogCancelChangesNothing()
     fx.write("a.txt");
     FFile &f = fx.showForm("Open", 0, fx.path("a.txt"));
     const QString before = f.Textfile->text();
-    fx.asker->push(platform::Answer{2, {}, {}});
+    fx.asker->push(platform::Answer{platform::MsgAnswer::Cancel, {}, {}});
     f.btnGetFile_Click();
     QVERIFY(!f.PickedFromDialog);
     QCOMPARE(f.Textfile->text(), before);
@@ -526,3 +528,4 @@ void FFileDialogTest::layoutInBothModes()
 
 QTEST_MAIN(FFileDialogTest)
 #include "ffile_dialog_test.moc"
+

@@ -6,7 +6,7 @@
 #include "dialogs/ffilefilebox.h"
 #include "dialogs/iobox.h"
 #include "editor/state.h"
-#include "fileengine/kernelio.h"
+#include "fileengine/core/kernelio.h"
 #include "platform/core/asker.h"
 
 #include <QByteArray>

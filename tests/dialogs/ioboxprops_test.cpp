@@ -1,23 +1,27 @@
-#include "dialogs/ioboxprops.h"
+#include "dialogs/core/ioboxprops.h"
 
 #include <gtest/gtest.h>
+
+using MsgKind = platform::MsgKind;
 
 namespace {
 
 using platform::Answer;
+using platform::MsgAnswer;
 using platform::Question;
 
 TEST(IoboxProps, TaggedCarriesTheAnswerNumber)
 {
     IoboxProps p;
-    EXPECT_EQ(p.TaggedNumber(), 0);
-    const std::pair<int, const char *> answers[] = {{1, "1,OK"}, {2, "2,Cancel"}, {6, "6,Yes"}, {7, "7,No"}};
+    EXPECT_EQ(p.TaggedAnswer(), MsgAnswer::None);
+    const std::pair<MsgAnswer, const char *> answers[] = {
+        {MsgAnswer::Ok, "1,OK"}, {MsgAnswer::Cancel, "2,Cancel"}, {MsgAnswer::Yes, "6,Yes"}, {MsgAnswer::No, "7,No"}};
     for (const auto &[button, tagged] : answers) {
         p.SetTagged(button);
         EXPECT_EQ(p.Tagged, QString::fromLatin1(tagged));
-        EXPECT_EQ(p.TaggedNumber(), button);
+        EXPECT_EQ(p.TaggedAnswer(), button);
     }
-    p.SetTagged(0);  // no answer of its own: the previous one stays
+    p.SetTagged(MsgAnswer::None);  // no answer of its own: the previous one stays
     EXPECT_EQ(p.Tagged, QStringLiteral("7,No"));
 }
 
@@ -157,7 +161,7 @@ TEST(IoboxProps, QuestionCarriesTheBox)
     const Question mq = m.ToQuestion(false);
     EXPECT_EQ(mq.type, Question::Type::MessageBox);
     EXPECT_EQ(mq.text, QStringLiteral("Saved"));
-    EXPECT_EQ(mq.kind, 5);
+    EXPECT_EQ(mq.msgKind(), MsgKind::YesNoCancel);
     EXPECT_FALSE(mq.extra.value(QStringLiteral("modal")).toBool());
     EXPECT_EQ(IoboxProps::FromQuestion(mq).Msgtext, QStringLiteral("Saved"));
 }
@@ -168,7 +172,7 @@ TEST(IoboxProps, TakingAnAnswerThatOnlyNamesAButton)
     IoboxProps p;
     p.Verify = 1;
     p.Casesv = 0;
-    p.TakeInputAnswer(Answer{1, QStringLiteral("new"), {}});
+    p.TakeInputAnswer(Answer{MsgAnswer::Ok, QStringLiteral("new"), {}});
     EXPECT_EQ(p.Default, QStringLiteral("new"));
     EXPECT_EQ(p.Verify, 1);
     EXPECT_EQ(p.Casesv, 0);
@@ -176,7 +180,7 @@ TEST(IoboxProps, TakingAnAnswerThatOnlyNamesAButton)
     // A 16-bit pattern always checks "&Match Case".
     IoboxProps u;
     u.Binary = 2;
-    u.TakeInputAnswer(Answer{1, QStringLiteral("AB"), {}});
+    u.TakeInputAnswer(Answer{MsgAnswer::Ok, QStringLiteral("AB"), {}});
     EXPECT_EQ(u.Casesv, 1);
     EXPECT_EQ(u.Unicode, QStringLiteral("$65$0$66$0"));
 
@@ -184,24 +188,24 @@ TEST(IoboxProps, TakingAnAnswerThatOnlyNamesAButton)
     IoboxProps e;
     e.Verify = 1;
     e.Casesv = 1;
-    e.TakeInputAnswer(Answer{1, QStringLiteral("x"),
+    e.TakeInputAnswer(Answer{MsgAnswer::Ok, QStringLiteral("x"),
                              QVariantMap{{QStringLiteral("Verify"), 0}, {QStringLiteral("Casesv"), 0}}});
     EXPECT_EQ(e.Verify, 0);
     EXPECT_EQ(e.Casesv, 0);
 
-    e.TakeInputAnswer(Answer{2, QStringLiteral("ignored"), {}});
+    e.TakeInputAnswer(Answer{MsgAnswer::Cancel, QStringLiteral("ignored"), {}});
     EXPECT_EQ(e.Tagged, QStringLiteral("2,Cancel"));
     EXPECT_EQ(e.Default, QString());
 
     IoboxProps m;
     m.pLeft = 10;
-    m.TakeMessageAnswer(Answer{6, {}, QVariantMap{{QStringLiteral("pLeft"), 900}, {QStringLiteral("pTop"), 45}}});
+    m.TakeMessageAnswer(Answer{MsgAnswer::Yes, {}, QVariantMap{{QStringLiteral("pLeft"), 900}, {QStringLiteral("pTop"), 45}}});
     EXPECT_EQ(m.Tagged, QStringLiteral("6,Yes"));
     EXPECT_EQ(m.pLeft, 900);
     EXPECT_EQ(m.pTop, 45);
-    m.TakeMessageAnswer(Answer{7, {}, {}});
+    m.TakeMessageAnswer(Answer{MsgAnswer::No, {}, {}});
     EXPECT_EQ(m.pLeft, 900);
-    EXPECT_EQ(m.TaggedNumber(), 7);
+    EXPECT_EQ(m.TaggedAnswer(), MsgAnswer::No);
 }
 
 TEST(IoboxProps, AnAnswerOfTheBoxItselfIsTakenOverUnchanged)

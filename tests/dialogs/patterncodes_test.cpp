@@ -1,5 +1,5 @@
-#include "dialogs/ioboxprops.h"
-#include "dialogs/patterncodes.h"
+#include "dialogs/core/ioboxprops.h"
+#include "dialogs/core/patterncodes.h"
 #include "platform/core/runtimeerror.h"
 
 #include <gtest/gtest.h>

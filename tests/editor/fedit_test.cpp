@@ -1,17 +1,19 @@
 #include "dialogs/ffile.h"
+#include "tests/support/feditprobe.h"
 #include "dialogs/ffiledirbox.h"
 #include "dialogs/ffilefilebox.h"
 #include "editor/fedit.h"
+#include "tests/support/editorrun.h"
 #include "editor/state.h"
-#include "fileengine/kernelio.h"
+#include "fileengine/core/kernelio.h"
 #include "platform/core/asker.h"
 #include "platform/core/registry.h"
 #include "platform/core/runtimeerror.h"
 #include "platform/widgets/richtextbox.h"
 #include "platform/widgets/textbox.h"
 #include "startup/basmain.h"
-#include "startup/regstore.h"
-#include "startup/settings.h"
+#include "startup/core/regstore.h"
+#include "startup/core/settings.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -26,49 +28,12 @@
 
 #include <memory>
 
+using MsgKind = platform::MsgKind;
+
 namespace {
 
 // One start of the program in a temporary current folder, with a scripted asker.
-struct Run {
-    QTemporaryDir dir;
-    QString root;
-    QString savedFolder = QDir::currentPath();
-    platform::ScopedScriptedAsker asker;
-    std::unique_ptr<FEdit> form;
-
-    Run()
-    {
-        root = QDir(dir.path()).canonicalPath();
-        // Every run starts as a first run: the word processor has not been found yet.
-        QFile::remove(platform::RegistryStore::userStorePath());
-        // No test waits for a person: the file manager is cancelled unless a test says more.
-        FFile::setModalDriver([](FFile &dialog) { dialog.comEsc_Click(); });
-    }
-    ~Run()
-    {
-        FFile::setModalDriver(nullptr);
-        FFile::unload();
-        form.reset();
-        QDir::setCurrent(savedFolder);
-    }
-
-    QString makeFile(const QString &relative, const QByteArray &bytes = "abc")
-    {
-        const QString path = root + QLatin1Char('/') + relative;
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        QFile f(path);
-        if (f.open(QIODevice::WriteOnly)) f.write(bytes);
-        return path;
-    }
-
-    FEdit &start(const QStringList &arguments)
-    {
-        QDir::setCurrent(root);
-        ResetState();
-        form = Main(arguments);
-        return *form;
-    }
-};
+using Run = testsupport::EditorRun;
 
 QString expand(QString text, const QString &root)
 {
@@ -110,8 +75,8 @@ void FEditTest::noArgumentsGivesAnEmptyTextWindow()
     FEdit &f = run.start({});
     const EditorState &s = State();
     QCOMPARE(f.windowTitle(), QStringLiteral("Korvan6 - [1]"));
-    QCOMPARE(f.Labcar->text(), QStringLiteral(" CAR= 0"));
-    QCOMPARE(f.Lablof->text(), QStringLiteral(" LOF= 0"));
+    QCOMPARE(FEditProbe::Labcar(f)->text(), QStringLiteral(" CAR= 0"));
+    QCOMPARE(FEditProbe::Lablof(f)->text(), QStringLiteral(" LOF= 0"));
     QCOMPARE(f.Labmod->text(), QStringLiteral("TEXT "));
     QCOMPARE(s.FileMode[0], int(ModeText));
     QCOMPARE(s.FileMode[1], int(ModeText));
@@ -246,7 +211,7 @@ void FEditTest::missingNameGivesTheMessageAndAnEmptyWindow()
     QCOMPARE(run.asker.questions().size(), size_t(1));
     const platform::Question &q = run.asker.questions()[0];
     QCOMPARE(q.type, platform::Question::Type::MessageBox);
-    QCOMPARE(q.kind, 3);
+    QCOMPARE(q.msgKind(), MsgKind::Error);
     QCOMPARE(q.title, QStringLiteral("Korvan6"));
     QVERIFY2(q.text.endsWith(QStringLiteral(" (%1)").arg(platform::err::SystemMessage)),
              qPrintable(q.text));
@@ -421,8 +386,8 @@ void FEditTest::statusControlsAreReadable()
     Run run;
     FEdit &f = run.start({QStringLiteral("/B")});
     // Every shown status control is wide enough for its caption and inside the window.
-    for (QWidget *w : std::initializer_list<QWidget *>{f.Labcar, f.Labmod, f.chkInsert, f.chkCanc,
-                                                       f.chkRO, f.Lablof, f.lblCode}) {
+    for (QWidget *w : std::initializer_list<QWidget *>{FEditProbe::Labcar(f), f.Labmod, f.chkInsert, f.chkCanc,
+                                                       f.chkRO, FEditProbe::Lablof(f), f.lblCode}) {
         QVERIFY2(w->isVisible(), qPrintable(w->objectName()));
         QVERIFY2(w->width() >= w->sizeHint().width(), qPrintable(w->objectName()));
         QVERIFY2(w->x() >= 0 && w->x() + w->width() <= f.centralWidget()->width(),
@@ -432,8 +397,8 @@ void FEditTest::statusControlsAreReadable()
     QVERIFY(f.chkRO->x() + f.chkRO->width() <= f.chkCanc->x());
     QVERIFY(f.chkCanc->x() + f.chkCanc->width() <= f.chkInsert->x());
     // The editing window lies between the two status rows.
-    QVERIFY(f.WinBin[0]->y() >= f.Labcar->y() + f.Labcar->height());
-    QVERIFY(f.WinBin[0]->y() + f.WinBin[0]->height() <= f.Lablof->y());
+    QVERIFY(f.WinBin[0]->y() >= FEditProbe::Labcar(f)->y() + FEditProbe::Labcar(f)->height());
+    QVERIFY(f.WinBin[0]->y() + f.WinBin[0]->height() <= FEditProbe::Lablof(f)->y());
 }
 
 void FEditTest::rejectedFontFallsBackToTheDefaults()
@@ -451,7 +416,7 @@ void FEditTest::rejectedFontFallsBackToTheDefaults()
     FEdit &f = run.start({});
     QCOMPARE(run.asker.questions().size(), size_t(1));
     const platform::Question &q = run.asker.questions()[0];
-    QCOMPARE(q.kind, 1);
+    QCOMPARE(q.msgKind(), MsgKind::Information);
     QCOMPARE(q.title, QStringLiteral("Error Font Setting"));
     QCOMPARE(q.text, QStringLiteral("FontName= ''\r\nFontSize= 12\r\n\r\nUnsupported Character Font."));
     // The default font is then used for every window.
@@ -515,7 +480,7 @@ void FEditTest::missingFolderGivesThePathMessage()
     FEdit &f = run.start({QStringLiteral("nofolder/*.txt")});
     QCOMPARE(run.asker.questions().size(), size_t(1));
     const platform::Question &q = run.asker.questions()[0];
-    QCOMPARE(q.kind, 1);
+    QCOMPARE(q.msgKind(), MsgKind::Information);
     QCOMPARE(q.title, QStringLiteral("Korvan6"));
     QVERIFY2(q.text.startsWith(run.root + QStringLiteral("/nofolder/\r\n\r\n")), qPrintable(q.text));
     QVERIFY2(q.text.endsWith(QStringLiteral(" (76)")), qPrintable(q.text));
@@ -539,7 +504,7 @@ void FEditTest::slotFilesReadByTheCurrentMode()
     run.start({});
     EditorState &s = State();
     cKernelIO &io = *s.KernelIO[0];
-    const int32_t h = io.OPEN_(path, 1, 1, 2);
+    const int32_t h = io.OPEN_(path, OpenAccess::Read, OpenShare::Read, OpenDisposition::Existing);
     QVERIFY(h != 0);
     QString buffer(1, QLatin1Char(' '));
     int32_t read = 0;
@@ -579,7 +544,7 @@ void FEditTest::tileEntriesArrangeTheWindows()
     f.mnuTile[0]->trigger();  // horizontal
     QCOMPARE(s.WindowLayout, int16_t(1));
     QVERIFY(!f.mnuTile[1]->isChecked());
-    const int bottom = f.Lablof->y() - 8;
+    const int bottom = FEditProbe::Lablof(f)->y() - 8;
     QCOMPARE(f.WinTxt[0]->height(), (bottom - f.WinTxt[0]->y()) / 2);
     QCOMPARE(f.WinTxt[1]->y(), f.WinTxt[0]->y() + f.WinTxt[0]->height());
     QCOMPARE(f.WinTxt[0]->width(), f.centralWidget()->width());
@@ -608,7 +573,7 @@ void FEditTest::toolbarItemShowsAndHidesTheToolbar()
     FEdit &f = run.start({});
     QVERIFY(f.mnuToolbar->isChecked());
     QVERIFY(f.picUcTool->isVisible());
-    QVERIFY(f.picUcTool->x() >= f.Labcar->x() + f.Labcar->width() + 4);
+    QVERIFY(f.picUcTool->x() >= FEditProbe::Labcar(f)->x() + FEditProbe::Labcar(f)->width() + 4);
     f.mnuToolbar->trigger();
     QVERIFY(!f.mnuToolbar->isChecked());
     QVERIFY(!f.picUcTool->isVisible());
@@ -646,3 +611,4 @@ void FEditTest::savedPlacementIsFittedIntoTheWorkArea()
 
 QTEST_MAIN(FEditTest)
 #include "fedit_test.moc"
+

@@ -3,6 +3,8 @@
 
 #include <QtTest>
 
+using MsgKind = platform::MsgKind;
+
 namespace {
 
 using typing::Run;
@@ -93,7 +95,7 @@ void ShellCommandTest::shellCommandThatCannotStartKeepsTheSelection()
     QTest::keyClick(run.box(), Qt::Key_Insert, kShiftCtrl);
     QCOMPARE(run.asker.questions().size(), size_t(1));
     const platform::Question &q = run.asker.questions().front();
-    QCOMPARE(q.kind, 3);
+    QCOMPARE(q.msgKind(), MsgKind::Error);
     QCOMPARE(q.title, QStringLiteral("Korvan6"));
     QCOMPARE(q.text, command + QStringLiteral("\r\n\r\n") + report);
     QCOMPARE(run.box()->Text(), text);
@@ -103,3 +105,4 @@ void ShellCommandTest::shellCommandThatCannotStartKeepsTheSelection()
 
 QTEST_MAIN(ShellCommandTest)
 #include "shellcommand_test.moc"
+

@@ -3,6 +3,7 @@
 // A started editor in a temporary current folder with a scripted asker, for the text window tests.
 
 #include "editor/fedit.h"
+#include "tests/support/editorrun.h"
 #include "editor/state.h"
 #include "platform/core/asker.h"
 #include "platform/core/registry.h"
@@ -20,32 +21,15 @@
 namespace typing {
 
 // One start of the program in a temporary current folder, with a scripted asker.
-struct Run {
-    QTemporaryDir dir;
-    QString root;
-    QString savedFolder = QDir::currentPath();
-    platform::ScopedScriptedAsker asker;
-    std::unique_ptr<FEdit> form;
-
+// The editor started in its folder, with an empty clipboard.
+struct Run : testsupport::EditorRun {
     Run()
     {
-        root = QDir(dir.path()).canonicalPath();
-        QFile::remove(platform::RegistryStore::userStorePath());
-        QDir::setCurrent(root);
-        ResetState();
-        form = Main({});
+        start();
         QGuiApplication::clipboard()->clear();
     }
-    ~Run()
-    {
-        form.reset();
-        QDir::setCurrent(savedFolder);
-    }
 
-    FEdit &f() { return *form; }
     platform::TextBox *box() { return form->WinTxt[0]; }
-
-    QString path(const QString &name) const { return root + QLatin1Char('/') + name; }
 };
 
 // Selects a range of the box's text as the program does.

@@ -1,6 +1,8 @@
 #include "editor/fedit.h"
+#include "tests/support/feditprobe.h"
+#include "editor/scopedvalue.h"
 #include "editor/state.h"
-#include "fileengine/kernelio.h"
+#include "fileengine/core/kernelio.h"
 #include "fileengine/opencommands.h"
 #include "platform/core/asker.h"
 #include "platform/core/codec.h"
@@ -86,19 +88,19 @@ void TypingTest::typingMarksTheFileChangedAndCountsCharacters()
     QCOMPARE(run.box()->Text(), QStringLiteral("abc"));
     QVERIFY(f.FlagChanged(0));
     QCOMPARE(f.windowTitle(), QStringLiteral("Korvan6 - [1] *"));
-    QCOMPARE(f.Labcar->text(), QStringLiteral(" CAR= 3"));
+    QCOMPARE(FEditProbe::Labcar(f)->text(), QStringLiteral(" CAR= 3"));
     QVERIFY(!f.ToolbarFresh);
     // The row label stays at the right edge of the count.
-    QCOMPARE(f.lblRows->x(), f.Labcar->x() + f.Labcar->width());
+    QCOMPARE(FEditProbe::lblRows(f)->x(), FEditProbe::Labcar(f)->x() + FEditProbe::Labcar(f)->width());
 
     QTest::keyClick(run.box(), Qt::Key_Return);
     QCOMPARE(run.box()->Text(), QStringLiteral("abc\r\n"));
-    QCOMPARE(f.Labcar->text(), QStringLiteral(" CAR= 5"));
+    QCOMPARE(FEditProbe::Labcar(f)->text(), QStringLiteral(" CAR= 5"));
 
     run.box()->setText(QString(1234567, QLatin1Char('x')));
     QLocale locale = QLocale::system();
     const QString sep = locale.groupSeparator();
-    QCOMPARE(f.Labcar->text(), QStringLiteral(" CAR= 1") + sep + QStringLiteral("234") + sep +
+    QCOMPARE(FEditProbe::Labcar(f)->text(), QStringLiteral(" CAR= 1") + sep + QStringLiteral("234") + sep +
                                    QStringLiteral("567"));
 }
 
@@ -114,7 +116,7 @@ void TypingTest::emptiedNewTextIsNotChanged()
     QCOMPARE(run.box()->Text(), QString());
     QVERIFY(!f.FlagChanged(0));
     QCOMPARE(f.windowTitle(), QStringLiteral("Korvan6 - [1] "));
-    QCOMPARE(f.Labcar->text(), QStringLiteral(" CAR= 0"));
+    QCOMPARE(FEditProbe::Labcar(f)->text(), QStringLiteral(" CAR= 0"));
 
     // A text with a file behind it stays changed even when emptied.
     State().FileName[0] = run.path(QStringLiteral("x.txt"));
@@ -128,11 +130,12 @@ void TypingTest::programChangesUnderLockEventsKeepTheFlag()
 {
     Run run;
     FEdit &f = run.f();
-    State().LockEvents = true;
-    run.box()->setText(QStringLiteral("loaded"));
-    State().LockEvents = false;
+    {
+        const EventsLock lock;
+        run.box()->setText(QStringLiteral("loaded"));
+    }
     QVERIFY(!f.FlagChanged(0));
-    QCOMPARE(f.Labcar->text(), QStringLiteral(" CAR= 6"));
+    QCOMPARE(FEditProbe::Labcar(f)->text(), QStringLiteral(" CAR= 6"));
 }
 
 void TypingTest::tabInsertsSpacesNeverATab_data()
@@ -300,24 +303,24 @@ void TypingTest::rowNumberFollowsTheCaret()
     QVERIFY(f.mnuNumRows->isEnabled());
     f.mnuNumRows->trigger();
     QVERIFY(State().ShowRowNumbers[0]);
-    QVERIFY(f.lblRows->isVisible());
-    QCOMPARE(f.lblRows->text(), QStringLiteral(" 1 "));
+    QVERIFY(FEditProbe::lblRows(f)->isVisible());
+    QCOMPARE(FEditProbe::lblRows(f)->text(), QStringLiteral(" 1 "));
     run.box()->setText(QStringLiteral("one\r\ntwo\nthree"));
     run.box()->setSelStart(0);
     QTest::keyClick(run.box(), Qt::Key_Down);
-    QCOMPARE(f.lblRows->text(), QStringLiteral(" 2 "));
+    QCOMPARE(FEditProbe::lblRows(f)->text(), QStringLiteral(" 2 "));
     QTest::keyClick(run.box(), Qt::Key_End, Qt::ControlModifier);
-    QCOMPARE(f.lblRows->text(), QStringLiteral(" 3 "));
+    QCOMPARE(FEditProbe::lblRows(f)->text(), QStringLiteral(" 3 "));
     QTest::keyClick(run.box(), Qt::Key_Return);
-    QCOMPARE(f.lblRows->text(), QStringLiteral(" 4 "));
+    QCOMPARE(FEditProbe::lblRows(f)->text(), QStringLiteral(" 4 "));
     // A click moves the caret too.
     QTest::mouseClick(run.box()->viewport(), Qt::LeftButton, {}, QPoint(2, 2));
-    QCOMPARE(f.lblRows->text(), QStringLiteral(" 1 "));
-    QCOMPARE(f.lblRows->x(), f.Labcar->x() + f.Labcar->width());
+    QCOMPARE(FEditProbe::lblRows(f)->text(), QStringLiteral(" 1 "));
+    QCOMPARE(FEditProbe::lblRows(f)->x(), FEditProbe::Labcar(f)->x() + FEditProbe::Labcar(f)->width());
 
     f.mnuNumRows->trigger();
     QVERIFY(!State().ShowRowNumbers[0]);
-    QVERIFY(!f.lblRows->isVisible());
+    QVERIFY(!FEditProbe::lblRows(f)->isVisible());
     QVERIFY(!f.UpdateNumRows(false));
 }
 
@@ -355,7 +358,7 @@ void TypingTest::rowNumberCountsTheBlocks()
     run.box()->setText(QStringLiteral("a\r\nb\r\nc\r\nd"));
     run.box()->setSelStart(line * 3);
     QVERIFY(f.UpdateNumRows(true));
-    QCOMPARE(f.lblRows->text(), caption);
+    QCOMPARE(FEditProbe::lblRows(f)->text(), caption);
     QCOMPARE(QList<int>(s.BlockRows.begin(), s.BlockRows.end()), rows);
 }
 
@@ -415,9 +418,10 @@ void TypingTest::programmaticChecksUnderLockEventsDoNothing()
     FEdit &f = run.f();
     f.SetReadMode(ModeBinary);
     EditorState &s = State();
-    s.LockEvents = true;
-    f.chkInsert->setChecked(true);
-    s.LockEvents = false;
+    {
+        const EventsLock lock;
+        f.chkInsert->setChecked(true);
+    }
     QVERIFY(f.chkRO->isChecked());
     QVERIFY(!s.InsFlag[0]);
     QVERIFY(s.ReadOnlyFlag[0]);
@@ -528,11 +532,12 @@ void TypingTest::toggleInsertQuery()
     Run run;
     FEdit &f = run.f();
     f.SetReadMode(ModeBinary);
-    State().LockEvents = true;
-    f.chkInsert->setChecked(ins);
-    f.chkCanc->setChecked(canc);
-    f.chkRO->setChecked(readOnly);
-    State().LockEvents = false;
+    {
+        const EventsLock lock;
+        f.chkInsert->setChecked(ins);
+        f.chkCanc->setChecked(canc);
+        f.chkRO->setChecked(readOnly);
+    }
     f.WinBin[0]->setText(QStringLiteral("abcdef"));
     f.WinBin[0]->setSelStart(1);
     f.WinBin[0]->setSelLength(selLength);
@@ -548,9 +553,10 @@ void TypingTest::cancAndReadOnlyQueriesBeepOnlyInBinary()
     Run run;
     FEdit &f = run.f();
     // TEXT mode: the boxes are read as they are, without a sound.
-    State().LockEvents = true;
-    f.chkRO->setChecked(true);
-    State().LockEvents = false;
+    {
+        const EventsLock lock;
+        f.chkRO->setChecked(true);
+    }
     int before = platform::beepCount();
     QVERIFY(!f.GetToggleCanc());
     QVERIFY(f.GetToggleReadOnly());

@@ -1,7 +1,7 @@
 // Cutting a block at its last line end, or before a split character.
 
-#include "fileengine/blockcut.h"
-#include "fileengine/kernelio.h"
+#include "fileengine/core/blockcut.h"
+#include "fileengine/core/kernelio.h"
 
 #include <QByteArray>
 

@@ -2,8 +2,8 @@
 
 #include "blocks_fixture.h"
 
-#include "fileengine/blockindex.h"
-#include "fileengine/blockwalk.h"
+#include "fileengine/core/blockindex.h"
+#include "fileengine/core/blockwalk.h"
 #include "platform/core/codec.h"
 
 #include <vector>
@@ -65,7 +65,7 @@ TEST_F(BlockIndexTest, BlocksThroughTheIndexEqualBlocksReadFromTheStart)
             const QString name = write("mixed.txt", data);
 
             cKernelIO io;
-            const int32_t h = io.OPEN_(name, 2, 3, 2);
+            const int32_t h = io.OPEN_(name, OpenAccess::Write, OpenShare::None, OpenDisposition::Existing);
             const std::vector<BlockRead> reference = readAllForward(io, h, r.rule);
             // The blocks tile the file and every TEXT block round-trips through the codec.
             QByteArray joined;
@@ -122,7 +122,7 @@ TEST_F(BlockIndexTest, DroppedWhenTheFileOrTheRuleChanges)
     std::mt19937 rng(7);
     const QString name = write("change.txt", blocksdata::mixedText(rng, 200000));
     cKernelIO io;
-    const int32_t h = io.OPEN_(name, 2, 3, 2);
+    const int32_t h = io.OPEN_(name, OpenAccess::Write, OpenShare::None, OpenDisposition::Existing);
     const BlockRule rule{Text, true};
     BlockIndex index;
     BlockWalker walker(io, h, rule, &index);
@@ -171,7 +171,7 @@ TEST_F(BlockIndexTest, CancelledWalkPutsThePointerBack)
     std::mt19937 rng(3);
     const QString name = write("cancel.txt", blocksdata::mixedText(rng, 300000));
     cKernelIO io;
-    const int32_t h = io.OPEN_(name, 2, 3, 2);
+    const int32_t h = io.OPEN_(name, OpenAccess::Write, OpenShare::None, OpenDisposition::Existing);
     BlockWalker walker(io, h, BlockRule{Text, true});
     const auto second = walker.walkTo(1);
     ASSERT_TRUE(second.has_value());

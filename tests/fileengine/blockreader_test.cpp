@@ -2,7 +2,7 @@
 
 #include "blocks_fixture.h"
 
-#include "fileengine/blockreader.h"
+#include "fileengine/core/blockreader.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ QByteArray crlfLines(int64_t size)
 
 class BlockReaderTest : public KernelIOTest {
 protected:
-    int32_t open(const QString &name) { return m_io.OPEN_(path(name), 2, 3, 2); }
+    int32_t open(const QString &name) { return m_io.OPEN_(path(name), OpenAccess::Write, OpenShare::None, OpenDisposition::Existing); }
     cKernelIO m_io;
 };
 

@@ -2,7 +2,7 @@
 
 #include "kernelio_fixture.h"
 
-#include "fileengine/blockreader.h"
+#include "fileengine/core/blockreader.h"
 
 #include <QByteArray>
 

@@ -1,4 +1,4 @@
-#include "fileengine/filenames.h"
+#include "fileengine/core/filenames.h"
 
 #include "platform/core/runtimeerror.h"
 

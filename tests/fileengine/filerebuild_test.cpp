@@ -2,11 +2,11 @@
 
 #include "blocks_fixture.h"
 
-#include "fileengine/blockindex.h"
-#include "fileengine/blockwalk.h"
-#include "fileengine/filerebuild.h"
-#include "fileengine/filereplace.h"
-#include "fileengine/savenames.h"
+#include "fileengine/core/blockindex.h"
+#include "fileengine/core/blockwalk.h"
+#include "fileengine/core/filerebuild.h"
+#include "fileengine/core/filereplace.h"
+#include "fileengine/core/savenames.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -47,7 +47,7 @@ protected:
                    Edit edit, bool backup)
     {
         cKernelIO slot;
-        const int32_t h = slot.OPEN_(name, 2, 3, 2);
+        const int32_t h = slot.OPEN_(name, OpenAccess::Write, OpenShare::None, OpenDisposition::Existing);
         ASSERT_NE(h, 0);
         BlockWalker walker(slot, h, rule);
         const auto got = walker.walkTo(target);
@@ -121,7 +121,7 @@ TEST_F(FileRebuildTest, CancelLeavesTheSourceUntouched)
     const QByteArray data = blocksdata::mixedText(rng, 3 * FileRebuild::PieceSize + 1000);
     const QString name = write("cancel.txt", data);
     cKernelIO slot;
-    const int32_t h = slot.OPEN_(name, 2, 3, 2);
+    const int32_t h = slot.OPEN_(name, OpenAccess::Write, OpenShare::None, OpenDisposition::Existing);
     slot.SEEK_(h, 777, 1);
     const QString work = savenames::workName(name);
     int calls = 0;
@@ -138,7 +138,7 @@ TEST_F(FileRebuildTest, RefusesBadRangesAndTheSourceAsWorkFile)
 {
     const QString name = write("small.txt", "0123456789");
     cKernelIO slot;
-    const int32_t h = slot.OPEN_(name, 2, 3, 2);
+    const int32_t h = slot.OPEN_(name, OpenAccess::Write, OpenShare::None, OpenDisposition::Existing);
     const QString work = path("small.sav");
     EXPECT_RAISES(FileRebuild::rebuildAroundBlock(slot, h, 5, 4, "x", work), 5);
     EXPECT_RAISES(FileRebuild::rebuildAroundBlock(slot, h, 0, 11, "x", work), 5);
@@ -186,7 +186,7 @@ TEST_F(FileRebuildTest, FullDiskIsError61)
                 f.close();
             }
             cKernelIO slot;
-            const int32_t h = slot.OPEN_(source, 2, 3, 2);
+            const int32_t h = slot.OPEN_(source, OpenAccess::Write, OpenShare::None, OpenDisposition::Existing);
             int code = 2;
             try {
                 FileRebuild::rebuildAroundBlock(slot, h, 10, 20, "edit", mountPoint + "/work.sav");

@@ -2,9 +2,9 @@
 
 #include "blocks_fixture.h"
 
-#include "fileengine/filerebuild.h"
-#include "fileengine/filereplace.h"
-#include "fileengine/savenames.h"
+#include "fileengine/core/filerebuild.h"
+#include "fileengine/core/filereplace.h"
+#include "fileengine/core/savenames.h"
 #include "platform/core/runtimeerror.h"
 
 #include <QElapsedTimer>
@@ -122,7 +122,7 @@ TEST_F(FileReplaceTest, SigkillNeverLeavesAPartialOrMissingFile)
     int replacing = -1;
     const auto saveOnce = [&](bool withBackup) {
         cKernelIO slot;
-        const int32_t h = slot.OPEN_(target, 2, 3, 2);
+        const int32_t h = slot.OPEN_(target, OpenAccess::Write, OpenShare::None, OpenDisposition::Existing);
         const bool isA = slot.LOF_(h) == versionA.size();
         const QByteArray &now = isA ? blockA : blockB;
         const QByteArray &next = isA ? blockB : blockA;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fileengine/kernelio.h"
+#include "fileengine/core/kernelio.h"
 #include "platform/core/runtimeerror.h"
 
 #include <QByteArray>

@@ -39,7 +39,7 @@ TEST_F(KernelIOTest, BlankNamesGiveTheEmptyResultWithoutAnyCall)
         ASSERT_EQ(io.lastResult(), 6);
         EXPECT_RAISES_NOTHING({
             EXPECT_EQ(io.FileLen_(blank), 0);
-            EXPECT_EQ(io.OPEN_(blank, 2, 3, 1), 0);
+            EXPECT_EQ(io.OPEN_(blank, OpenAccess::Write, OpenShare::None, OpenDisposition::Create), 0);
             EXPECT_EQ(io.GetAttr_(blank), 0);
             EXPECT_FALSE(io.SetAttr_(blank, 1));
             io.Kill_(blank);
@@ -355,7 +355,7 @@ TEST_F(KernelIOTest, NamesThatAreNotUtf8RoundTrip)
     EXPECT_EQ(::stat((QFile::encodeName(m_dir.path()) + "/caf\xE9").constData(), &st), 0);
     io.ChDir_(path(latin1));
     EXPECT_TRUE(io.CurDir_().endsWith(QStringLiteral("/") + latin1));
-    const int32_t h = io.OPEN_(latin1 + QStringLiteral("-file"), 2, 3, 1);
+    const int32_t h = io.OPEN_(latin1 + QStringLiteral("-file"), OpenAccess::Write, OpenShare::None, OpenDisposition::Create);
     EXPECT_NE(h, 0);
     io.CLOSE_(-1);
     io.ChDir_(m_dir.path());
@@ -400,7 +400,7 @@ TEST_F(KernelIOTest, StrangeInputsNeverCrash)
         });
         EXPECT_FALSE(e.has_value()) << e->what();
         EXPECT_EQ(contents(path("file.txt")), QByteArray("data"));
-        const auto open = raised([&] { io.OPEN_(name, 1, 1, 2); });
+        const auto open = raised([&] { io.OPEN_(name, OpenAccess::Read, OpenShare::Read, OpenDisposition::Existing); });
         if (!open) io.CLOSE_(-1);
     }
     for (const int32_t handle : {-1, -2, INT32_MIN, INT32_MAX, 123456}) {
@@ -421,7 +421,7 @@ TEST_F(KernelIOTest, StrangeInputsNeverCrash)
             io.CLOSE_(handle);
         }).has_value());
     }
-    const int32_t h = io.OPEN_(QStringLiteral("file.txt"), 1, 1, 2);
+    const int32_t h = io.OPEN_(QStringLiteral("file.txt"), OpenAccess::Read, OpenShare::Read, OpenDisposition::Existing);
     EXPECT_EQ(io.SEEK_(h, INT64_MAX, 3, true), 0); // overflow, refused
     EXPECT_EQ(io.SEEK_(h, INT64_MAX, 1, true), 0); // past what the file system allows
     EXPECT_EQ(io.LOC_(h), 0);

@@ -44,7 +44,7 @@ TEST_F(KernelIOTest, PositionsBeyondFourGiBAreExact)
     makeSparse(name, length, {{2 * GiB + 1, 'A'}, {3 * GiB, 'B'}, {4 * GiB - 1, 'C'}, {4 * GiB + 7, 'D'},
                               {length - 1, 'Z'}});
     cKernelIO io;
-    const int32_t h = io.OPEN_(name, 1, 1, 2);
+    const int32_t h = io.OPEN_(name, OpenAccess::Read, OpenShare::Read, OpenDisposition::Existing);
     ASSERT_NE(h, 0);
     EXPECT_EQ(io.LOF_(h, true), length);
     EXPECT_EQ(io.FileLen_(name, true), length);
@@ -79,7 +79,7 @@ TEST_F(KernelIOTest, WritesBeyondFourGiBLandWhereTheySeek)
     const QString name = path("bigw.bin");
     makeSparse(name, 4 * GiB + 1000, {});
     cKernelIO io;
-    const int32_t h = io.OPEN_(name, 2, 3, 2);
+    const int32_t h = io.OPEN_(name, OpenAccess::Write, OpenShare::None, OpenDisposition::Existing);
     ASSERT_NE(h, 0);
     setMode(cKernelIO::ModeBinary);
     int32_t n = 0;
@@ -102,7 +102,7 @@ TEST_F(KernelIOTest, SeekBeforeTheBeginningRaises1003)
 {
     const QString name = write("short.txt", "0123456789");
     cKernelIO io;
-    const int32_t h = io.OPEN_(name, 1, 1, 2);
+    const int32_t h = io.OPEN_(name, OpenAccess::Read, OpenShare::Read, OpenDisposition::Existing);
     io.SEEK_(h, 4, 1);
     const struct { int64_t position; int32_t method; } cases[] = {
         {-1, 1}, {-4294967296LL, 1}, {-(int64_t(1) << 62), 1}, {INT64_MIN, 1},
@@ -126,7 +126,7 @@ TEST_F(KernelIOTest, SeekWithAnUnknownMethodOrHandleRaisesTheSeekText)
 {
     const QString name = write("s.txt", "abc");
     cKernelIO io;
-    const int32_t h = io.OPEN_(name, 1, 1, 2);
+    const int32_t h = io.OPEN_(name, OpenAccess::Read, OpenShare::Read, OpenDisposition::Existing);
     for (const auto &[handle, method] : {std::pair{h, 0}, {h, 4}, {h, -1}, {987654, 1}, {0, 1}}) {
         const auto e = raised([&, handle = handle, method = method] { io.SEEK_(handle, 1, method); });
         ASSERT_TRUE(e.has_value());
@@ -147,8 +147,8 @@ TEST_F(KernelIOTest, PipesOpenWithoutWaitingAndRefuseToSeek)
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
     cKernelIO io;
     // No reader: opening for writing fails at once instead of waiting.
-    EXPECT_RAISES(io.OPEN_(fifo, 2, 3, 1), err::SystemMessage);
-    const int32_t h = io.OPEN_(fifo, 1, 1, 2); // no writer: opens, reads as empty
+    EXPECT_RAISES(io.OPEN_(fifo, OpenAccess::Write, OpenShare::None, OpenDisposition::Create), err::SystemMessage);
+    const int32_t h = io.OPEN_(fifo, OpenAccess::Read, OpenShare::Read, OpenDisposition::Existing); // no writer: opens, reads as empty
     ASSERT_NE(h, 0);
     EXPECT_RAISES(io.SEEK_(h, 0, 1), err::SeekOnDevice);
     EXPECT_RAISES(io.LOC_(h), err::SeekOnDevice);
@@ -169,7 +169,7 @@ TEST_F(KernelIOTest, BinaryGetNearTheEndPadsWithNul)
     const QString name = write("ten.bin", QByteArray("0123456\x80" "89", 10));
     setMode(cKernelIO::ModeBinary);
     cKernelIO io;
-    const int32_t h = io.OPEN_(name, 1, 1, 2);
+    const int32_t h = io.OPEN_(name, OpenAccess::Read, OpenShare::Read, OpenDisposition::Existing);
     io.SEEK_(h, 6, 1);
     QString buffer(8, u'?');
     int32_t n = -1;
@@ -185,7 +185,7 @@ TEST_F(KernelIOTest, ByteGetNearTheEndZeroFillsAndReadsInEveryMode)
     const QString name = write("ten.bin", "0123456789");
     setMode(cKernelIO::ModeRtf); // the byte reads do not look at the mode
     cKernelIO io;
-    const int32_t h = io.OPEN_(name, 1, 1, 2);
+    const int32_t h = io.OPEN_(name, OpenAccess::Read, OpenShare::Read, OpenDisposition::Existing);
     io.SEEK_(h, 7, 1);
     QByteArray buffer(6, 'x');
     int32_t n = -1;
@@ -198,7 +198,7 @@ TEST_F(KernelIOTest, RtfModeAndEmptyBuffersReadNothing)
 {
     const QString name = write("t.txt", "hello");
     cKernelIO io;
-    const int32_t h = io.OPEN_(name, 1, 1, 2);
+    const int32_t h = io.OPEN_(name, OpenAccess::Read, OpenShare::Read, OpenDisposition::Existing);
 
     setMode(cKernelIO::ModeRtf);
     QString buffer = QStringLiteral("keep");
@@ -228,7 +228,7 @@ TEST_F(KernelIOTest, TextGetHoldsTheDecodedBytesAndRoundTripsInvalidUtf8)
     const QByteArray bytes("a\xC3\xA9\x80z\xFF\xC0\xAF\xE2\x82\xAC\xE2\x82", 14);
     const QString source = write("in.txt", bytes);
     cKernelIO in, out;
-    const int32_t h = in.OPEN_(source, 1, 1, 2);
+    const int32_t h = in.OPEN_(source, OpenAccess::Read, OpenShare::Read, OpenDisposition::Existing);
     QString buffer(40, u'#');
     int32_t n = 0;
     in.GET_(h, buffer, n);
@@ -238,7 +238,7 @@ TEST_F(KernelIOTest, TextGetHoldsTheDecodedBytesAndRoundTripsInvalidUtf8)
     EXPECT_LT(buffer.size(), n);       // é and € are one character for two or three bytes
 
     const QString target = path("out.txt");
-    const int32_t w = out.OPEN_(target, 2, 3, 1);
+    const int32_t w = out.OPEN_(target, OpenAccess::Write, OpenShare::None, OpenDisposition::Create);
     int32_t written = 0;
     out.PUT_(w, buffer, written);
     EXPECT_EQ(written, bytes.size());
@@ -253,12 +253,12 @@ TEST_F(KernelIOTest, BinaryGetAndPutRoundTripEveryByte)
     const QString source = write("all.bin", bytes);
     setMode(cKernelIO::ModeBinary);
     cKernelIO in, out;
-    const int32_t h = in.OPEN_(source, 1, 1, 2);
+    const int32_t h = in.OPEN_(source, OpenAccess::Read, OpenShare::Read, OpenDisposition::Existing);
     QString buffer(256, u' ');
     int32_t n = 0;
     in.GET_(h, buffer, n);
     ASSERT_EQ(n, 256);
-    const int32_t w = out.OPEN_(path("copy.bin"), 2, 3, 1);
+    const int32_t w = out.OPEN_(path("copy.bin"), OpenAccess::Write, OpenShare::None, OpenDisposition::Create);
     out.PUT_(w, buffer, n);
     EXPECT_EQ(n, 256);
     out.PUT_(w, QString(), n); // nothing to write in BINARY mode
@@ -271,7 +271,7 @@ TEST_F(KernelIOTest, PutInRtfModeWritesLikeText)
 {
     setMode(cKernelIO::ModeRtf);
     cKernelIO io;
-    const int32_t h = io.OPEN_(path("r.rtf"), 2, 3, 1);
+    const int32_t h = io.OPEN_(path("r.rtf"), OpenAccess::Write, OpenShare::None, OpenDisposition::Create);
     int32_t n = 0;
     io.PUT_(h, QStringLiteral("{\\rtf1 caf\u00E9}"), n);
     EXPECT_EQ(n, 13);
@@ -333,7 +333,7 @@ TEST_F(KernelIOTest, UnknownHandlesFailWithTheSystemMessageUnlessQuiet)
 TEST_F(KernelIOTest, WritesThroughACreatedFileCannotBeReadBack)
 {
     cKernelIO io;
-    const int32_t h = io.OPEN_(path("w.txt"), 2, 3, 1); // write access only, as the system's
+    const int32_t h = io.OPEN_(path("w.txt"), OpenAccess::Write, OpenShare::None, OpenDisposition::Create); // write access only, as the system's
     QString buffer(3, u' ');
     int32_t n = 0;
     EXPECT_RAISES(io.GET_(h, buffer, n), err::SystemMessage);
@@ -360,7 +360,7 @@ TEST_F(KernelIOTest, LineInputSplitsAtCrCrLfAndCrSub)
         SCOPED_TRACE(c.bytes.toPercentEncoding().toStdString());
         const QString name = write(QStringLiteral("l%1.txt").arg(index++), c.bytes);
         cKernelIO io;
-        const int32_t h = io.OPEN_(name, 1, 1, 2);
+        const int32_t h = io.OPEN_(name, OpenAccess::Read, OpenShare::Read, OpenDisposition::Existing);
         QStringList got;
         QString line;
         int32_t n = -1;
@@ -379,7 +379,7 @@ TEST_F(KernelIOTest, LineInputCountsTheLastSingleByteRead)
 {
     const QString name = write("l.txt", "ab\r\ncd\r\n");
     cKernelIO io;
-    const int32_t h = io.OPEN_(name, 1, 1, 2);
+    const int32_t h = io.OPEN_(name, OpenAccess::Read, OpenShare::Read, OpenDisposition::Existing);
     QString line;
     int32_t n = -1;
     io.Line_Input(h, line, n);
@@ -396,7 +396,7 @@ TEST_F(KernelIOTest, OpenStoresTheCallAndPropertiesAreOnlyStored)
     const QString name = write("p.txt", "abc");
     cKernelIO io;
     EXPECT_EQ(io.hFile(), 0);
-    const int32_t h = io.OPEN_(name, 2, 3, 2);
+    const int32_t h = io.OPEN_(name, OpenAccess::Write, OpenShare::None, OpenDisposition::Existing);
     ASSERT_GT(h, 0);
     EXPECT_EQ(io.hFile(), h);
     EXPECT_EQ(io.FileName(), name);
@@ -417,26 +417,31 @@ TEST_F(KernelIOTest, OpenFailures)
     ASSERT_EQ(::chmod(QFile::encodeName(readOnly).constData(), 0444), 0);
     ::mkdir(QFile::encodeName(path("folder")).constData(), 0755);
     cKernelIO io;
-    EXPECT_RAISES(io.OPEN_(readOnly, 2, 3, 2), err::PermissionDenied);
+    EXPECT_RAISES(io.OPEN_(readOnly, OpenAccess::Write, OpenShare::None, OpenDisposition::Existing), err::PermissionDenied);
     EXPECT_EQ(contents(readOnly), QByteArray("keep"));
-    EXPECT_NE(io.OPEN_(readOnly, 1, 1, 2), 0); // reading is fine
+    EXPECT_NE(io.OPEN_(readOnly, OpenAccess::Read, OpenShare::Read, OpenDisposition::Existing), 0); // reading is fine
     io.CLOSE_(-1);
 
-    const auto missing = raised([&] { io.OPEN_(path("missing.txt"), 2, 3, 2); });
+    const auto missing = raised([&] { io.OPEN_(path("missing.txt"), OpenAccess::Write, OpenShare::None, OpenDisposition::Existing); });
     ASSERT_TRUE(missing.has_value());
     EXPECT_EQ(missing->number(), err::SystemMessage);
     EXPECT_EQ(missing->description(), platform::systemMessage(ENOENT));
 
-    for (const auto &[access, disposition] : {std::pair{1, 2}, {2, 2}, {2, 1}}) {
-        const auto folder = raised([&, a = access, d = disposition] { io.OPEN_(path("folder"), a, 3, d); });
+    for (const auto &[access, disposition] :
+         {std::pair{OpenAccess::Read, OpenDisposition::Existing},
+          {OpenAccess::Write, OpenDisposition::Existing}, {OpenAccess::Write, OpenDisposition::Create}}) {
+        const auto folder = raised([&, a = access, d = disposition] { io.OPEN_(path("folder"), a, OpenShare::None, d); });
         ASSERT_TRUE(folder.has_value());
         EXPECT_EQ(folder->number(), err::SystemMessage);
         EXPECT_EQ(folder->description(), platform::systemMessage(EISDIR));
     }
     const QString plain = write("plain.txt", "x");
-    EXPECT_RAISES(io.OPEN_(plain, 0, 3, 2), err::SystemMessage);
-    EXPECT_RAISES(io.OPEN_(plain, 2, 3, 3), err::SystemMessage);
-    EXPECT_RAISES(io.OPEN_(plain + QChar(0) + QStringLiteral("x"), 1, 1, 2), err::SystemMessage);
+    // Codes outside the classic ones are refused.
+    EXPECT_RAISES(io.OPEN_(plain, static_cast<OpenAccess>(0), OpenShare::None, OpenDisposition::Existing),
+                  err::SystemMessage);
+    EXPECT_RAISES(io.OPEN_(plain, OpenAccess::Write, OpenShare::None, static_cast<OpenDisposition>(3)),
+                  err::SystemMessage);
+    EXPECT_RAISES(io.OPEN_(plain + QChar(0) + QStringLiteral("x"), OpenAccess::Read, OpenShare::Read, OpenDisposition::Existing), err::SystemMessage);
     EXPECT_EQ(io.hFile(), 0);
     EXPECT_TRUE(io.FileName().isEmpty());
 }
@@ -445,7 +450,7 @@ TEST_F(KernelIOTest, CreateEmptiesAnExistingFile)
 {
     const QString name = write("c.txt", "old contents");
     cKernelIO io;
-    const int32_t h = io.OPEN_(name, 2, 3, 1);
+    const int32_t h = io.OPEN_(name, OpenAccess::Write, OpenShare::None, OpenDisposition::Create);
     EXPECT_EQ(io.LOF_(h), 0);
     io.CLOSE_(-1);
     EXPECT_EQ(contents(name), QByteArray());
@@ -455,16 +460,16 @@ TEST_F(KernelIOTest, NotSharedConflictsWithEveryOtherOpenInThisProcess)
 {
     const QString name = write("s.txt", "shared");
     cKernelIO reader1, reader2, writer;
-    ASSERT_NE(reader1.OPEN_(name, 1, 1, 2), 0);
-    ASSERT_NE(reader2.OPEN_(name, 1, 1, 2), 0); // shared for reading: both at once
-    const auto e = raised([&] { writer.OPEN_(name, 2, 3, 2); });
+    ASSERT_NE(reader1.OPEN_(name, OpenAccess::Read, OpenShare::Read, OpenDisposition::Existing), 0);
+    ASSERT_NE(reader2.OPEN_(name, OpenAccess::Read, OpenShare::Read, OpenDisposition::Existing), 0); // shared for reading: both at once
+    const auto e = raised([&] { writer.OPEN_(name, OpenAccess::Write, OpenShare::None, OpenDisposition::Existing); });
     ASSERT_TRUE(e.has_value());
     EXPECT_EQ(e->number(), err::SystemMessage);
     EXPECT_EQ(e->description(), platform::sharingViolation().message);
     reader1.CLOSE_(-1);
     reader2.CLOSE_(-1);
-    ASSERT_NE(writer.OPEN_(name, 2, 3, 2), 0);
-    EXPECT_RAISES(reader1.OPEN_(name, 1, 1, 2), err::SystemMessage);
+    ASSERT_NE(writer.OPEN_(name, OpenAccess::Write, OpenShare::None, OpenDisposition::Existing), 0);
+    EXPECT_RAISES(reader1.OPEN_(name, OpenAccess::Read, OpenShare::Read, OpenDisposition::Existing), err::SystemMessage);
 }
 
 TEST_F(KernelIOTest, AFileAnotherProcessHoldsNotSharedCannotBeOpenedNorEmptied)
@@ -477,7 +482,7 @@ TEST_F(KernelIOTest, AFileAnotherProcessHoldsNotSharedCannotBeOpenedNorEmptied)
     ASSERT_GE(child, 0);
     if (child == 0) {
         cKernelIO holder;
-        const char ok = holder.OPEN_(name, 2, 3, 2) != 0 ? 'y' : 'n';
+        const char ok = holder.OPEN_(name, OpenAccess::Write, OpenShare::None, OpenDisposition::Existing) != 0 ? 'y' : 'n';
         (void)!::write(ready[1], &ok, 1);
         char c;
         (void)!::read(release[0], &c, 1);
@@ -488,7 +493,10 @@ TEST_F(KernelIOTest, AFileAnotherProcessHoldsNotSharedCannotBeOpenedNorEmptied)
     ASSERT_EQ(ok, 'y');
 
     cKernelIO io;
-    for (const auto &[access, share, disposition] : {std::tuple{2, 3, 2}, {1, 1, 2}, {2, 3, 1}}) {
+    for (const auto &[access, share, disposition] :
+         {std::tuple{OpenAccess::Write, OpenShare::None, OpenDisposition::Existing},
+          {OpenAccess::Read, OpenShare::Read, OpenDisposition::Existing},
+          {OpenAccess::Write, OpenShare::None, OpenDisposition::Create}}) {
         const auto e = raised([&, a = access, s = share, d = disposition] { io.OPEN_(name, a, s, d); });
         ASSERT_TRUE(e.has_value());
         EXPECT_EQ(e->number(), err::SystemMessage);
@@ -501,14 +509,14 @@ TEST_F(KernelIOTest, AFileAnotherProcessHoldsNotSharedCannotBeOpenedNorEmptied)
     int status = 0;
     ::waitpid(child, &status, 0);
     for (int fd : {ready[0], ready[1], release[0], release[1]}) ::close(fd);
-    EXPECT_NE(io.OPEN_(name, 2, 3, 2), 0);
+    EXPECT_NE(io.OPEN_(name, OpenAccess::Write, OpenShare::None, OpenDisposition::Existing), 0);
 }
 
 TEST_F(KernelIOTest, CloseWithTheOwnHandleValueKeepsTheProperties)
 {
     const QString name = write("c.txt", "abc");
     cKernelIO io;
-    const int32_t h = io.OPEN_(name, 2, 3, 2);
+    const int32_t h = io.OPEN_(name, OpenAccess::Write, OpenShare::None, OpenDisposition::Existing);
     io.CLOSE_(h);
     EXPECT_EQ(io.hFile(), h);
     EXPECT_EQ(io.FileName(), name);
@@ -516,7 +524,7 @@ TEST_F(KernelIOTest, CloseWithTheOwnHandleValueKeepsTheProperties)
     EXPECT_EQ(io.LOF_(h, true), 0); // the handle itself is gone
     EXPECT_EQ(io.lastResult(), 6);
     cKernelIO other;
-    EXPECT_NE(other.OPEN_(name, 2, 3, 2), 0); // and so is its lock
+    EXPECT_NE(other.OPEN_(name, OpenAccess::Write, OpenShare::None, OpenDisposition::Existing), 0); // and so is its lock
     EXPECT_NE(other.hFile(), h);               // handle numbers are not reused
 
     io.CLOSE_(-1); // closing it again fails: the properties stay, the code is kept
@@ -530,7 +538,7 @@ TEST_F(KernelIOTest, CloseOwnAndDestructorReleaseTheFile)
 {
     const QString name = write("c.txt", "abc");
     cKernelIO io;
-    io.OPEN_(name, 2, 3, 2);
+    io.OPEN_(name, OpenAccess::Write, OpenShare::None, OpenDisposition::Existing);
     io.CLOSE_(-1);
     EXPECT_EQ(io.hFile(), 0);
     EXPECT_TRUE(io.FileName().isEmpty());
@@ -540,10 +548,10 @@ TEST_F(KernelIOTest, CloseOwnAndDestructorReleaseTheFile)
     int32_t h = 0;
     {
         cKernelIO scoped;
-        h = scoped.OPEN_(name, 2, 3, 2);
+        h = scoped.OPEN_(name, OpenAccess::Write, OpenShare::None, OpenDisposition::Existing);
         ASSERT_NE(h, 0);
     }
-    EXPECT_NE(io.OPEN_(name, 2, 3, 2), 0);
+    EXPECT_NE(io.OPEN_(name, OpenAccess::Write, OpenShare::None, OpenDisposition::Existing), 0);
     EXPECT_EQ(io.LOF_(h, true), 0);
 
     cKernelIO closer; // any object may close any handle
@@ -559,7 +567,7 @@ TEST_F(KernelIOTest, FileLenOfTheOwnOpenFileKeepsHandleAndPosition)
 {
     const QString name = write("own.txt", "0123456789");
     cKernelIO io;
-    const int32_t h = io.OPEN_(name, 2, 3, 2);
+    const int32_t h = io.OPEN_(name, OpenAccess::Write, OpenShare::None, OpenDisposition::Existing);
     io.SEEK_(h, 5, 1);
     for (const QString &spelling : {name, path("./own.txt"), path("sub/../own.txt")}) {
         QDir(m_dir.path()).mkpath(QStringLiteral("sub"));
@@ -590,8 +598,8 @@ TEST_F(KernelIOTest, CopyRangeCopiesFromAPositionWithoutMovingTheSource)
     const QString name = path("src.bin");
     makeSparse(name, 4 * GiB + 20, {{4 * GiB + 2, 'Q'}, {4 * GiB + 19, 'E'}, {1, 'a'}});
     cKernelIO source, target;
-    const int32_t in = source.OPEN_(name, 1, 1, 2);
-    const int32_t out = target.OPEN_(path("dst.bin"), 2, 3, 1);
+    const int32_t in = source.OPEN_(name, OpenAccess::Read, OpenShare::Read, OpenDisposition::Existing);
+    const int32_t out = target.OPEN_(path("dst.bin"), OpenAccess::Write, OpenShare::None, OpenDisposition::Create);
     source.SEEK_(in, 7, 1);
     int32_t n = 0;
     target.PUT_(out, QByteArray("<"), n);
@@ -610,14 +618,14 @@ TEST_F(KernelIOTest, CopyRangeFailures)
 {
     const QString name = write("s.txt", "abc");
     cKernelIO io;
-    const int32_t in = io.OPEN_(name, 1, 1, 2);
+    const int32_t in = io.OPEN_(name, OpenAccess::Read, OpenShare::Read, OpenDisposition::Existing);
     for (const bool quiet : {false, true}) {
         EXPECT_RAISES(io.CopyRange_(0, 0, in, 1, quiet), err::BadFileHandle);
         EXPECT_RAISES(io.CopyRange_(in, 0, 0, 1, quiet), err::BadFileHandle);
     }
     EXPECT_RAISES(io.CopyRange_(in, -1, 424242, 1), err::SystemMessage);
     cKernelIO other;
-    const int32_t out = other.OPEN_(path("d.txt"), 2, 3, 1);
+    const int32_t out = other.OPEN_(path("d.txt"), OpenAccess::Write, OpenShare::None, OpenDisposition::Create);
     EXPECT_RAISES(io.CopyRange_(in, -1, out, 1), err::NegativeSeek);
     EXPECT_EQ(io.CopyRange_(in, -1, out, 1, true), 0);
     EXPECT_EQ(io.CopyRange_(out, 0, in, 1, true), 0); // reading a write-only handle, writing a read-only one

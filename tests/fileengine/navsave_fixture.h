@@ -4,11 +4,12 @@
 // independent model of how a file is cut into blocks.
 
 #include "editor/fedit.h"
+#include "tests/support/editorrun.h"
 #include "editor/state.h"
 #include "fileengine/autosave.h"
 #include "fileengine/blocknavigation.h"
-#include "fileengine/blockreader.h"
-#include "fileengine/kernelio.h"
+#include "fileengine/core/blockreader.h"
+#include "fileengine/core/kernelio.h"
 #include "fileengine/opencommands.h"
 #include "fileengine/savecommands.h"
 #include "platform/core/asker.h"
@@ -93,31 +94,14 @@ inline QByteArray allBytes(int64_t size, unsigned seed)
 }
 
 // One start of the editor.
-struct Run {
-    QTemporaryDir dir;
-    QString root;
-    QString savedFolder = QDir::currentPath();
-    platform::ScopedScriptedAsker asker;
-    std::unique_ptr<FEdit> form;
-
+struct Run : testsupport::EditorRun {
     Run()
     {
-        root = QDir(dir.path()).canonicalPath();
-        QFile::remove(platform::RegistryStore::userStorePath());
-        QDir::setCurrent(root);
-        ResetState();
-        form = Main({});
+        start();
         ConnectBlockCommands(*form);
         ConnectSaveCommands(*form);
         asker.clear();
     }
-    ~Run()
-    {
-        form.reset();
-        QDir::setCurrent(savedFolder);
-    }
-
-    QString path(const QString &name) const { return root + QLatin1Char('/') + name; }
 
     // Opens the file into slot 0 in the given mode, editable.
     void open(const QString &name, int mode)
@@ -151,10 +135,10 @@ struct Run {
         form->setFlagChanged(0, true);
     }
 
-    bool asked(const QString &text, int kind, const QString &title) const
+    bool asked(const QString &text, platform::MsgKind kind, const QString &title) const
     {
         for (const platform::Question &q : asker.questions())
-            if (q.text == text && q.kind == kind && q.title == title) return true;
+            if (q.text == text && q.msgKind() == kind && q.title == title) return true;
         return false;
     }
 };

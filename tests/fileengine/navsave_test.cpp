@@ -1,10 +1,11 @@
 // Block navigation, go-to and saving through the main window, compared byte for byte with an
 // independent model of the file.
 #include "navsave_fixture.h"
+#include "tests/support/feditprobe.h"
 
 #include "dialogs/ffile.h"
 #include "fileengine/gotoblock.h"
-#include "fileengine/savenames.h"
+#include "fileengine/core/savenames.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +15,9 @@
 
 #include <sched.h>
 #include <sys/mount.h>
+
+using MsgKind = platform::MsgKind;
+using MsgAnswer = platform::MsgAnswer;
 
 using namespace navsave;
 
@@ -177,17 +181,17 @@ void NavSaveTest::backupsKeepThePreviousVersion()
 void NavSaveTest::leavingAChangedBlockSavesItFirst_data()
 {
     QTest::addColumn<bool>("forward");
-    QTest::addColumn<int>("button");
-    QTest::newRow("Next, Yes") << true << 6;
-    QTest::newRow("Previous, Yes") << false << 6;
-    QTest::newRow("Next, No") << true << 7;
-    QTest::newRow("Previous, Cancel") << false << 2;
+    QTest::addColumn<MsgAnswer>("button");
+    QTest::newRow("Next, Yes") << true << MsgAnswer::Yes;
+    QTest::newRow("Previous, Yes") << false << MsgAnswer::Yes;
+    QTest::newRow("Next, No") << true << MsgAnswer::No;
+    QTest::newRow("Previous, Cancel") << false << MsgAnswer::Cancel;
 }
 
 void NavSaveTest::leavingAChangedBlockSavesItFirst()
 {
     QFETCH(bool, forward);
-    QFETCH(int, button);
+    QFETCH(MsgAnswer, button);
     Run run;
     Model m;
     m.bytes = mixedText(400 << 10, 14);
@@ -204,11 +208,11 @@ void NavSaveTest::leavingAChangedBlockSavesItFirst()
         NextBlockCommand();
     else
         PrevBlockCommand();
-    QVERIFY(run.asked("File [1]: " + name + "\r\n\r\nFile is changed. Do you want to save it?", 5,
-                      forward ? "Next Block" : "Previous Block"));
-    if (button == 6) m.replaceBlock(3, edited);
+    QVERIFY(run.asked("File [1]: " + name + "\r\n\r\nFile is changed. Do you want to save it?",
+                      MsgKind::YesNoCancel, forward ? "Next Block" : "Previous Block"));
+    if (button == MsgAnswer::Yes) m.replaceBlock(3, edited);
     QVERIFY(readAll(name) == m.bytes);
-    if (button == 2) {
+    if (button == MsgAnswer::Cancel) {
         QCOMPARE(s.CurBlock[0], 3);
         QCOMPARE(run.windowText(), edited);
         QVERIFY(run.form->FlagChanged(0));
@@ -235,10 +239,10 @@ void NavSaveTest::bakFileIsNotSaved()
     run.open(run.path("old.BAK"), ModeText);
     run.edit(0, 0, "lost? ");
     SaveCommand();
-    QVERIFY(run.asked("A File .BAK cannot be saved or changed.", 2, "Save"));
+    QVERIFY(run.asked("A File .BAK cannot be saved or changed.", MsgKind::Warning, "Save"));
     QCOMPARE(readAll(run.path("old.BAK")), QByteArray("kept"));
     QVERIFY(run.form->FlagChanged(0));
-    QVERIFY(run.form->Lablof->isVisible());
+    QVERIFY(FEditProbe::Lablof(*run.form)->isVisible());
     QVERIFY(!State().SavingFile);
 }
 
@@ -249,13 +253,13 @@ void NavSaveTest::workNameThatIsTheFileItself()
     run.open(run.path("x.sav"), ModeText);
     run.edit(0, 0, "more ");
     SaveCommand();
-    QVERIFY(run.asked(run.path("x.sav") + "\r\n\r\nPath/File access error (75)", 2, "Save"));
+    QVERIFY(run.asked(run.path("x.sav") + "\r\n\r\nPath/File access error (75)", MsgKind::Warning, "Save"));
     QCOMPARE(readAll(run.path("x.sav")), QByteArray("precious\n"));
     // Save as x.txt would make its work file x.sav: the file shown.
     run.asker.clear();
-    int answer = 0;
+    MsgAnswer answer = MsgAnswer::None;
     SaveFile(run.path("x.txt"), answer);
-    QVERIFY(run.asked(run.path("x.sav") + "\r\n\r\nPath/File access error (75)", 2, "Save"));
+    QVERIFY(run.asked(run.path("x.sav") + "\r\n\r\nPath/File access error (75)", MsgKind::Warning, "Save"));
     QCOMPARE(readAll(run.path("x.sav")), QByteArray("precious\n"));
     QVERIFY(!QFile::exists(run.path("x.txt")));
     QVERIFY(run.form->FlagChanged(0));
@@ -278,10 +282,10 @@ void NavSaveTest::growingWholeFileIsShownInBlocks()
     m.replaceBlock(0, run.windowText());
     SaveCommand();
     QCOMPARE(readAll(run.path("grow.txt")), m.bytes);
-    QCOMPARE(State().BlockState[0], 2);
+    QCOMPARE(State().BlockState[0], BlockMode::Blocks);
     QCOMPARE(run.windowText(), m.shown(0));
-    QVERIFY(run.form->btnNext->isEnabled());
-    QVERIFY(run.form->Labperc->text().startsWith("1:"));
+    QVERIFY(FEditProbe::btnNext(*run.form)->isEnabled());
+    QVERIFY(FEditProbe::Labperc(*run.form)->text().startsWith("1:"));
 }
 
 void NavSaveTest::wholeFileKeepsItsFinalSub()
@@ -306,7 +310,7 @@ void NavSaveTest::rtfSaveWritesTheRtfName()
     run.form->SetReadMode(ModeRtf);
     run.form->WinBin[0]->setText("rich words");
     s.FileName[0] = run.path("a.txt");
-    s.BlockState[0] = 1;
+    s.BlockState[0] = BlockMode::Whole;
     run.form->setFlagChanged(0, true);
     SaveCommand();
     QVERIFY(readAll(run.path("a.rtf")).startsWith("{\\rtf"));
@@ -329,7 +333,7 @@ void NavSaveTest::replaceFromCopy()
     QFile::setPermissions(run.path("u.txt"), QFile::ReadOwner);
     writeAll(run.path("copy.tmp"), "other\n");
     QVERIFY(!ReplaceFileFromCopy(run.path("copy.tmp")));
-    QVERIFY(run.asked("File protected. Cannot save it.\r\n\r\n" + run.path("u.txt"), 3, "Undo"));
+    QVERIFY(run.asked("File protected. Cannot save it.\r\n\r\n" + run.path("u.txt"), MsgKind::Error, "Undo"));
     QCOMPARE(readAll(run.path("u.txt")), QByteArray("earlier\n"));
 }
 
@@ -353,16 +357,16 @@ void NavSaveTest::typedBlockNumberJumps()
         QCOMPARE(s.CurBlock[0], c.from);
         f.mnuGoto->trigger();
         QVERIFY(f.mnuGoto->isChecked());
-        QVERIFY(f.txtBlockNum->isVisible());
-        f.txtBlockNum->clear();
+        QVERIFY(FEditProbe::txtBlockNum(f)->isVisible());
+        FEditProbe::txtBlockNum(f)->clear();
         const int beeps = platform::beepCount();
-        QTest::keyClicks(f.txtBlockNum, c.typed);
-        QTest::keyClick(f.txtBlockNum, Qt::Key_Return);
+        QTest::keyClicks(FEditProbe::txtBlockNum(f), c.typed);
+        QTest::keyClick(FEditProbe::txtBlockNum(f), Qt::Key_Return);
         QCOMPARE(s.CurBlock[0], c.block);
-        QVERIFY(f.Labperc->text().startsWith(QString::number(c.block + 1) + ':'));
+        QVERIFY(FEditProbe::Labperc(f)->text().startsWith(QString::number(c.block + 1) + ':'));
         QCOMPARE(run.windowText(), m.shown(c.block));
         QCOMPARE(platform::beepCount(), beeps + 1);
-        QVERIFY(!f.txtBlockNum->isVisible());
+        QVERIFY(!FEditProbe::txtBlockNum(f)->isVisible());
         QVERIFY(!f.mnuGoto->isChecked());
         QVERIFY(!f.LargeStep);
     }
@@ -378,15 +382,15 @@ void NavSaveTest::goToFieldTakesSevenDigitsOnly()
     run.open(run.path("f.txt"), ModeText);
     FEdit &f = *run.form;
     GoToControls::lblGoTo_Click();
-    QVERIFY(f.txtBlockNum->isVisible());
-    QTest::keyClicks(f.txtBlockNum, "12a-b34567890");
-    QCOMPARE(f.txtBlockNum->text(), QStringLiteral("1234567"));
-    QTest::keyClick(f.txtBlockNum, Qt::Key_Backspace);
-    QCOMPARE(f.txtBlockNum->text(), QStringLiteral("123456"));
+    QVERIFY(FEditProbe::txtBlockNum(f)->isVisible());
+    QTest::keyClicks(FEditProbe::txtBlockNum(f), "12a-b34567890");
+    QCOMPARE(FEditProbe::txtBlockNum(f)->text(), QStringLiteral("1234567"));
+    QTest::keyClick(FEditProbe::txtBlockNum(f), Qt::Key_Backspace);
+    QCOMPARE(FEditProbe::txtBlockNum(f)->text(), QStringLiteral("123456"));
     GoToControls::lblGoTo_Click();
-    QVERIFY(!f.txtBlockNum->isVisible());
+    QVERIFY(!FEditProbe::txtBlockNum(f)->isVisible());
     GoToControls::lblGoTo_Click();
-    QCOMPARE(f.txtBlockNum->text(), QString());
+    QCOMPARE(FEditProbe::txtBlockNum(f)->text(), QString());
 }
 
 void NavSaveTest::escapeStopsALongJump()
@@ -409,7 +413,7 @@ void NavSaveTest::escapeStopsALongJump()
     QCOMPARE(io.LOC_(io.hFile()), position);
     QVERIFY(!s.StopRequested);
     QVERIFY(!s.LockEvents);
-    QVERIFY(run.form->Lablof->isVisible());
+    QVERIFY(FEditProbe::Lablof(*run.form)->isVisible());
     NextBlockCommand();
     QCOMPARE(s.CurBlock[0], 3);
     QCOMPARE(run.windowText(), m.shown(3));
@@ -425,29 +429,29 @@ void NavSaveTest::blockButtonsAtTheEnds()
     FEdit &f = *run.form;
     EditorState &s = State();
     // Previous on block 0 with text in the window.
-    f.btnBack->setEnabled(true);
+    FEditProbe::btnBack(f)->setEnabled(true);
     f.setCommandEnabled(f.mnuBlockPrev, true);
-    f.btnBack->click();
-    QVERIFY(!f.btnBack->isEnabled());
+    FEditProbe::btnBack(f)->click();
+    QVERIFY(!FEditProbe::btnBack(f)->isEnabled());
     QVERIFY(!f.mnuBlockPrev->isEnabled());
     QCOMPARE(run.windowText(), m.shown(0));
     // Next up to the last block, then once more.
     const int last = int(m.starts().size()) - 1;
-    while (f.btnNext->isEnabled()) f.btnNext->click();
+    while (FEditProbe::btnNext(f)->isEnabled()) FEditProbe::btnNext(f)->click();
     QCOMPARE(s.CurBlock[0], last);
     QVERIFY(!f.mnuBlockNext->isEnabled());
-    QVERIFY(f.btnBack->isEnabled());
+    QVERIFY(FEditProbe::btnBack(f)->isEnabled());
     QCOMPARE(run.windowText(), m.shown(last));  // without the final SUB
-    f.btnNext->setEnabled(true);
+    FEditProbe::btnNext(f)->setEnabled(true);
     ReadNextBlock(last + 1);
-    QVERIFY(!f.btnNext->isEnabled());
+    QVERIFY(!FEditProbe::btnNext(f)->isEnabled());
     QCOMPARE(s.CurBlock[0], last);
     // A disabled command only beeps.
     const int beeps = platform::beepCount();
     NextBlockCommand();
     QCOMPARE(platform::beepCount(), beeps + 1);
-    QVERIFY(f.Labperc->text().startsWith(QString::number(last + 1) + ':'));
-    QVERIFY(f.Labperc->text().endsWith("100.0%") || f.Labperc->text().endsWith("100,0%"));
+    QVERIFY(FEditProbe::Labperc(f)->text().startsWith(QString::number(last + 1) + ':'));
+    QVERIFY(FEditProbe::Labperc(f)->text().endsWith("100.0%") || FEditProbe::Labperc(f)->text().endsWith("100,0%"));
 }
 
 void NavSaveTest::jumpWhileSavingOnlyBeeps()
@@ -464,11 +468,11 @@ void NavSaveTest::jumpWhileSavingOnlyBeeps()
     QCOMPARE(platform::beepCount(), beeps + 1);
     QCOMPARE(s.CurBlock[0], 0);
     // Next while saving offers to cancel the save; going on with it does nothing more.
-    run.asker.pushButton(2);
+    run.asker.pushButton(MsgAnswer::Cancel);
     NextBlockCommand();
     QVERIFY(run.asked("Saving File:\r\n" + run.path("busy.txt")
                           + "\r\n\r\nDo you want to cancel File writing?\r\n\r\nClick OK to cancel.",
-                      4, "Save"));
+                      MsgKind::OkCancel, "Save"));
     QCOMPARE(s.CurBlock[0], 0);
     QVERIFY(s.SavingFile);
     s.SavingFile = false;
@@ -517,16 +521,16 @@ void NavSaveTest::deletedFileIsAskedForAndNothingIsWritten()
     writeAll(name, m.bytes);
     run.open(name, ModeText);
     QFile::remove(name);
-    for (int i = 0; i < 3; ++i) run.asker.pushButton(2);
-    run.form->btnNext->click();
-    QVERIFY(run.asked("There is an I/O problem. Please check if File exist.", 4, "Next Block"));
+    for (int i = 0; i < 3; ++i) run.asker.pushButton(MsgAnswer::Cancel);
+    FEditProbe::btnNext(*run.form)->click();
+    QVERIFY(run.asked("There is an I/O problem. Please check if File exist.", MsgKind::OkCancel, "Next Block"));
     run.asker.clear();
     QCOMPARE(State().CurBlock[0], 0);
     QCOMPARE(run.windowText(), m.shown(0));
     run.edit(0, 0, "x");
-    for (int i = 0; i < 3; ++i) run.asker.pushButton(2);
+    for (int i = 0; i < 3; ++i) run.asker.pushButton(MsgAnswer::Cancel);
     SaveCommand();
-    QVERIFY(run.asked("There is an I/O problem. Please Check.", 4, "Save"));
+    QVERIFY(run.asked("There is an I/O problem. Please Check.", MsgKind::OkCancel, "Save"));
     QVERIFY(!QFile::exists(name));
     QVERIFY(run.form->FlagChanged(0));
     QVERIFY(!State().SavingFile);
@@ -545,7 +549,7 @@ void NavSaveTest::fileReplacedByAnotherProgramIsNotOverwritten()
                      QFile::encodeName(name).constData()) == 0);
     run.edit(0, 0, "mine ");
     SaveCommand();
-    QVERIFY(run.asked(name + "\r\n\r\nPath/File access error (75)", 2, "Save"));
+    QVERIFY(run.asked(name + "\r\n\r\nPath/File access error (75)", MsgKind::Warning, "Save"));
     QCOMPARE(readAll(name), QByteArray("the other program's version\n"));
     QVERIFY(run.form->FlagChanged(0));
     QVERIFY(run.windowText().startsWith("mine "));
@@ -566,11 +570,11 @@ void NavSaveTest::escapeDuringASaveLeavesTheFile()
     run.edit(0, 10, "edited");
     const QString edited = run.windowText();
     QTimer::singleShot(0, [] { State().StopRequested = true; });
-    run.asker.pushButton(1);  // OK: cancel the writing
+    run.asker.pushButton(MsgAnswer::Ok);  // OK: cancel the writing
     SaveCommand();
     QVERIFY(run.asked("Saving File:\r\n" + name
                           + "\r\n\r\nDo you want to cancel File writing?\r\n\r\nClick OK to cancel.",
-                      4, "Save"));
+                      MsgKind::OkCancel, "Save"));
     QVERIFY(readAll(name) == m.bytes);
     QCOMPARE(run.windowText(), edited);
     QCOMPARE(s.CurBlock[0], 3);
@@ -599,7 +603,7 @@ void NavSaveTest::escapeWhileTheSavedBlockIsReadAgain()
     QTimer esc;
     esc.setInterval(0);
     QObject::connect(&esc, &QTimer::timeout, [&] {
-        if (State().SavingFile && run.form->LabMsg->text().startsWith(" Reading File")) {
+        if (State().SavingFile && FEditProbe::LabMsg(*run.form)->text().startsWith(" Reading File")) {
             State().StopRequested = true;
             esc.stop();
         }
@@ -632,20 +636,20 @@ void NavSaveTest::saveAsOntoExistingNames()
         form.comOK_Click();
     });
     // b.txt: No shows the dialog again; read-only ro.txt: Yes, refused, which ends the command.
-    for (int button : {7, 6}) run.asker.pushButton(button);
+    for (MsgAnswer button : {MsgAnswer::No, MsgAnswer::Yes}) run.asker.pushButton(button);
     SaveAsCommand();
     QCOMPARE(offered.size(), 2);
     // b.txt again: Cancel ends the command.
-    run.asker.pushButton(2);
+    run.asker.pushButton(MsgAnswer::Cancel);
     SaveAsCommand();
     QCOMPARE(offered.size(), 1);
-    QCOMPARE(State().AskResult, 2);
+    QCOMPARE(State().AskResult, MsgAnswer::Cancel);
     QCOMPARE(readAll(run.path("b.txt")), QByteArray("b before\n"));
     QCOMPARE(readAll(run.path("ro.txt")), QByteArray("read-only\n"));
-    QVERIFY(run.asked(run.path("ro.txt") + "\r\n\r\nPath/File access error (75)", 2, "Save"));
+    QVERIFY(run.asked(run.path("ro.txt") + "\r\n\r\nPath/File access error (75)", MsgKind::Warning, "Save"));
     QVERIFY(run.asked(run.path("b.txt")
                           + "\r\n\r\nDeleting a File with the same name.\r\n\r\nDo you want to save anyway?",
-                      5, "Save as"));
+                      MsgKind::YesNoCancel, "Save as"));
     QCOMPARE(State().FileName[0], run.path("a.txt"));
     // A new name: the slot's file becomes it, the old file stays as it was.
     SaveAsCommand();
@@ -666,17 +670,17 @@ void NavSaveTest::saveAsIntoAFolderThatCannotBeWritten()
     run.edit(0, 0, "new ");
     struct {
         QString name, message;
-        int kind;
+        MsgKind kind;
         bool superuserBound;  // the superuser writes into any folder
     } cases[] = {
-        {run.path("missing/x.txt"), run.path("missing/x.txt") + "\r\n\r\nPath not found (76)", 1, true},
-        {run.path("a.txt/x.txt"), run.path("a.txt/x.txt") + "\r\n\r\nPath not found (76)", 1, true},
-        {run.path("locked/x.txt"), "Permission denied (70)", 3, false},
+        {run.path("missing/x.txt"), run.path("missing/x.txt") + "\r\n\r\nPath not found (76)", MsgKind::Information, true},
+        {run.path("a.txt/x.txt"), run.path("a.txt/x.txt") + "\r\n\r\nPath not found (76)", MsgKind::Information, true},
+        {run.path("locked/x.txt"), "Permission denied (70)", MsgKind::Error, false},
     };
     for (const auto &c : cases) {
         if (!c.superuserBound && ::geteuid() == 0) continue;
         run.asker.clear();
-        int answer = 0;
+        MsgAnswer answer = MsgAnswer::None;
         SaveFile(c.name, answer);
         QVERIFY2(run.asked(c.message, c.kind, "Save"), qPrintable(c.name));
         QVERIFY(!QFile::exists(c.name));
@@ -717,7 +721,7 @@ void NavSaveTest::fullDiskKeepsTheFile()
     run.open(name, ModeText);
     run.edit(0, 0, "more ");
     SaveCommand();
-    QVERIFY(run.asked("Disk full. Cannot save it. (61)", 1, "Save"));
+    QVERIFY(run.asked("Disk full. Cannot save it. (61)", MsgKind::Information, "Save"));
     QVERIFY(readAll(name) == original);
     QVERIFY(run.form->FlagChanged(0));
     QVERIFY(run.windowText().startsWith("more "));
@@ -728,3 +732,4 @@ void NavSaveTest::fullDiskKeepsTheFile()
 
 QTEST_MAIN(NavSaveTest)
 #include "navsave_test.moc"
+

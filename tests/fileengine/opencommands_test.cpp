@@ -1,7 +1,9 @@
 #include "dialogs/ffile.h"
+#include "tests/support/feditprobe.h"
 #include "editor/fedit.h"
+#include "tests/support/editorrun.h"
 #include "editor/state.h"
-#include "fileengine/kernelio.h"
+#include "fileengine/core/kernelio.h"
 #include "fileengine/opencommands.h"
 #include "platform/core/asker.h"
 #include "platform/core/codec.h"
@@ -30,47 +32,19 @@
 
 #include <memory>
 
+using MsgKind = platform::MsgKind;
+using MsgAnswer = platform::MsgAnswer;
+
 namespace {
 
 const QString kTwoLineEnds = QStringLiteral("\r\n\r\n");
 
 // One start of the program (no command line) in a temporary folder, with a scripted asker.
-struct Run {
-    QTemporaryDir dir;
-    QString root;
-    QString savedFolder = QDir::currentPath();
-    platform::ScopedScriptedAsker asker;
-    std::unique_ptr<FEdit> form;
-
-    Run()
-    {
-        root = QDir(dir.path()).canonicalPath();
-        QFile::remove(platform::RegistryStore::userStorePath());
-        FFile::setModalDriver([](FFile &dialog) { dialog.comEsc_Click(); });
-    }
-    ~Run()
-    {
-        FFile::setModalDriver(nullptr);
-        FFile::unload();
-        form.reset();
-        QDir::setCurrent(savedFolder);
-    }
-
-    QString path(const QString &relative) const { return root + QLatin1Char('/') + relative; }
-
-    QString makeFile(const QString &relative, const QByteArray &bytes)
-    {
-        const QString name = path(relative);
-        QFile f(name);
-        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) return {};
-        return name;
-    }
-
+struct Run : testsupport::EditorRun {
+    // Starts the editor; the questions of the start are not the test's.
     FEdit &start(const QStringList &arguments = {})
     {
-        QDir::setCurrent(root);
-        ResetState();
-        form = Main(arguments);
+        EditorRun::start(arguments);
         asker.clear();
         return *form;
     }
@@ -116,7 +90,7 @@ bool exclusiveOpenPossible(const QString &name)
 {
     cKernelIO io;
     try {
-        return io.OPEN_(name, 2, 3, 2) != 0;
+        return io.OPEN_(name, OpenAccess::Write, OpenShare::None, OpenDisposition::Existing) != 0;
     } catch (const platform::RuntimeError &) {
         return false;
     }
@@ -167,27 +141,27 @@ void OpenCommandsTest::textFilesWholeOrInBlocks_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<int>("blockState");
+    QTest::addColumn<BlockMode>("blockState");
     QTest::addColumn<int>("shownBytes");  // -1: the whole file
 
-    QTest::newRow("30719 read whole") << "a.txt" << lines(30719) << 1 << -1;
+    QTest::newRow("30719 read whole") << "a.txt" << lines(30719) << BlockMode::Whole << -1;
     QTest::newRow("30720 in blocks, other extension not cut")
-        << "a.dat" << plain(30720) << 2 << int(BlockSize);
-    QTest::newRow(".log lines not cut") << "a.log" << lines(40000) << 2 << int(BlockSize);
+        << "a.dat" << plain(30720) << BlockMode::Blocks << int(BlockSize);
+    QTest::newRow(".log lines not cut") << "a.log" << lines(40000) << BlockMode::Blocks << int(BlockSize);
     // 28672 = 1365 lines of 21 bytes + 7: the block ends after the last whole line.
-    QTest::newRow(".TXT cut after the last CR LF") << "A.TXT" << lines(40000) << 2 << 1365 * 21;
-    QTest::newRow(".csv cut too") << "b.csv" << lines(30720) << 2 << 1365 * 21;
+    QTest::newRow(".TXT cut after the last CR LF") << "A.TXT" << lines(40000) << BlockMode::Blocks << 1365 * 21;
+    QTest::newRow(".csv cut too") << "b.csv" << lines(30720) << BlockMode::Blocks << 1365 * 21;
     // A block whose only line end is its last byte, a CR: kept exactly as read, nothing added,
     // and the next block starts right after it.
     QTest::newRow("CR as the last byte") << "cr.txt" << plain(BlockSize - 1) + '\r' + plain(9000)
-                                         << 2 << int(BlockSize);
+                                         << BlockMode::Blocks << int(BlockSize);
 }
 
 void OpenCommandsTest::textFilesWholeOrInBlocks()
 {
     QFETCH(QString, name);
     QFETCH(QByteArray, bytes);
-    QFETCH(int, blockState);
+    QFETCH(BlockMode, blockState);
     QFETCH(int, shownBytes);
     Run run;
     FEdit &f = run.start();
@@ -205,23 +179,23 @@ void OpenCommandsTest::textFilesWholeOrInBlocks()
     QCOMPARE(f.WinTxt[0]->Text(), QString::fromLatin1(shown));
     cKernelIO &io = *s.KernelIO[0];
     QCOMPARE(io.LOC_(io.hFile()), int64_t(shown.size()));  // moved back to the cut
-    QCOMPARE(f.Lablof->text(), QStringLiteral(" LOF= ") + QLocale().toString(bytes.size()));
-    QCOMPARE(f.Labcar->text(), QStringLiteral(" CAR= ") + QLocale().toString(shown.size()));
+    QCOMPARE(FEditProbe::Lablof(f)->text(), QStringLiteral(" LOF= ") + QLocale().toString(bytes.size()));
+    QCOMPARE(FEditProbe::Labcar(f)->text(), QStringLiteral(" CAR= ") + QLocale().toString(shown.size()));
     QCOMPARE(f.windowTitle(), QStringLiteral("Korvan6 - [1] ") + file);
-    QVERIFY(!f.LabMsg->isVisible());
-    QVERIFY(f.Lablof->isVisible());
+    QVERIFY(!FEditProbe::LabMsg(f)->isVisible());
+    QVERIFY(FEditProbe::Lablof(f)->isVisible());
     QVERIFY(!s.LockEvents);
-    if (blockState == 2) {
-        QVERIFY(f.btnNext->isVisible() && f.btnNext->isEnabled());
-        QVERIFY(f.btnBack->isVisible() && !f.btnBack->isEnabled());
-        QVERIFY(f.Labperc->isVisible());
-        QVERIFY(!f.Lablof->geometry().intersects(f.Labperc->geometry()));
+    if (blockState == BlockMode::Blocks) {
+        QVERIFY(FEditProbe::btnNext(f)->isVisible() && FEditProbe::btnNext(f)->isEnabled());
+        QVERIFY(FEditProbe::btnBack(f)->isVisible() && !FEditProbe::btnBack(f)->isEnabled());
+        QVERIFY(FEditProbe::Labperc(f)->isVisible());
+        QVERIFY(!FEditProbe::Lablof(f)->geometry().intersects(FEditProbe::Labperc(f)->geometry()));
         QCOMPARE(f.WinBin[0]->Tag(), file.toUpper());
         QCOMPARE(s.BlockTextLen, int64_t(shown.size()));
         QCOMPARE(s.BlockIdx[0].startOf(1), std::optional<int64_t>(shown.size()));
     } else {
-        QVERIFY(!f.btnNext->isVisible());
-        QVERIFY(!f.Labperc->isVisible());
+        QVERIFY(!FEditProbe::btnNext(f)->isVisible());
+        QVERIFY(!FEditProbe::Labperc(f)->isVisible());
     }
     // The file stays open and locked against other writers.
     QVERIFY(!exclusiveOpenPossible(file));
@@ -237,8 +211,8 @@ void OpenCommandsTest::finalSubIsNotShownButKept()
     QCOMPARE(f.WinTxt[0]->Text(), QStringLiteral("abc\r\n"));
     QCOMPARE(s.ShownBlock[0].trailer, int64_t(1));
     QCOMPARE(s.ShownBlock[0].end, int64_t(6));
-    QCOMPARE(f.Lablof->text(), QStringLiteral(" LOF= 6"));
-    QCOMPARE(f.Labcar->text(), QStringLiteral(" CAR= 5"));
+    QCOMPARE(FEditProbe::Lablof(f)->text(), QStringLiteral(" LOF= 6"));
+    QCOMPARE(FEditProbe::Labcar(f)->text(), QStringLiteral(" CAR= 5"));
 }
 
 void OpenCommandsTest::fileHeldByASlotIsAlreadyOpen_data()
@@ -273,7 +247,7 @@ void OpenCommandsTest::fileHeldByASlotIsAlreadyOpen()
     if (refused) {
         QCOMPARE(run.asker.questions().size(), size_t(1));
         QCOMPARE(run.lastQuestion().text, second + kTwoLineEnds + QStringLiteral("File already open."));
-        QCOMPARE(run.lastQuestion().kind, 1);
+        QCOMPARE(run.lastQuestion().msgKind(), MsgKind::Information);
         QCOMPARE(run.lastQuestion().title, QStringLiteral("Open 2° File"));
         QVERIFY(s.FileName[1].isEmpty());
         QCOMPARE(s.KernelIO[1]->hFile(), 0);
@@ -327,11 +301,11 @@ void OpenCommandsTest::readOnlyFileByModeAndToggle()
     const platform::Question &q = run.lastQuestion();
     QVERIFY2(q.text.startsWith(file + kTwoLineEnds), qPrintable(q.text));
     QVERIFY2(q.text.endsWith(QStringLiteral(" (70)")), qPrintable(q.text));
-    QCOMPARE(q.kind, 3);
+    QCOMPARE(q.msgKind(), MsgKind::Error);
     QCOMPARE(q.title, QStringLiteral("Open"));
     QCOMPARE(s.KernelIO[0]->hFile(), 0);
     QVERIFY(s.FileName[0].isEmpty());
-    QVERIFY(!f.LabMsg->isVisible());
+    QVERIFY(!FEditProbe::LabMsg(f)->isVisible());
 }
 
 void OpenCommandsTest::rtfFileOfAnyLengthLoadsWhole()
@@ -350,11 +324,11 @@ void OpenCommandsTest::rtfFileOfAnyLengthLoadsWhole()
     const QString text = f.WinBin[0]->Text();
     QVERIFY(text.startsWith(QStringLiteral("word0 word1 ")));
     QVERIFY(text.endsWith(QStringLiteral("word7999 bold")));
-    QCOMPARE(s.BlockState[0], 1);
+    QCOMPARE(s.BlockState[0], BlockMode::Whole);
     QCOMPARE(s.KernelIO[0]->hFile(), 0);  // nothing stays open
     QVERIFY(exclusiveOpenPossible(file));
-    QCOMPARE(f.Lablof->text(), QStringLiteral(" LOF= ") + QLocale().toString(rtf.size()));
-    QCOMPARE(f.Labcar->text(), QStringLiteral(" CAR= ") + QLocale().toString(text.size()));
+    QCOMPARE(FEditProbe::Lablof(f)->text(), QStringLiteral(" LOF= ") + QLocale().toString(rtf.size()));
+    QCOMPARE(FEditProbe::Labcar(f)->text(), QStringLiteral(" CAR= ") + QLocale().toString(text.size()));
 }
 
 void OpenCommandsTest::sparseFiveGigabyteFileShowsItsFirstBlock()
@@ -367,26 +341,26 @@ void OpenCommandsTest::sparseFiveGigabyteFileShowsItsFirstBlock()
     OpenChosenFile(0, file);
     const EditorState &s = State();
     QCOMPARE(s.OpenResult, 1);
-    QCOMPARE(f.Lablof->text(), QStringLiteral(" LOF= 5,368,709,120"));
-    QCOMPARE(s.BlockState[0], 2);
+    QCOMPARE(FEditProbe::Lablof(f)->text(), QStringLiteral(" LOF= 5,368,709,120"));
+    QCOMPARE(s.BlockState[0], BlockMode::Blocks);
     QCOMPARE(s.ShownBlock[0].bytes.size(), BlockSize);
     QVERIFY(s.ShownBlock[0].bytes.startsWith("head"));
     QCOMPARE(f.WinTxt[0]->textLength(), int(BlockSize));
-    QCOMPARE(f.Labperc->text().left(2), QStringLiteral("1:"));
+    QCOMPARE(FEditProbe::Labperc(f)->text().left(2), QStringLiteral("1:"));
 }
 
 void OpenCommandsTest::binaryBytesMapBackExactly_data()
 {
     QTest::addColumn<int>("repeats");
-    QTest::addColumn<int>("blockState");
-    QTest::newRow("whole") << 4 << 1;
-    QTest::newRow("first block") << 160 << 2;  // 40960 bytes
+    QTest::addColumn<BlockMode>("blockState");
+    QTest::newRow("whole") << 4 << BlockMode::Whole;
+    QTest::newRow("first block") << 160 << BlockMode::Blocks;  // 40960 bytes
 }
 
 void OpenCommandsTest::binaryBytesMapBackExactly()
 {
     QFETCH(int, repeats);
-    QFETCH(int, blockState);
+    QFETCH(BlockMode, blockState);
     Run run;
     FEdit &f = run.start();
     const QStringList tempsBefore = binTempFiles();
@@ -397,11 +371,11 @@ void OpenCommandsTest::binaryBytesMapBackExactly()
     const EditorState &s = State();
     QCOMPARE(s.OpenResult, 1);
     QCOMPARE(s.BlockState[0], blockState);
-    const QByteArray shown = blockState == 1 ? bytes : bytes.left(BlockSize);  // never cut
+    const QByteArray shown = blockState == BlockMode::Whole ? bytes : bytes.left(BlockSize);  // never cut
     QCOMPARE(f.WinBin[0]->textLength(), int64_t(shown.size()));
     QCOMPARE(platform::codec::encodeBinary(f.WinBin[0]->Text()), shown);
     QCOMPARE(s.ShownBlock[0].bytes, shown);
-    QCOMPARE(f.Labcar->text(), QStringLiteral(" CAR= ") + QLocale().toString(shown.size()));
+    QCOMPARE(FEditProbe::Labcar(f)->text(), QStringLiteral(" CAR= ") + QLocale().toString(shown.size()));
     QVERIFY(f.WinBin[0]->isVisible());
     // The temporary file that carried the bytes is gone.
     QCOMPARE(binTempFiles(), tempsBefore);
@@ -430,7 +404,7 @@ void OpenCommandsTest::badNamesAreRefused()
     QCOMPARE(s.OpenResult, 0);
     QCOMPARE(run.asker.questions().size(), size_t(1));
     QCOMPARE(run.lastQuestion().text, name + kTwoLineEnds + QStringLiteral("File not found."));
-    QCOMPARE(run.lastQuestion().kind, 2);
+    QCOMPARE(run.lastQuestion().msgKind(), MsgKind::Warning);
     QCOMPARE(run.lastQuestion().title, QStringLiteral("Open"));
     // Nothing changes.
     QCOMPARE(s.FileName[0], held);
@@ -489,7 +463,7 @@ void OpenCommandsTest::unreadableFileGivesError70()
     const platform::Question &q = run.lastQuestion();
     QVERIFY2(q.text.startsWith(file + kTwoLineEnds), qPrintable(q.text));
     QVERIFY2(q.text.endsWith(QStringLiteral(" (70)")), qPrintable(q.text));
-    QCOMPARE(q.kind, 3);
+    QCOMPARE(q.msgKind(), MsgKind::Error);
     QVERIFY(f.WinTxt[0]->Text().isEmpty());
     QCOMPARE(State().KernelIO[0]->hFile(), 0);
 }
@@ -516,7 +490,7 @@ void OpenCommandsTest::fileLockedByAnotherProcess()
     QVERIFY2(q.text.startsWith(file + kTwoLineEnds), qPrintable(q.text));
     QVERIFY2(q.text.contains(QStringLiteral("used by another process")), qPrintable(q.text));
     QVERIFY2(q.text.endsWith(QStringLiteral(" (70)")), qPrintable(q.text));
-    QCOMPARE(q.kind, 3);
+    QCOMPARE(q.msgKind(), MsgKind::Error);
     QCOMPARE(q.title, QStringLiteral("Open"));
     // The slot was cleared for the new file, which could not be opened: it is empty now.
     QVERIFY(s.FileName[0].isEmpty());
@@ -537,14 +511,14 @@ void OpenCommandsTest::clearSlotEmptiesTheSlotAndClosesTheFile()
     QVERIFY(s.FileName[0].isEmpty());
     QCOMPARE(s.KernelIO[0]->hFile(), 0);
     QVERIFY(exclusiveOpenPossible(file));
-    QCOMPARE(s.BlockState[0], 0);
+    QCOMPARE(s.BlockState[0], BlockMode::Empty);
     QVERIFY(s.ShownBlock[0].bytes.isEmpty());
     QVERIFY(f.WinTxt[0]->Text().isEmpty());
     QVERIFY(!f.FlagChanged(0));
-    QCOMPARE(f.Lablof->text(), QStringLiteral(" LOF= 0"));
-    QCOMPARE(f.Labcar->text(), QStringLiteral(" CAR= 0"));
-    QVERIFY(!f.btnNext->isVisible());
-    QVERIFY(!f.Labperc->isVisible());
+    QCOMPARE(FEditProbe::Lablof(f)->text(), QStringLiteral(" LOF= 0"));
+    QCOMPARE(FEditProbe::Labcar(f)->text(), QStringLiteral(" CAR= 0"));
+    QVERIFY(!FEditProbe::btnNext(f)->isVisible());
+    QVERIFY(!FEditProbe::Labperc(f)->isVisible());
     QVERIFY(!f.mnuBlockNext->isEnabled());
     QVERIFY(!f.mnuPrint->isEnabled());
     QCOMPARE(s.UndoIndex, int16_t(-1));
@@ -580,9 +554,9 @@ void OpenCommandsTest::menuCommandsOpenIntoTheirSlots()
 
     // Cancel in the file manager opens nothing.
     FFile::setModalDriver([](FFile &dialog) { dialog.comEsc_Click(); });
-    int answer = 0;
+    MsgAnswer answer = MsgAnswer::None;
     OpenCommand(0, QStringLiteral("Open"), answer);
-    QCOMPARE(answer, 7);
+    QCOMPARE(answer, MsgAnswer::No);
     QCOMPARE(State().FileName[0], one);
     QVERIFY(run.asker.questions().empty());
 }
@@ -600,10 +574,10 @@ void OpenCommandsTest::savedChangesOpenNothing()
         shown = true;
         dialog.comEsc_Click();
     });
-    run.asker.pushButton(6);
-    int answer = 0;
+    run.asker.pushButton(MsgAnswer::Yes);
+    MsgAnswer answer = MsgAnswer::None;
     OpenCommand(0, QStringLiteral("Open"), answer);
-    QCOMPARE(answer, 7);
+    QCOMPARE(answer, MsgAnswer::No);
     QVERIFY(!shown);
     QVERIFY(run.asker.questions().front().text.contains(QStringLiteral("File is changed")));
     State().KernelIO[0]->CLOSE_(-1);
@@ -620,9 +594,9 @@ void OpenCommandsTest::commandLineOpensTheFile()
     const EditorState &s = State();
     QCOMPARE(s.OpenResult, 1);
     QCOMPARE(s.FileName[0], file);
-    QCOMPARE(s.BlockState[0], 2);
+    QCOMPARE(s.BlockState[0], BlockMode::Blocks);
     QCOMPARE(f.WinTxt[0]->Text(), QString::fromLatin1(lines(1365 * 21)));
-    QCOMPARE(f.Lablof->text(), QStringLiteral(" LOF= 40,000"));
+    QCOMPARE(FEditProbe::Lablof(f)->text(), QStringLiteral(" LOF= 40,000"));
     QCOMPARE(f.windowTitle(), QStringLiteral("Korvan6 - [1] ") + file);
 }
 
@@ -649,3 +623,4 @@ void OpenCommandsTest::commandLineFolderShowsTheFileManager()
 
 QTEST_MAIN(OpenCommandsTest)
 #include "opencommands_test.moc"
+

@@ -1,4 +1,4 @@
-#include "fileengine/bas_quadword.h"
+#include "fileengine/core/bas_quadword.h"
 
 #include <gtest/gtest.h>
 

@@ -7,9 +7,11 @@ using namespace platform;
 TEST(Asker, ScriptedAnswersInOrderAndRecordsQuestions)
 {
     ScopedScriptedAsker script;
-    script.pushButton(7);
-    EXPECT_EQ(systemMessageBox(QStringLiteral("Save?"), QStringLiteral("Korvan"), 3), 7);
-    EXPECT_EQ(systemMessageBox(QStringLiteral("Again?"), QStringLiteral("Korvan"), 3), 1); // default
+    script.pushButton(MsgAnswer::No);
+    EXPECT_EQ(systemMessageBox(QStringLiteral("Save?"), QStringLiteral("Korvan"), sysmsg::YesNoCancel),
+              MsgAnswer::No);
+    EXPECT_EQ(systemMessageBox(QStringLiteral("Again?"), QStringLiteral("Korvan"), sysmsg::YesNoCancel),
+              MsgAnswer::Ok);  // default
     ASSERT_EQ(script.questions().size(), 2u);
     EXPECT_EQ(script.questions()[0].text, QStringLiteral("Save?"));
     EXPECT_EQ(script.questions()[0].type, Question::Type::SystemMessageBox);

@@ -1,7 +1,7 @@
 // The case rule gives the same answer on the window's text and on a file's bytes.
 
-#include "search/casefold.h"
-#include "search/textfinder.h"
+#include "search/core/casefold.h"
+#include "search/core/textfinder.h"
 
 #include "platform/core/codec.h"
 

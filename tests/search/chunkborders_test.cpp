@@ -4,8 +4,8 @@
 #include "search_fixture.h"
 
 #include "platform/core/codec.h"
-#include "search/casefold.h"
-#include "search/matchposition.h"
+#include "search/core/casefold.h"
+#include "search/core/matchposition.h"
 
 #include <random>
 

@@ -3,7 +3,7 @@
 
 #include "search_fixture.h"
 
-#include "dialogs/patterncodes.h"
+#include "dialogs/core/patterncodes.h"
 #include "platform/core/codec.h"
 #include "platform/core/runtimeerror.h"
 

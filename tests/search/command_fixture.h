@@ -1,8 +1,9 @@
 #pragma once
 
 #include "editor/fedit.h"
+#include "tests/support/editorrun.h"
 #include "editor/state.h"
-#include "fileengine/kernelio.h"
+#include "fileengine/core/kernelio.h"
 #include "fileengine/opencommands.h"
 #include "platform/core/asker.h"
 #include "platform/core/registry.h"
@@ -20,29 +21,12 @@
 
 // One start of the editor in a temporary folder, with the search commands wired and a scripted
 // asker answering every box.
-struct EditorRun {
-    QTemporaryDir dir;
-    QString root;
-    QString savedFolder = QDir::currentPath();
-    platform::ScopedScriptedAsker asker;
-    std::unique_ptr<FEdit> form;
-
+struct EditorRun : testsupport::EditorRun {
     EditorRun()
     {
-        root = QDir(dir.path()).canonicalPath();
-        QFile::remove(platform::RegistryStore::userStorePath());
-        QDir::setCurrent(root);
-        ResetState();
-        form = Main({});
+        start();
         ConnectSearchCommands(*form);
     }
-    ~EditorRun()
-    {
-        form.reset();
-        QDir::setCurrent(savedFolder);
-    }
-
-    FEdit &f() { return *form; }
 
     // The slot's window in a mode, holding `text` (a file wholly in the window, no name).
     void setWindow(int mode, const QString &text, int caret = 0)
@@ -57,18 +41,12 @@ struct EditorRun {
             f().WinBin[0]->setText(text);
             f().WinBin[0]->setSelStart(caret);
         }
-        s.BlockState[0] = 1;
+        s.BlockState[0] = BlockMode::Whole;
         f().CheckLenText();
         asker.clear();
     }
 
-    QString writeFile(const QString &name, const QByteArray &bytes)
-    {
-        const QString path = root + QLatin1Char('/') + name;
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) return {};
-        return path;
-    }
+    QString writeFile(const QString &name, const QByteArray &bytes) { return makeFile(name, bytes); }
 
     // Opens the file into slot 1 in a mode, as File, Open does.
     bool open(const QString &path, int mode)
@@ -110,5 +88,5 @@ struct EditorRun {
 // An input box answered OK with `text` and the check boxes and options given.
 inline platform::Answer okInput(const QString &text, QVariantMap boxes = {})
 {
-    return platform::Answer{1, text, boxes};
+    return platform::Answer{platform::MsgAnswer::Ok, text, boxes};
 }

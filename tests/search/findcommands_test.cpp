@@ -1,8 +1,9 @@
 #include "command_fixture.h"
+#include "tests/support/feditprobe.h"
 
 #include "dialogs/iobox.h"
 #include "fileengine/blocknavigation.h"
-#include "fileengine/blockreader.h"
+#include "fileengine/core/blockreader.h"
 #include "search/findcommands.h"
 
 #include <QAction>
@@ -10,6 +11,9 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTimer>
+
+using MsgKind = platform::MsgKind;
+using MsgAnswer = platform::MsgAnswer;
 
 Q_DECLARE_METATYPE(platform::Answer)
 
@@ -133,7 +137,7 @@ void FindCommandsTest::findInTheWindow()
         } else {
             QCOMPARE(shown, QStringList{messages[step]});
             const platform::Question &q = run.asker.questions().back();
-            QCOMPARE(q.kind, 1);
+            QCOMPARE(q.msgKind(), MsgKind::Information);
             QCOMPARE(q.title, QStringLiteral("Find"));
         }
     }
@@ -151,7 +155,7 @@ void FindCommandsTest::nothingToSearchAsksNothing()
     QCOMPARE(run.selStart(), int64_t(1));
     // Cancel in the dialog keeps the search text.
     State().FindText = QStringLiteral("keep");
-    run.asker.pushButton(2);
+    run.asker.pushButton(MsgAnswer::Cancel);
     ShowFindDialog();
     QCOMPARE(State().FindText, QStringLiteral("keep"));
     QCOMPARE(run.asker.questions().size(), size_t(1));
@@ -186,7 +190,7 @@ void FindCommandsTest::foundBlockBecomesCurrent()
     const QByteArray bytes = numberedLines(6000, 4000, " NEEDLE");
     const int64_t offset = bytes.indexOf("NEEDLE");
     QVERIFY(run.open(run.writeFile(QStringLiteral("big.txt"), bytes), ModeText));
-    QCOMPARE(State().BlockState[0], 2);
+    QCOMPARE(State().BlockState[0], BlockMode::Blocks);
 
     run.asker.push(okInput(QStringLiteral("needle"), {{QStringLiteral("Casesv"), false}}));
     ShowFindDialog();
@@ -200,11 +204,11 @@ void FindCommandsTest::foundBlockBecomesCurrent()
     QCOMPARE(run.filePointer(), shown.end);
     QCOMPARE(s.FindMarks[0], offset);
     QVERIFY(s.FindHit && !s.Searching && !s.LockEvents);
-    QVERIFY(run.f().btnBack->isEnabled());
-    QVERIFY(run.f().btnNext->isEnabled());
-    QCOMPARE(run.f().lblRows->text(), QStringLiteral(" ? "));
-    QVERIFY(run.f().Labperc->text().startsWith(QString::number(s.CurBlock[0] + 1) + u':'));
-    QVERIFY(run.f().LabMsg->isHidden());
+    QVERIFY(FEditProbe::btnBack(run.f())->isEnabled());
+    QVERIFY(FEditProbe::btnNext(run.f())->isEnabled());
+    QCOMPARE(FEditProbe::lblRows(run.f())->text(), QStringLiteral(" ? "));
+    QVERIFY(FEditProbe::Labperc(run.f())->text().startsWith(QString::number(s.CurBlock[0] + 1) + u':'));
+    QVERIFY(FEditProbe::LabMsg(run.f())->isHidden());
 
     // The same block as reading it with the block commands.
     const int block = s.CurBlock[0];
@@ -292,12 +296,12 @@ void FindCommandsTest::missingFileBeforeTheScan()
     const QString text = run.windowText();
     const int64_t end = run.filePointer();
     QVERIFY(QFile::remove(path));
-    run.asker.pushButton(1);
-    run.asker.pushButton(2);
+    run.asker.pushButton(MsgAnswer::Ok);
+    run.asker.pushButton(MsgAnswer::Cancel);
     Iobox::props().Casesv = 1;
     findNext(QStringLiteral("X1"));
     QCOMPARE(run.messages(), QStringList(2, QStringLiteral("There is an I/O problem. Please Check.")));
-    QCOMPARE(run.asker.questions().back().kind, 4);
+    QCOMPARE(run.asker.questions().back().msgKind(), MsgKind::OkCancel);
     QCOMPARE(run.windowText(), text);
     QCOMPARE(run.filePointer(), end);
     QVERIFY(!State().Searching);
@@ -324,17 +328,17 @@ void FindCommandsTest::binaryMatchAcrossABlockBorder()
 void FindCommandsTest::grownWindowIsSavedAndShownInBlocks_data()
 {
     QTest::addColumn<bool>("existing");
-    QTest::addColumn<int>("answer");  // to "Do you want to save anyway?"
-    QTest::newRow("new file") << false << 0;
-    QTest::newRow("existing file replaced") << true << 6;
-    QTest::newRow("existing file kept") << true << 7;
-    QTest::newRow("existing file, box closed") << true << 1;
+    QTest::addColumn<MsgAnswer>("answer");  // to "Do you want to save anyway?"
+    QTest::newRow("new file") << false << MsgAnswer::None;
+    QTest::newRow("existing file replaced") << true << MsgAnswer::Yes;
+    QTest::newRow("existing file kept") << true << MsgAnswer::No;
+    QTest::newRow("existing file, box closed") << true << MsgAnswer::Ok;
 }
 
 void FindCommandsTest::grownWindowIsSavedAndShownInBlocks()
 {
     QFETCH(bool, existing);
-    QFETCH(int, answer);
+    QFETCH(MsgAnswer, answer);
     EditorRun run;
     const EditorState &s = State();
     QVERIFY(QDir().mkpath(s.AppPath));
@@ -351,10 +355,10 @@ void FindCommandsTest::grownWindowIsSavedAndShownInBlocks()
     Iobox::props().Casesv = 1;
     findNext(QStringLiteral("LATE"));
     QFile file(saved);
-    if (existing && answer != 6) {
+    if (existing && answer != MsgAnswer::Yes) {
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), QByteArray("old"));
-        QCOMPARE(s.BlockState[0], 1);
+        QCOMPARE(s.BlockState[0], BlockMode::Whole);
         QCOMPARE(run.windowText(), QString::fromLatin1(bytes));
         QVERIFY(!s.Searching);
         return;
@@ -362,7 +366,7 @@ void FindCommandsTest::grownWindowIsSavedAndShownInBlocks()
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), bytes);
     QCOMPARE(s.FileName[0], saved);
-    QCOMPARE(s.BlockState[0], 2);
+    QCOMPARE(s.BlockState[0], BlockMode::Blocks);
     QVERIFY(s.CurBlock[0] > 0);
     QCOMPARE(run.selText(), QStringLiteral("LATE"));
     QCOMPARE(s.ShownBlock[0].start + run.selStart(), int64_t(bytes.indexOf("LATE")));
@@ -391,26 +395,26 @@ void FindCommandsTest::fileChangedDuringTheScan()
     QVERIFY(passes >= 2);
     const auto &q = run.asker.questions();
     QCOMPARE(q.size(), size_t(1));
-    QCOMPARE(q[0].kind, 3);
+    QCOMPARE(q[0].msgKind(), MsgKind::Error);
     QCOMPARE(q[0].title, QStringLiteral("Find"));
     QVERIFY2(q[0].text.endsWith(QStringLiteral(" (75)")), qPrintable(q[0].text));
     QCOMPARE(run.windowText(), text);
     QCOMPARE(run.filePointer(), end);
     QVERIFY(!State().Searching && !State().LockEvents);
-    QVERIFY(run.f().LabMsg->isHidden());
+    QVERIFY(FEditProbe::LabMsg(run.f())->isHidden());
 }
 
 // Before leaving a changed block the save question is asked: Cancel ends the search, No goes on.
 void FindCommandsTest::changedBlockIsOfferedForSaving_data()
 {
-    QTest::addColumn<int>("answer");
-    QTest::newRow("Cancel") << 2;
-    QTest::newRow("No") << 7;
+    QTest::addColumn<MsgAnswer>("answer");
+    QTest::newRow("Cancel") << MsgAnswer::Cancel;
+    QTest::newRow("No") << MsgAnswer::No;
 }
 
 void FindCommandsTest::changedBlockIsOfferedForSaving()
 {
-    QFETCH(int, answer);
+    QFETCH(MsgAnswer, answer);
     EditorRun run;
     const QByteArray bytes = numberedLines(4000, 3500, " FAR");
     QVERIFY(run.open(run.writeFile(QStringLiteral("big.txt"), bytes), ModeText));
@@ -423,10 +427,10 @@ void FindCommandsTest::changedBlockIsOfferedForSaving()
     const auto &q = run.asker.questions();
     QVERIFY(!q.empty());
     QCOMPARE(q[0].title, QStringLiteral("Find"));
-    QCOMPARE(q[0].kind, 5);
+    QCOMPARE(q[0].msgKind(), MsgKind::YesNoCancel);
     QVERIFY(q[0].text.endsWith(QStringLiteral("File is changed. Do you want to save it?")));
     QCOMPARE(q.size(), size_t(1));
-    if (answer == 2) {
+    if (answer == MsgAnswer::Cancel) {
         QCOMPARE(run.windowText(), text);
         QCOMPARE(run.filePointer(), end);
         QCOMPARE(State().CurBlock[0], 0);
@@ -440,3 +444,4 @@ void FindCommandsTest::changedBlockIsOfferedForSaving()
 
 QTEST_MAIN(FindCommandsTest)
 #include "findcommands_test.moc"
+

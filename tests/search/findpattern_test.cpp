@@ -1,9 +1,9 @@
 // The search text as the bytes of the file.
 
-#include "search/findpattern.h"
+#include "search/core/findpattern.h"
 
-#include "dialogs/patterncodes.h"
-#include "fileengine/kernelio.h"
+#include "dialogs/core/patterncodes.h"
+#include "fileengine/core/kernelio.h"
 
 #include <gtest/gtest.h>
 

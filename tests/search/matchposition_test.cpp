@@ -1,8 +1,8 @@
 // Byte offsets in a block and character positions in its window.
 
-#include "search/matchposition.h"
+#include "search/core/matchposition.h"
 
-#include "fileengine/kernelio.h"
+#include "fileengine/core/kernelio.h"
 
 #include <gtest/gtest.h>
 

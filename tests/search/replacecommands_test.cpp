@@ -8,6 +8,9 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
+using MsgKind = platform::MsgKind;
+using MsgAnswer = platform::MsgAnswer;
+
 Q_DECLARE_METATYPE(platform::Answer)
 
 namespace {
@@ -103,22 +106,22 @@ void ReplaceCommandsTest::replaceAllOccurrences()
     QCOMPARE(q[0].title, QStringLiteral("Replace"));
     QVERIFY(q[1].text.startsWith(QStringLiteral("NEW STRING TO REPLACE ALL OCCURRENCES OF:\r\n\r\n<")));
     QCOMPARE(q[2].text, message);
-    QCOMPARE(q[2].kind, 1);
+    QCOMPARE(q[2].msgKind(), MsgKind::Information);
     QCOMPARE(Iobox::props().Verify, int16_t(0));
     QCOMPARE(Iobox::props().Casesv, int16_t(0));
 }
 
 void ReplaceCommandsTest::deleteAllOccurrences_data()
 {
-    QTest::addColumn<int>("answer");
+    QTest::addColumn<MsgAnswer>("answer");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("OK deletes") << 1 << QStringLiteral("bc");
-    QTest::newRow("Cancel keeps") << 2 << QStringLiteral("a-ba-c");
+    QTest::newRow("OK deletes") << MsgAnswer::Ok << QStringLiteral("bc");
+    QTest::newRow("Cancel keeps") << MsgAnswer::Cancel << QStringLiteral("a-ba-c");
 }
 
 void ReplaceCommandsTest::deleteAllOccurrences()
 {
-    QFETCH(int, answer);
+    QFETCH(MsgAnswer, answer);
     QFETCH(QString, expected);
     EditorRun run;
     run.setWindow(ModeText, QStringLiteral("a-ba-c"));
@@ -129,32 +132,32 @@ void ReplaceCommandsTest::deleteAllOccurrences()
     QCOMPARE(run.windowText(), expected);
     const QStringList messages = run.messages();
     QCOMPARE(messages.front(), QStringLiteral("Delete All Occurrences?"));
-    QCOMPARE(messages.size(), answer == 1 ? 2 : 1);
+    QCOMPARE(messages.size(), answer == MsgAnswer::Ok ? 2 : 1);
 }
 
 // "Replace this occurrence?" for each: Yes replaces, No skips, Cancel ends and keeps what was
 // replaced before.
 void ReplaceCommandsTest::confirmEachOccurrence_data()
 {
-    QTest::addColumn<QList<int>>("answers");
+    QTest::addColumn<QList<MsgAnswer>>("answers");
     QTest::addColumn<QString>("expected");
     QTest::addColumn<QString>("message");
-    QTest::newRow("yes no yes") << QList<int>{6, 7, 6} << QStringLiteral("X a X") << kComplete;
-    QTest::newRow("cancel keeps earlier") << QList<int>{6, 2} << QStringLiteral("X a a") << kComplete;
-    QTest::newRow("no to all") << QList<int>{7, 7, 7} << QStringLiteral("a a a") << kComplete;
-    QTest::newRow("first cancelled") << QList<int>{2} << QStringLiteral("a a a") << kNoMatch;
+    QTest::newRow("yes no yes") << QList<MsgAnswer>{MsgAnswer::Yes, MsgAnswer::No, MsgAnswer::Yes} << QStringLiteral("X a X") << kComplete;
+    QTest::newRow("cancel keeps earlier") << QList<MsgAnswer>{MsgAnswer::Yes, MsgAnswer::Cancel} << QStringLiteral("X a a") << kComplete;
+    QTest::newRow("no to all") << QList<MsgAnswer>{MsgAnswer::No, MsgAnswer::No, MsgAnswer::No} << QStringLiteral("a a a") << kComplete;
+    QTest::newRow("first cancelled") << QList<MsgAnswer>{MsgAnswer::Cancel} << QStringLiteral("a a a") << kNoMatch;
 }
 
 void ReplaceCommandsTest::confirmEachOccurrence()
 {
-    QFETCH(QList<int>, answers);
+    QFETCH(QList<MsgAnswer>, answers);
     QFETCH(QString, expected);
     QFETCH(QString, message);
     EditorRun run;
     run.setWindow(ModeText, QStringLiteral("a a a"));
     run.asker.push(okInput(QStringLiteral("a")));
     run.asker.push(okInput(QStringLiteral("X")));  // "Ask To &Confirm" left checked
-    for (int a : answers) run.asker.pushButton(a);
+    for (MsgAnswer a : answers) run.asker.pushButton(a);
     ShowReplaceDialog(run.f().WinTxt[0]);
     QCOMPARE(run.windowText(), expected);
     const QStringList messages = run.messages();
@@ -168,11 +171,11 @@ void ReplaceCommandsTest::confirmationBoxIsNonModalAtTheRememberedPlace()
     run.setWindow(ModeText, QStringLiteral("ab"));
     run.asker.push(okInput(QStringLiteral("a")));
     run.asker.push(okInput(QStringLiteral("c")));
-    run.asker.pushButton(6);
+    run.asker.pushButton(MsgAnswer::Yes);
     ShowReplaceDialog(run.f().WinTxt[0]);
     const platform::Question &box = run.asker.questions()[2];
     QCOMPARE(box.text, QStringLiteral("Replace this occurrence?"));
-    QCOMPARE(box.kind, 5);
+    QCOMPARE(box.msgKind(), MsgKind::YesNoCancel);
     QCOMPARE(box.extra.value(QStringLiteral("modal")).toBool(), false);
     QCOMPARE(box.extra.value(QStringLiteral("Verify")).toInt(), 1);
     QCOMPARE(box.extra.value(QStringLiteral("pTop")).toInt(), 0);
@@ -189,7 +192,7 @@ void ReplaceCommandsTest::rejectedCodeEndsTheDialog()
     ShowReplaceDialog(run.f().WinTxt[0]);
     const auto &q = run.asker.questions();
     QCOMPARE(q.size(), size_t(2));
-    QCOMPARE(q[1].kind, 3);
+    QCOMPARE(q[1].msgKind(), MsgKind::Error);
     QCOMPARE(q[1].title, QStringLiteral("Replace"));
     QCOMPARE(run.windowText(), QStringLiteral("abc"));
 }
@@ -265,3 +268,4 @@ void ReplaceCommandsTest::unicodePatternInABinaryWindow()
 
 QTEST_MAIN(ReplaceCommandsTest)
 #include "replacecommands_test.moc"
+

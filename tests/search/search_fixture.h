@@ -1,10 +1,10 @@
 #pragma once
 
-#include "fileengine/blockindex.h"
-#include "fileengine/blockreader.h"
-#include "fileengine/kernelio.h"
-#include "search/chunkscanner.h"
-#include "search/findpattern.h"
+#include "fileengine/core/blockindex.h"
+#include "fileengine/core/blockreader.h"
+#include "fileengine/core/kernelio.h"
+#include "search/core/chunkscanner.h"
+#include "search/core/findpattern.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -40,7 +40,7 @@ protected:
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
         EXPECT_EQ(f.write(bytes), bytes.size());
         f.close();
-        m_handle = m_io.OPEN_(fileName, 2, 3, 2);
+        m_handle = m_io.OPEN_(fileName, OpenAccess::Write, OpenShare::None, OpenDisposition::Existing);
         EXPECT_NE(m_handle, 0);
         return fileName;
     }

@@ -1,8 +1,8 @@
 // The Replace loop on the window's text.
 
-#include "search/textreplacer.h"
+#include "search/core/textreplacer.h"
 
-#include "dialogs/patterncodes.h"
+#include "dialogs/core/patterncodes.h"
 
 #include <gtest/gtest.h>
 

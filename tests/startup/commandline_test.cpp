@@ -1,4 +1,4 @@
-#include "startup/commandline.h"
+#include "startup/core/commandline.h"
 
 #include "platform/core/asker.h"
 #include "platform/core/runtimeerror.h"
@@ -134,7 +134,7 @@ TEST_F(LongFileNameTest, ExistingNamesBecomeAbsoluteMissingOnesAreReported)
     ASSERT_EQ(asker.questions().size(), 1u);
     EXPECT_EQ(asker.questions()[0].type, platform::Question::Type::SystemMessageBox);
     EXPECT_EQ(asker.questions()[0].text, QStringLiteral("nothing.txt\r\rFile not found."));
-    EXPECT_EQ(asker.questions()[0].kind, 16);
+    EXPECT_EQ(asker.questions()[0].kind, platform::sysmsg::IconStop);
     EXPECT_EQ(missing, QStringLiteral("nothing.txt"));
 }
 

@@ -1,6 +1,6 @@
 #include "platform/core/programfolder.h"
-#include "startup/errorlog.h"
-#include "startup/paths.h"
+#include "startup/core/errorlog.h"
+#include "startup/core/paths.h"
 
 #include "testfolders.h"
 

@@ -1,5 +1,5 @@
 #include "platform/core/inifile.h"
-#include "startup/inistrings.h"
+#include "startup/core/inistrings.h"
 
 #include "testfolders.h"
 

@@ -6,10 +6,11 @@
 #include "buttoncontrol/brinkelids.h"
 #include "platform/core/asker.h"
 #include "platform/core/componentloader.h"
+#include "platform/core/msgbox.h"
 #include "platform/core/registry.h"
 #include "startup/core/admincheck.h"
 #include "startup/core/componentregistration.h"
-#include "startup/regstore.h"
+#include "startup/core/regstore.h"
 
 #include "testfolders.h"
 
@@ -25,8 +26,8 @@ const QString Installed = QStringLiteral("Installed");
 const QString RichText = QStringLiteral("RICHTX32.OCX");
 const QString Button = QStringLiteral("libBrinkey.so");
 const QString Scripting = QStringLiteral("SCRRUN.DLL");
-constexpr int Critical = 16;
-constexpr int Information = 64;
+constexpr int Critical = platform::sysmsg::IconStop;
+constexpr int Information = platform::sysmsg::IconInformation;
 
 QString cannotRegister(const QString &why)
 {

@@ -1,7 +1,7 @@
 #include "platform/core/oserror.h"
 #include "platform/core/registry.h"
-#include "startup/errorlog.h"
-#include "startup/regstore.h"
+#include "startup/core/errorlog.h"
+#include "startup/core/regstore.h"
 
 #include "testfolders.h"
 

@@ -1,6 +1,6 @@
-#include "startup/settings.h"
+#include "startup/core/settings.h"
 
-#include "startup/settingscolours.h"
+#include "startup/core/settingscolours.h"
 #include "testfolders.h"
 
 #include <QFileInfo>

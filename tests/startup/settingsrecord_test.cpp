@@ -1,4 +1,4 @@
-#include "startup/settingsrecord.h"
+#include "startup/core/settingsrecord.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,83 @@
+#include "fileengine/core/filerebuild.h"
+
+#include "fileengine/core/blockindex.h"
+#include "fileengine/core/kernelio.h"
+#include "platform/core/codec.h"
+#include "platform/core/oserror.h"
+#include "platform/core/runtimeerror.h"
+
+#include <algorithm>
+
+#include <sys/stat.h>
+
+using platform::RuntimeError;
+namespace err = platform::err;
+
+namespace {
+
+constexpr int32_t InvalidCall = 5;
+
+bool namesFile(const QString &name, const FileStamp &file)
+{
+    struct stat st;
+    const QByteArray path = platform::codec::encodeText(name);
+    return ::stat(path.constData(), &st) == 0 && uint64_t(st.st_dev) == file.device
+           && uint64_t(st.st_ino) == file.inode;
+}
+
+// Runs one write step of the work file; a full disk becomes the classic 61, whatever
+// cKernelIO calls it.
+template <class Step>
+void writeStep(cKernelIO &work, Step &&step)
+{
+    try {
+        step();
+    } catch (const RuntimeError &) {
+        if (work.lastResult() == platform::win32::DiskFull) throw RuntimeError(err::DiskFull);
+        throw;
+    }
+}
+
+}  // namespace
+
+bool FileRebuild::rebuildAroundBlock(cKernelIO &source, int32_t sourceHandle, int64_t blockStart,
+                                     int64_t blockEnd, const QByteArray &newBytes,
+                                     const QString &workName, const ProgressCallback &progress)
+{
+    const int64_t length = source.LOF_(sourceHandle);
+    if (blockStart < 0 || blockEnd < blockStart || blockEnd > length)
+        throw RuntimeError(InvalidCall, QStringLiteral("Invalid procedure call or argument"));
+    if (namesFile(workName, FileStamp::ofHandle(sourceHandle)))
+        throw RuntimeError(err::PathFileAccess);
+
+    cKernelIO work;
+    const int32_t out = work.OPEN_(workName, OpenAccess::Write, OpenShare::None, OpenDisposition::Create);
+    if (out == 0) throw RuntimeError(err::PathFileAccess);
+    const int64_t total = blockStart + newBytes.size() + (length - blockEnd);
+    int64_t done = 0;
+    const auto copy = [&](int64_t from, int64_t to) {
+        while (from < to) {
+            const int64_t piece = std::min(PieceSize, to - from);
+            int64_t copied = 0;
+            writeStep(work, [&] { copied = work.CopyRange_(sourceHandle, from, out, piece); });
+            if (copied < piece) // the source shrank under us: a file changed behind our lock
+                throw RuntimeError(err::PathFileAccess);
+            from += piece;
+            done += piece;
+            if (progress && progress(done, total)) return false;
+        }
+        return true;
+    };
+
+    if (!copy(0, blockStart)) return false;
+    if (!newBytes.isEmpty()) {
+        int32_t written = 0;
+        writeStep(work, [&] { work.PUT_(out, newBytes, written); });
+        done += newBytes.size();
+        if (progress && progress(done, total)) return false;
+    }
+    if (!copy(blockEnd, length)) return false;
+    writeStep(work, [&] { work.Flush_(out); });
+    work.CLOSE_(-1);
+    return true;
+}

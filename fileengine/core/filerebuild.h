@@ -1,0 +1,31 @@
+#pragma once
+
+#include "fileengine/core/blockreader.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+
+class cKernelIO;
+
+// Writes a new version of a large file shown in blocks: the file with one block replaced.
+class FileRebuild {
+public:
+    // Bytes copied between two calls of the progress callback.
+    static constexpr int64_t PieceSize = int64_t(4) << 20;
+
+    // Creates `workName` (OPEN_ 2, 3, 1 through its own cKernelIO object) and writes exactly
+    // source[0, blockStart) + newBytes + source[blockEnd, end of file), reading the source
+    // through the slot's object and handle (the slot holds the file's lock, which a second open
+    // would not get). `progress` is asked after every piece; when it cancels, the work file is
+    // left as written so far and false is returned. On success the work file is on the disk
+    // (fdatasync) and closed, and the result is true. The source's content and file pointer
+    // are never changed.
+    //
+    // Failures are raised as platform::RuntimeError; a full disk (ENOSPC, EDQUOT) as 61 "Disk
+    // full". A work name that is the source itself raises 75.
+    static bool rebuildAroundBlock(cKernelIO &source, int32_t sourceHandle, int64_t blockStart,
+                                   int64_t blockEnd, const QByteArray &newBytes,
+                                   const QString &workName, const ProgressCallback &progress = {});
+};

@@ -1,0 +1,109 @@
+#include "fileengine/core/filereplace.h"
+
+#include "fileengine/core/kernelio.h"
+#include "platform/core/codec.h"
+#include "platform/core/oserror.h"
+#include "platform/core/runtimeerror.h"
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using platform::RuntimeError;
+namespace err = platform::err;
+
+namespace {
+
+[[noreturn]] void raiseErrno(int e)
+{
+    switch (e) {
+    case ENOENT: throw RuntimeError(err::FileNotFound);
+    case ENOTDIR: throw RuntimeError(err::PathNotFound);
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case ETXTBSY: throw RuntimeError(err::PermissionDenied);
+    case ENOSPC:
+    case EDQUOT: throw RuntimeError(err::DiskFull);
+    case EXDEV: throw RuntimeError(err::RenameAcrossDrives);
+    case EISDIR: throw RuntimeError(err::PathFileAccess);
+    case ENAMETOOLONG: throw RuntimeError(err::BadFileName);
+    default: throw RuntimeError(err::SystemMessage, platform::systemMessage(e));
+    }
+}
+
+QByteArray native(const QString &name)
+{
+    const QByteArray path = platform::codec::encodeText(name);
+    if (path.isEmpty() || path.contains('\0')) throw RuntimeError(err::BadFileName);
+    return path;
+}
+
+QByteArray folderOf(const QByteArray &path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    if (slash < 0) return ".";
+    return slash == 0 ? QByteArray("/") : path.left(slash);
+}
+
+bool sameFile(const struct stat &a, const struct stat &b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Puts a file's (or folder's) data and name entries on the disk.
+void syncPath(const QByteArray &path, int flags)
+{
+    const int fd = ::open(path.constData(), flags | O_RDONLY | O_CLOEXEC);
+    if (fd < 0) raiseErrno(errno);
+    const bool ok = ::fsync(fd) == 0 || errno == EINVAL || errno == EROFS;
+    const int e = errno;
+    ::close(fd);
+    if (!ok) raiseErrno(e);
+}
+
+void makeBackup(const QString &targetName, const QByteArray &target, const QString &backupName,
+                const QByteArray &backup)
+{
+    if (::unlink(backup.constData()) != 0 && errno != ENOENT) raiseErrno(errno);
+    if (::link(target.constData(), backup.constData()) == 0) return;
+    const int e = errno;
+    if (e != EPERM && e != EOPNOTSUPP && e != EMLINK && e != ENOSYS && e != EXDEV)
+        raiseErrno(e);
+    // A file system without hard links: a full copy, on the disk before the old file goes.
+    cKernelIO io;
+    io.FileCopy_(targetName, backupName, true);
+}
+
+}  // namespace
+
+void FileReplace::replaceByWork(const QString &workName, const QString &targetName,
+                                const QString &backupName)
+{
+    const QByteArray work = native(workName);
+    const QByteArray target = native(targetName);
+    const QByteArray backup = backupName.isEmpty() ? QByteArray() : native(backupName);
+
+    struct stat workSt, targetSt, backupSt;
+    if (::stat(work.constData(), &workSt) != 0) raiseErrno(errno);
+    const bool targetExists = ::stat(target.constData(), &targetSt) == 0;
+    if (!targetExists && errno != ENOENT) raiseErrno(errno);
+    if (targetExists) {
+        const bool backupIsTarget = !backup.isEmpty() && ::stat(backup.constData(), &backupSt) == 0
+                                    && sameFile(backupSt, targetSt);
+        if (sameFile(workSt, targetSt) || backupIsTarget) throw RuntimeError(err::PathFileAccess);
+    }
+
+    syncPath(work, 0);
+    if (targetExists) {
+        if ((workSt.st_mode & 07777) != (targetSt.st_mode & 07777)
+            && ::chmod(work.constData(), targetSt.st_mode & 07777) != 0)
+            raiseErrno(errno);
+        if (!backup.isEmpty()) makeBackup(targetName, target, backupName, backup);
+    }
+    if (::rename(work.constData(), target.constData()) != 0) raiseErrno(errno);
+    syncPath(folderOf(target), O_DIRECTORY);
+    if (folderOf(work) != folderOf(target)) syncPath(folderOf(work), O_DIRECTORY);
+}

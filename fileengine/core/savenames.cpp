@@ -1,0 +1,28 @@
+#include "fileengine/core/savenames.h"
+
+namespace savenames {
+
+QString withExtension(const QString &fileName, const QString &extension)
+{
+    const qsizetype base = fileName.lastIndexOf(u'/') + 1;
+    const qsizetype dot = fileName.lastIndexOf(u'.');
+    if (dot > base) return fileName.left(dot + 1) + extension;
+    return fileName + u'.' + extension;
+}
+
+QString backupName(const QString &fileName)
+{
+    return withExtension(fileName, QStringLiteral("bak"));
+}
+
+QString workName(const QString &fileName)
+{
+    return withExtension(fileName, QStringLiteral("sav"));
+}
+
+QString rtfName(const QString &fileName)
+{
+    return withExtension(fileName, QStringLiteral("rtf"));
+}
+
+}  // namespace savenames
