@@ -6,6 +6,14 @@ include(GNUInstallDirs)
 set_target_properties(korvan6 PROPERTIES INSTALL_RPATH "$ORIGIN/../${CMAKE_INSTALL_LIBDIR}")
 install(TARGETS korvan6 RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
+# The button library under lib/, and a manifest beside the installed program naming it there.
+install(TARGETS Brinkey LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} NAMELINK_SKIP)
+brinkey_write_manifest("${CMAKE_BINARY_DIR}/install/korvan6.manifest"
+  "../${CMAKE_INSTALL_LIBDIR}/$<TARGET_SONAME_FILE_NAME:Brinkey>")
+install(FILES ${CMAKE_BINARY_DIR}/install/korvan6.manifest DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The help pages.
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/resources/help/ DESTINATION ${CMAKE_INSTALL_DATADIR}/korvan6/help)
+
 set(_res ${PROJECT_SOURCE_DIR}/resources)
 install(FILES ${_res}/korvan6.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${_res}/io.github.korvan6.Korvan6.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)

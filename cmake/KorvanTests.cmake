@@ -9,6 +9,10 @@ function(_korvan_test_common name)
     KORVAN_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
   set(_tmp "${CMAKE_BINARY_DIR}/test-tmp/${name}")
   file(MAKE_DIRECTORY "${_tmp}")
+  # The program folder holds the manifest, as beside an installed program, so that a test start
+  # finds the button library without registering anything.
+  brinkey_write_manifest("${_tmp}/program/${name}.manifest" "$<TARGET_FILE_DIR:Brinkey>/$<TARGET_SONAME_FILE_NAME:Brinkey>")
+  add_dependencies(${name} Brinkey)
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TMPDIR=${_tmp};XDG_CONFIG_HOME=${_tmp}/config;KORVAN_MACHINE_DIR=${_tmp}/machine;KORVAN_PROGRAM_DIR=${_tmp}/program"
     TIMEOUT 600)

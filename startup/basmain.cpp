@@ -22,6 +22,7 @@
 #include "platform/widgets/richtextbox.h"
 #include "platform/widgets/textbox.h"
 #include "startup/core/commandline.h"
+#include "startup/core/componentregistration.h"
 #include "startup/core/regstore.h"
 #include "startup/core/settings.h"
 #include "startup/core/settingscolours.h"
@@ -390,7 +391,10 @@ std::unique_ptr<FEdit> Main(const QStringList &arguments)
             if (e.number() != platform::err::CannotCreateObject) throw;
             handleMainError(e, c.drive, c.folder, c.fontFailures);
         }
-        // With no manifest the components would be registered here; ours are built in.
+        // Without the manifest beside the program the components are registered first; a
+        // failure has shown its message and the program ends before any window is shown.
+        if (!CheckManifest(platform::programFolder() + platform::programBaseName()) && !RegisterComponents())
+            return nullptr;
         readCommandLine(c, arguments);
         {
             const EventsLock lock;

@@ -4,6 +4,7 @@
 #include "editor/state.h"
 #include "platform/core/programfolder.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -22,7 +23,12 @@ QString HelpFolder()
 {
     QString folder = State().AppPath.isEmpty() ? platform::programFolder() : State().AppPath;
     if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
-    return folder + QStringLiteral("help/");
+    // Beside the program in the build tree; an installed program keeps them under share/.
+    const QString beside = folder + QStringLiteral("help/");
+    const QString installed = folder + QStringLiteral("../share/korvan6/help/");
+    if (!QFileInfo(beside).isDir() && QFileInfo(installed).isDir())
+        return QDir::cleanPath(installed) + QLatin1Char('/');
+    return beside;
 }
 
 QString HelpContentsPage()

@@ -18,10 +18,14 @@ check() {  # check NAME COMMAND...
 }
 check "install" cmake --install "$build" --prefix "$prefix"
 check "installed korvan6 --version" bash -c "QT_QPA_PLATFORM=offscreen '$prefix/bin/korvan6' --version | grep -q '^Korvan6 '"
-for f in share/applications/korvan6.desktop share/metainfo/io.github.korvan6.Korvan6.metainfo.xml \
+for f in bin/Preview bin/korvan6.manifest share/korvan6/help/contents.html \
+         share/applications/korvan6.desktop share/metainfo/io.github.korvan6.Korvan6.metainfo.xml \
          share/icons/hicolor/scalable/apps/korvan6.svg share/man/man1/korvan6.1; do
   check "installed $f" test -s "$prefix/$f"
 done
+lib="$(ls "$prefix"/lib*/libBrinkey.so.* 2>/dev/null | head -1)"
+check "installed libBrinkey.so" test -n "$lib"
+check "manifest names the installed library" bash -c "grep -q 'name=\"../lib' '$prefix/bin/korvan6.manifest'"
 if command -v desktop-file-validate >/dev/null; then
   check "desktop-file-validate" desktop-file-validate "$prefix/share/applications/korvan6.desktop"
 else
