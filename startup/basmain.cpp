@@ -16,7 +16,9 @@
 #include "fileengine/opencommands.h"
 #include "fileengine/savecommands.h"
 #include "platform/core/programfolder.h"
+#include "editor/margins.h"
 #include "search/findcommands.h"
+#include "search/findfilescommand.h"
 #include "platform/core/runtimeerror.h"
 #include "platform/widgets/richtextbox.h"
 #include "platform/widgets/textbox.h"
@@ -117,6 +119,8 @@ FEdit &loadForm(StartupContext &c)
         ConnectBlockCommands(*c.form);
         ConnectSaveCommands(*c.form);
         ConnectSearchCommands(*c.form);
+        ConnectFindFilesCommand(*c.form);
+        ConnectMarginCommands(*c.form);
         AutoSave::install(*c.form);
     }
     return *c.form;
