@@ -13,6 +13,7 @@
 
 namespace {
 
+constexpr unsigned kStepEvery = 256;
 constexpr int kOpenFolder = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
 
 bool isDotName(const char *n)
@@ -80,10 +81,10 @@ bool FolderWalk::run(QByteArrayView folder)
     m_ancestors.push_back({st.st_dev, st.st_ino});
     m_skipped = 0;
     m_lastFound.clear();
-    return walk(fd, path);
+    return WalkFolder(fd, path);
 }
 
-bool FolderWalk::walk(int fd, const QByteArray &path)
+bool FolderWalk::WalkFolder(int fd, const QByteArray &path)
 {
     DIR *dir = ::fdopendir(fd);
     if (!dir) {
@@ -95,8 +96,18 @@ bool FolderWalk::walk(int fd, const QByteArray &path)
     QByteArray subfolders;
     QByteArray files;
     bool stopped = false;
-    errno = 0;
-    while (dirent *e = ::readdir(dir)) {
+    for (unsigned read = 1;; ++read) {
+        // A huge folder keeps the window answering while it is read.
+        if (read % kStepEvery == 0 && !step()) {
+            ::closedir(dir);
+            return true;
+        }
+        errno = 0;
+        const dirent *e = ::readdir(dir);
+        if (!e) {
+            if (errno != 0) ++m_skipped;
+            break;
+        }
         const char *name = e->d_name;
         if (isDotName(name)) continue;
         const size_t length = std::strlen(name);
@@ -116,9 +127,7 @@ bool FolderWalk::walk(int fd, const QByteArray &path)
                 continue;
             pushName(files, name, length);
         }
-        errno = 0;
     }
-    if (errno != 0) ++m_skipped;
 
     const std::vector<qsizetype> starts = nameStarts(subfolders);
     for (auto it = starts.rbegin(); it != starts.rend() && !stopped; ++it) {
@@ -146,7 +155,7 @@ bool FolderWalk::walk(int fd, const QByteArray &path)
             continue;
         }
         m_ancestors.push_back({st.st_dev, st.st_ino});
-        stopped = walk(child, path + name + '/');
+        stopped = WalkFolder(child, path + name + '/');
         m_ancestors.pop_back();
     }
     ::closedir(dir);

@@ -25,8 +25,9 @@ class FoundList;
 // folders on the current path, not with the number of files found.
 class FolderWalk {
 public:
-    // Called between steps (once per subfolder and once per listed entry) with the full path of
-    // the file found last ("" before the first); returns false to stop the walk.
+    // Called between steps (once per subfolder, once per file found and every few hundred entries
+    // read) with the full path of the file found last ("" before the first); returns false to
+    // stop the walk.
     using Yield = std::function<bool(QByteArrayView lastFound)>;
 
     FolderWalk(NamePattern pattern, FoundList &list, Yield yield);
@@ -45,7 +46,7 @@ private:
         ino_t ino;
     };
     // Walks the open folder `fd` (taken over) whose path ends in "/"; true when stopped.
-    bool walk(int fd, const QByteArray &path);
+    bool WalkFolder(int fd, const QByteArray &path);
     bool step();
 
     NamePattern m_pattern;

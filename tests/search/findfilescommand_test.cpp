@@ -47,10 +47,11 @@ private:
             asker.pushText(typed);
             FindFilesCommand();
         }
-        const Question *lastBox() const
+        // The last question asked; an empty one when none was.
+        Question lastBox() const
         {
             const auto &q = asker.questions();
-            return q.empty() ? nullptr : &q.back();
+            return q.empty() ? Question{} : q.back();
         }
     };
 
@@ -100,12 +101,12 @@ private Q_SLOTS:
         Run run;
         run.makeFile(QStringLiteral("tree/a.txt"));
         run.search(run.path(QStringLiteral("tree/*.none")));
-        QCOMPARE(run.lastBox()->text, QStringLiteral("No File Found."));
+        QCOMPARE(run.lastBox().text, QStringLiteral("No File Found."));
         // Wildcards in a missing folder: path not found, in an error box.
         run.search(run.path(QStringLiteral("missing/*.txt")));
-        QCOMPARE(run.lastBox()->msgKind(), MsgKind::Error);
-        QCOMPARE(run.lastBox()->title, kTitle);
-        QVERIFY(run.lastBox()->text.endsWith(QStringLiteral("(76)")));
+        QCOMPARE(run.lastBox().msgKind(), MsgKind::Error);
+        QCOMPARE(run.lastBox().title, kTitle);
+        QVERIFY(run.lastBox().text.endsWith(QStringLiteral("(76)")));
         // A cancelled or empty name does nothing more.
         run.asker.clear();
         run.asker.pushText(QString(), MsgAnswer::Cancel);
@@ -119,8 +120,8 @@ private Q_SLOTS:
         makeListOfLength(run, QStringLiteral("under"), 120, 30719);
         const int beeps = platform::beepCount();
         run.search(run.path(QStringLiteral("under/*")));
-        QCOMPARE(run.lastBox()->msgKind(), MsgKind::List);
-        QCOMPARE(QFile::encodeName(run.lastBox()->text).size(), 30719);
+        QCOMPARE(run.lastBox().msgKind(), MsgKind::List);
+        QCOMPARE(QFile::encodeName(run.lastBox().text).size(), 30719);
         QCOMPARE(platform::beepCount(), beeps);
         QVERIFY(!QFile::exists(run.listName()));
     }
@@ -202,7 +203,7 @@ private Q_SLOTS:
         });
         run.search(run.path(QStringLiteral("many/*.txt")));
         QVERIFY(goesOn);
-        QCOMPARE(int(run.lastBox()->text.count(QStringLiteral("\r\n"))), 50);
+        QCOMPARE(int(run.lastBox().text.count(QStringLiteral("\r\n"))), 50);
     }
 };
 
