@@ -2,20 +2,40 @@
 // command beeps and logs what is missing, and a step under typing only logs it.
 #include "editor/typingcalls.h"
 
+#include "editor/margins.h"
 #include "editor/notbuilt.h"
 #include "fileengine/blocknavigation.h"
 #include "fileengine/opencommands.h"
 #include "fileengine/savecommands.h"
+#include "search/findfilescommand.h"
 
 namespace typingcalls {
 
-// Margin formatting while typing: no margins can be set before it exists, so these steps never
-// have anything to do.
-void MarginLazyMeasure(int) {}
-void MarginEnterPadding(int, int) {}
-void MarginJustify(int, int, int) {}
-void MarginNewLineIndent(int) {}
-void ResetMargAll() {}
+// Margin formatting while typing.
+void MarginLazyMeasure(int index)
+{
+    ::MarginLazyMeasure(index);
+}
+
+void MarginEnterPadding(int index, int car)
+{
+    ::MarginEnterPadding(index, car);
+}
+
+void MarginJustify(int index, int car, int keyAscii)
+{
+    ::MarginJustify(index, car, keyAscii);
+}
+
+void MarginNewLineIndent(int index)
+{
+    ::MarginNewLineIndent(index);
+}
+
+void ResetMargAll()
+{
+    ::ResetMargAll();
+}
 
 // Undo store.
 void RecordEdit(platform::TextBox *, int, int)
@@ -62,10 +82,9 @@ bool SwitchFile()
     return false;
 }
 
-// No find-files search runs yet, so none goes on.
 bool AskCancelFindFiles()
 {
-    return false;
+    return ::AskCancelFindFiles();
 }
 
 bool ReopenFile(int slot, const QString &name)

@@ -16,8 +16,10 @@
 #include "fileengine/opencommands.h"
 #include "fileengine/savecommands.h"
 #include "platform/core/programfolder.h"
+#include "editor/margins.h"
 #include "printing/previewhandoff.h"
 #include "search/findcommands.h"
+#include "search/findfilescommand.h"
 #include "platform/core/runtimeerror.h"
 #include "platform/widgets/richtextbox.h"
 #include "platform/widgets/textbox.h"
@@ -121,6 +123,8 @@ FEdit &loadForm(StartupContext &c)
         ConnectSaveCommands(*c.form);
         ConnectSearchCommands(*c.form);
         ConnectPrintCommands(*c.form);
+        ConnectFindFilesCommand(*c.form);
+        ConnectMarginCommands(*c.form);
         AutoSave::install(*c.form);
     }
     return *c.form;
