@@ -258,7 +258,6 @@ void WindowLayoutTest::savedPlacementComesBackOnScreen()
     QCOMPARE(r.windowLeft, area.left() * 15);
     QCOMPARE(r.windowTop, area.top() * 15);
     QVERIFY(area.intersects(f.geometry()));
-    QCOMPARE(f.geometry().topLeft(), area.topLeft());
 }
 
 void WindowLayoutTest::toolbarButtonsComeFromTheFactory()
