@@ -4,6 +4,7 @@
 #include "dialogs/core/patterncodes.h"
 #include "dialogs/twips.h"
 #include "platform/core/runtimeerror.h"
+#include "platform/widgets/keycodes.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -438,26 +439,22 @@ void Iobox::focusInputField()
     if (iText->isVisible()) iText->setFocus();
 }
 
-void Iobox::finish() { done(m_state.TaggedNumber()); }
+void Iobox::finish() { done(platform::toInt(m_state.TaggedAnswer())); }
 
 bool Iobox::filterInputKey(QKeyEvent *event)
 {
+    namespace keys = platform::keys;
+    const keys::KeyStroke stroke = keys::translate(*event);
     // Keys the dialog or the field handles themselves are no typed characters.
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Escape:
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-    case Qt::Key_Delete:
+    switch (stroke.keyCode) {
+    case keys::vbKeyReturn:
+    case keys::vbKeyEscape:
+    case keys::vbKeyTab:
+    case keys::vbKeyDelete:
         return false;
     default: break;
     }
-    int keyAscii = 0;
-    if (event->key() == Qt::Key_Backspace)
-        keyAscii = 8;
-    else if (!event->text().isEmpty())
-        keyAscii = event->text().front().unicode();
+    const int keyAscii = stroke.chars.isEmpty() ? 0 : stroke.chars.front().unicode();
     if (keyAscii == 0 || m_state.AcceptsKey(keyAscii)) return false;
     platform::beep();
     return true;
@@ -491,7 +488,7 @@ void Iobox::keyPressEvent(QKeyEvent *event)
         iCancel_Click();
     } else if (mCancel->isVisible()) {
         mCancel_Click();
-    } else if (m_state.MsgType == 6) {
+    } else if (m_state.MsgType == platform::toInt(MsgKind::List)) {
         m_state.SetTagged(MsgAnswer::Ok);
         finish();
     }

@@ -3,6 +3,7 @@
 
 #include "platform/core/runtimeerror.h"
 #include "platform/widgets/keycodes.h"
+#include "platform/widgets/classicevents.h"
 
 #include <QKeyEvent>
 
@@ -72,26 +73,6 @@ void LineBox::setMaxLength(int maxLength)
     QLineEdit::setMaxLength(maxLength <= 0 ? NoLimit : std::min(maxLength, NoLimit));
 }
 
-QColor LineBox::ForeColor() const
-{
-    return palette().color(QPalette::Text);
-}
-
-void LineBox::setForeColor(const QColor &color)
-{
-    setPaletteColor(*this, QPalette::Text, color);
-}
-
-QColor LineBox::BackColor() const
-{
-    return palette().color(QPalette::Base);
-}
-
-void LineBox::setBackColor(const QColor &color)
-{
-    setPaletteColor(*this, QPalette::Base, color);
-}
-
 bool LineBox::event(QEvent *event)
 {
     if (event->type() == QEvent::ShortcutOverride) {
@@ -107,24 +88,13 @@ bool LineBox::event(QEvent *event)
 
 void LineBox::keyPressEvent(QKeyEvent *event)
 {
-    const keys::KeyStroke stroke = keys::translate(*event);
-    event->accept();
-    bool keyAction = true;
-    if (stroke.keyCode != 0) {
-        int keyCode = stroke.keyCode;
-        Q_EMIT KeyDown(keyCode, stroke.shift);
-        keyAction = keyCode != 0;
-    }
-    if (!stroke.chars.isEmpty()) {
-        for (QChar c : stroke.chars) {
-            int keyAscii = c.unicode();
-            Q_EMIT KeyPress(keyAscii);
-            if (keyAscii != 0)
-                keyPressDefault(event, keyAscii);
-        }
-    } else if (keyAction) {
-        keyDownDefault(event, stroke.keyCode, stroke.shift);
-    }
+    classic::dispatchKey(
+        *event, [this](int &keyCode, int shift) { Q_EMIT KeyDown(keyCode, shift); },
+        [this](int &keyAscii) { Q_EMIT KeyPress(keyAscii); },
+        [this, event](int keyAscii, const keys::KeyStroke &) {
+            if (keyAscii != 0) keyPressDefault(event, keyAscii);
+        },
+        [this, event](const keys::KeyStroke &stroke) { keyDownDefault(event, stroke.keyCode, stroke.shift); });
 }
 
 void LineBox::keyDownDefault(QKeyEvent *event, int keyCode, int shift)
@@ -161,48 +131,36 @@ void LineBox::keyPressDefault(QKeyEvent *event, int keyAscii)
 
 void LineBox::keyReleaseEvent(QKeyEvent *event)
 {
-    event->accept();
-    if (event->isAutoRepeat())
-        return;
-    const keys::KeyStroke stroke = keys::translate(*event);
-    if (stroke.keyCode != 0) {
-        int keyCode = stroke.keyCode;
-        Q_EMIT KeyUp(keyCode, stroke.shift);
+    if (const auto stroke = classic::releasedKey(*event)) {
+        int keyCode = stroke->keyCode;
+        Q_EMIT KeyUp(keyCode, stroke->shift);
     }
 }
 
-// The focus counts as the form's: a popup or a switch to another window and back keeps it, so
-// those raise neither LostFocus nor GotFocus; the first focus after the window is shown does.
 void LineBox::focusInEvent(QFocusEvent *event)
 {
     QLineEdit::focusInEvent(event);
-    if (event->reason() != Qt::PopupFocusReason && !m_hasFocus) {
-        m_hasFocus = true;
-        Q_EMIT GotFocus();
-    }
+    if (m_focus.gained(*event)) Q_EMIT GotFocus();
 }
 
 void LineBox::focusOutEvent(QFocusEvent *event)
 {
     QLineEdit::focusOutEvent(event);
-    if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason && m_hasFocus) {
-        m_hasFocus = false;
-        Q_EMIT LostFocus();
-    }
+    if (m_focus.lost(*event)) Q_EMIT LostFocus();
 }
 
 void LineBox::mousePressEvent(QMouseEvent *event)
 {
     QLineEdit::mousePressEvent(event);
-    Q_EMIT MouseDown(keys::mouseButton(event->button()), keys::shiftState(event->modifiers()),
-                     event->position().x(), event->position().y());
+    const classic::MouseArgs m = classic::mouseArgs(*event);
+    Q_EMIT MouseDown(m.button, m.shift, m.x, m.y);
 }
 
 void LineBox::mouseReleaseEvent(QMouseEvent *event)
 {
     QLineEdit::mouseReleaseEvent(event);
-    Q_EMIT MouseUp(keys::mouseButton(event->button()), keys::shiftState(event->modifiers()),
-                   event->position().x(), event->position().y());
+    const classic::MouseArgs m = classic::mouseArgs(*event);
+    Q_EMIT MouseUp(m.button, m.shift, m.x, m.y);
     if (event->button() == Qt::LeftButton)
         Q_EMIT Click();
 }

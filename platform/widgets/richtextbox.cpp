@@ -10,6 +10,7 @@
 #include "platform/widgets/richtextchars.h"
 #include "platform/widgets/richtextfile.h"
 #include "platform/widgets/richtextformat.h"
+#include "platform/widgets/classicevents.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QImage>
@@ -447,26 +448,6 @@ void RichTextBox::setSelAlignment(int alignment)
     c.mergeBlockFormat(f);
 }
 
-QColor RichTextBox::BackColor() const
-{
-    return palette().color(QPalette::Base);
-}
-
-void RichTextBox::setBackColor(const QColor &color)
-{
-    setPaletteColor(*this, QPalette::Base, color);
-}
-
-QColor RichTextBox::ForeColor() const
-{
-    return palette().color(QPalette::Text);
-}
-
-void RichTextBox::setForeColor(const QColor &color)
-{
-    setPaletteColor(*this, QPalette::Text, color);
-}
-
 void RichTextBox::setLocked(bool on)
 {
     m_locked = on;
@@ -622,12 +603,7 @@ void RichTextBox::paintEvent(QPaintEvent *event)
 bool RichTextBox::event(QEvent *event)
 {
     if (event->type() == QEvent::ShortcutOverride) {
-        // Only plain typing wins over a shortcut; everything else goes to the menus first.
-        auto *key = static_cast<QKeyEvent *>(event);
-        const bool typing = key->key() < Qt::Key_Escape
-            && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-            && !keys::keyChars(key->key(), key->modifiers(), key->text()).isEmpty();
-        key->setAccepted(typing);
+        classic::overrideShortcutForTyping(*static_cast<QKeyEvent *>(event));
         return true;
     }
     return QTextEdit::event(event);
@@ -658,26 +634,15 @@ void RichTextBox::focusOutEvent(QFocusEvent *event)
 // for a key without characters, the key's own action unless KeyDown consumed it.
 void RichTextBox::keyPressEvent(QKeyEvent *event)
 {
-    const keys::KeyStroke stroke = keys::translate(*event);
-    event->accept();
-    bool keyAction = true;
-    if (stroke.keyCode != 0) {
-        int keyCode = stroke.keyCode;
-        Q_EMIT KeyDown(keyCode, stroke.shift);
-        keyAction = keyCode != 0;
-    }
-    if (!stroke.chars.isEmpty()) {
-        // Ctrl+H, Ctrl+I, Ctrl+M ... are characters for the events only: the editor decides.
-        const bool ctrl = (stroke.shift & (keys::CtrlMask | keys::AltMask)) == keys::CtrlMask;
-        for (const QChar c : stroke.chars) {
-            int keyAscii = c.unicode();
-            Q_EMIT KeyPress(keyAscii);
-            if (keyAscii >= 32 || (keyAscii != 0 && !ctrl))
-                keyPressDefault(keyAscii);
-        }
-    } else if (keyAction) {
-        keyDownDefault(event, stroke.keyCode, stroke.shift);
-    }
+    classic::dispatchKey(
+        *event, [this](int &keyCode, int shift) { Q_EMIT KeyDown(keyCode, shift); },
+        [this](int &keyAscii) { Q_EMIT KeyPress(keyAscii); },
+        [this](int keyAscii, const keys::KeyStroke &stroke) {
+            // Ctrl+H, Ctrl+I, Ctrl+M ... are characters for the events only: the editor decides.
+            const bool ctrl = (stroke.shift & (keys::CtrlMask | keys::AltMask)) == keys::CtrlMask;
+            if (keyAscii >= 32 || (keyAscii != 0 && !ctrl)) keyPressDefault(keyAscii);
+        },
+        [this, event](const keys::KeyStroke &stroke) { keyDownDefault(event, stroke.keyCode, stroke.shift); });
 }
 
 void RichTextBox::keyDownDefault(QKeyEvent *event, int keyCode, int shift)
@@ -735,13 +700,9 @@ void RichTextBox::inputMethodEvent(QInputMethodEvent *event)
 
 void RichTextBox::keyReleaseEvent(QKeyEvent *event)
 {
-    event->accept();
-    if (event->isAutoRepeat())
-        return;
-    const keys::KeyStroke stroke = keys::translate(*event);
-    if (stroke.keyCode != 0) {
-        int keyCode = stroke.keyCode;
-        Q_EMIT KeyUp(keyCode, stroke.shift);
+    if (const auto stroke = classic::releasedKey(*event)) {
+        int keyCode = stroke->keyCode;
+        Q_EMIT KeyUp(keyCode, stroke->shift);
     }
 }
 
@@ -790,15 +751,15 @@ bool RichTextBox::roomFor(int64_t added) const
 void RichTextBox::mousePressEvent(QMouseEvent *event)
 {
     QTextEdit::mousePressEvent(event);
-    Q_EMIT MouseDown(keys::mouseButton(event->button()), keys::shiftState(event->modifiers()),
-                     event->position().x(), event->position().y());
+    const classic::MouseArgs m = classic::mouseArgs(*event);
+    Q_EMIT MouseDown(m.button, m.shift, m.x, m.y);
 }
 
 void RichTextBox::mouseReleaseEvent(QMouseEvent *event)
 {
     QTextEdit::mouseReleaseEvent(event);
-    Q_EMIT MouseUp(keys::mouseButton(event->button()), keys::shiftState(event->modifiers()),
-                   event->position().x(), event->position().y());
+    const classic::MouseArgs m = classic::mouseArgs(*event);
+    Q_EMIT MouseUp(m.button, m.shift, m.x, m.y);
 }
 
 }  // namespace platform

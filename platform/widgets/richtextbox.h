@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <optional>
+#include "platform/widgets/classicevents.h"
 
 class QPrinter;
 
@@ -33,7 +34,7 @@ class BinaryGlyphHighlighter;
 // Shift+Insert paste, Tab, Enter (a paragraph; CR LF in binary content) and printable characters.
 // Ctrl+letters and every formatting shortcut type nothing: the editor decides. Change follows
 // every change of the text or its formats, SelChange every move of the caret or selection.
-class RichTextBox : public QTextEdit {
+class RichTextBox : public QTextEdit, public classic::Colours<RichTextBox> {
     Q_OBJECT
 
 public:
@@ -99,10 +100,6 @@ public:
     void setSelAlignment(int alignment);
 
     // The control font is QWidget::font(): the default font of the content.
-    QColor BackColor() const;
-    void setBackColor(const QColor &color);
-    QColor ForeColor() const;
-    void setForeColor(const QColor &color);
 
     const QString &Tag() const { return m_tag; }
     void setTag(const QString &tag) { m_tag = tag; }

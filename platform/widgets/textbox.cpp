@@ -6,6 +6,7 @@
 #include "platform/core/runtimeerror.h"
 #include "platform/widgets/keycodes.h"
 #include "platform/widgets/textboxcontent.h"
+#include "platform/widgets/classicevents.h"
 
 #include <QClipboard>
 #include <QDragLeaveEvent>
@@ -278,26 +279,6 @@ void TextBox::setLocked(bool locked)
         setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
 }
 
-QColor TextBox::ForeColor() const
-{
-    return palette().color(QPalette::Text);
-}
-
-void TextBox::setForeColor(const QColor &color)
-{
-    setPaletteColor(*this, QPalette::Text, color);
-}
-
-QColor TextBox::BackColor() const
-{
-    return palette().color(QPalette::Base);
-}
-
-void TextBox::setBackColor(const QColor &color)
-{
-    setPaletteColor(*this, QPalette::Base, color);
-}
-
 void TextBox::setTabWidth(int characters)
 {
     m_tabWidth = std::max(1, characters);
@@ -344,12 +325,7 @@ int TextBox::firstVisibleLine() const
 bool TextBox::event(QEvent *event)
 {
     if (event->type() == QEvent::ShortcutOverride) {
-        // Only plain typing wins over a shortcut; everything else goes to the menus first.
-        auto *key = static_cast<QKeyEvent *>(event);
-        const bool typing = key->key() < Qt::Key_Escape
-            && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-            && !keys::keyChars(key->key(), key->modifiers(), key->text()).isEmpty();
-        key->setAccepted(typing);
+        classic::overrideShortcutForTyping(*static_cast<QKeyEvent *>(event));
         return true;
     }
     return QPlainTextEdit::event(event);
@@ -362,24 +338,13 @@ bool TextBox::focusNextPrevChild(bool)
 
 void TextBox::keyPressEvent(QKeyEvent *event)
 {
-    const keys::KeyStroke stroke = keys::translate(*event);
-    event->accept();
-    bool keyAction = true;
-    if (stroke.keyCode != 0) {
-        int keyCode = stroke.keyCode;
-        Q_EMIT KeyDown(keyCode, stroke.shift);
-        keyAction = keyCode != 0;
-    }
-    if (!stroke.chars.isEmpty()) {
-        for (QChar c : stroke.chars) {
-            int keyAscii = c.unicode();
-            Q_EMIT KeyPress(keyAscii);
-            if (keyAscii != 0)
-                keyPressDefault(keyAscii);
-        }
-    } else if (keyAction) {
-        keyDownDefault(event, stroke.keyCode, stroke.shift);
-    }
+    classic::dispatchKey(
+        *event, [this](int &keyCode, int shift) { Q_EMIT KeyDown(keyCode, shift); },
+        [this](int &keyAscii) { Q_EMIT KeyPress(keyAscii); },
+        [this](int keyAscii, const keys::KeyStroke &) {
+            if (keyAscii != 0) keyPressDefault(keyAscii);
+        },
+        [this, event](const keys::KeyStroke &stroke) { keyDownDefault(event, stroke.keyCode, stroke.shift); });
 }
 
 void TextBox::keyDownDefault(QKeyEvent *event, int keyCode, int shift)
@@ -431,13 +396,9 @@ void TextBox::keyPressDefault(int keyAscii)
 
 void TextBox::keyReleaseEvent(QKeyEvent *event)
 {
-    event->accept();
-    if (event->isAutoRepeat())
-        return;
-    const keys::KeyStroke stroke = keys::translate(*event);
-    if (stroke.keyCode != 0) {
-        int keyCode = stroke.keyCode;
-        Q_EMIT KeyUp(keyCode, stroke.shift);
+    if (const auto stroke = classic::releasedKey(*event)) {
+        int keyCode = stroke->keyCode;
+        Q_EMIT KeyUp(keyCode, stroke->shift);
     }
 }
 
@@ -457,38 +418,30 @@ void TextBox::inputMethodEvent(QInputMethodEvent *event)
 
 // --- Focus and mouse ------------------------------------------------------------------------------
 
-// The focus counts as the form's: a popup or a switch to another window and back keeps it, so
-// those raise neither LostFocus nor GotFocus; the first focus after the window is shown does.
 void TextBox::focusInEvent(QFocusEvent *event)
 {
     QPlainTextEdit::focusInEvent(event);
-    if (event->reason() != Qt::PopupFocusReason && !m_hasFocus) {
-        m_hasFocus = true;
-        Q_EMIT GotFocus();
-    }
+    if (m_focus.gained(*event)) Q_EMIT GotFocus();
 }
 
 void TextBox::focusOutEvent(QFocusEvent *event)
 {
     QPlainTextEdit::focusOutEvent(event);
-    if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason && m_hasFocus) {
-        m_hasFocus = false;
-        Q_EMIT LostFocus();
-    }
+    if (m_focus.lost(*event)) Q_EMIT LostFocus();
 }
 
 void TextBox::mousePressEvent(QMouseEvent *event)
 {
     batched([&] { QPlainTextEdit::mousePressEvent(event); });
-    Q_EMIT MouseDown(keys::mouseButton(event->button()), keys::shiftState(event->modifiers()),
-                     event->position().x(), event->position().y());
+    const classic::MouseArgs m = classic::mouseArgs(*event);
+    Q_EMIT MouseDown(m.button, m.shift, m.x, m.y);
 }
 
 void TextBox::mouseReleaseEvent(QMouseEvent *event)
 {
     batched([&] { QPlainTextEdit::mouseReleaseEvent(event); });
-    Q_EMIT MouseUp(keys::mouseButton(event->button()), keys::shiftState(event->modifiers()),
-                   event->position().x(), event->position().y());
+    const classic::MouseArgs m = classic::mouseArgs(*event);
+    Q_EMIT MouseUp(m.button, m.shift, m.x, m.y);
     if (event->button() == Qt::LeftButton)
         Q_EMIT Click();
 }

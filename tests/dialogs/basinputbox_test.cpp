@@ -142,11 +142,11 @@ void BasInputBoxTest::aBoxWithoutAnswerKeepsThePreviousOne()
 {
     platform::ScopedScriptedAsker script;
     script.pushButton(MsgAnswer::None);
-    QCOMPARE(ShowMsgBox(QStringLiteral("x"), MsgKind::Information, QString(), true), 0);
+    QCOMPARE(ShowMsgBox(QStringLiteral("x"), MsgKind::Information, QString(), true), MsgAnswer::None);
     script.pushButton(MsgAnswer::No);
-    QCOMPARE(ShowMsgBox(QStringLiteral("x"), MsgKind::YesNoCancel, QString(), true), 7);
+    QCOMPARE(ShowMsgBox(QStringLiteral("x"), MsgKind::YesNoCancel, QString(), true), MsgAnswer::No);
     script.pushButton(MsgAnswer::None);
-    QCOMPARE(ShowMsgBox(QStringLiteral("x"), MsgKind::YesNoCancel, QString(), true), 7);
+    QCOMPARE(ShowMsgBox(QStringLiteral("x"), MsgKind::YesNoCancel, QString(), true), MsgAnswer::No);
 }
 
 void BasInputBoxTest::emptyTitleShowsTheApplicationTitle()
@@ -312,13 +312,13 @@ void BasInputBoxTest::realBoxAnswersThroughTheProgramsAsker()
             QCOMPARE(bool(box->windowFlags() & Qt::WindowStaysOnTopHint), !modal);
             box->mOK2->click();
         });
-        QCOMPARE(ShowMsgBox(QStringLiteral("Replace?"), MsgKind::YesNoCancel, QStringLiteral("Replace"), modal), 7);
+        QCOMPARE(ShowMsgBox(QStringLiteral("Replace?"), MsgKind::YesNoCancel, QStringLiteral("Replace"), modal), MsgAnswer::No);
         QCOMPARE(no.shown, 1);
     }
     WhenShown close([](Iobox *box) { box->close(); });
-    QCOMPARE(ShowMsgBox(QStringLiteral("Sure?"), MsgKind::YesNoCancel, QString(), true), 2);
+    QCOMPARE(ShowMsgBox(QStringLiteral("Sure?"), MsgKind::YesNoCancel, QString(), true), MsgAnswer::Cancel);
     WhenShown escape([](Iobox *box) { QTest::keyClick(box, Qt::Key_Escape); });
-    QCOMPARE(ShowMsgBox(QStringLiteral("Found files"), MsgKind::List, QString(), true), 1);
+    QCOMPARE(ShowMsgBox(QStringLiteral("Found files"), MsgKind::List, QString(), true), MsgAnswer::Ok);
 }
 
 void BasInputBoxTest::realInputBoxThroughTheProgramsAsker()
@@ -354,7 +354,7 @@ void BasInputBoxTest::confirmationBoxRemembersWhereItWasLeft()
         box->move(box->pos() + QPoint(30, 20));
         box->mOK1->click();
     });
-    QCOMPARE(ShowMsgBox(QStringLiteral("Replace?"), MsgKind::YesNoCancel, QStringLiteral("Replace"), false), 6);
+    QCOMPARE(ShowMsgBox(QStringLiteral("Replace?"), MsgKind::YesNoCancel, QStringLiteral("Replace"), false), MsgAnswer::Yes);
     QCOMPARE(shownAt, QPoint(twipsToPixelsX(1500), 0));
     QCOMPARE(p.pLeft, pixelsToTwipsX(shownAt.x() + 30));
     QCOMPARE(p.pTop, pixelsToTwipsY(20));

@@ -2,6 +2,8 @@
 // length display, with every question answered by a script.
 #include "ffile_fixture.h"
 
+#include "editor/scopedvalue.h"
+
 #include "fileengine/core/filenames.h"
 
 #include <QCheckBox>
@@ -463,9 +465,10 @@ void FFileCommandsTest::attributeBoxWithoutASelection()
     QCOMPARE(fx.lastQuestion().title, QStringLiteral("Change Attribute"));
     QVERIFY(!f.ChkAttr[2]->isChecked());
     // Nothing happens while the program itself sets the boxes.
-    State().LockEvents = true;
-    f.ChkAttr_Click(2);
-    State().LockEvents = false;
+    {
+        const EventsLock lock;
+        f.ChkAttr_Click(2);
+    }
     QCOMPARE(fx.asker->questions().size(), size_t(1));
 }
 

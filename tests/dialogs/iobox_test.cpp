@@ -13,14 +13,17 @@
 #include <QSignalSpy>
 #include <QTest>
 
+using MsgKind = platform::MsgKind;
+using MsgAnswer = platform::MsgAnswer;
+
 namespace {
 
-platform::Question message(int kind, const QString &text = QStringLiteral("Some message"),
+platform::Question message(MsgKind kind, const QString &text = QStringLiteral("Some message"),
                            int16_t verify = 0)
 {
     IoboxProps p;
     p.BoxType = IoboxProps::MessageBox;
-    p.MsgType = kind;
+    p.MsgType = platform::toInt(kind);
     p.Msgtext = text;
     p.Title = QStringLiteral("Title");
     p.Verify = verify;
@@ -73,26 +76,26 @@ private Q_SLOTS:
 
 void IoboxTest::buttonsPerKind_data()
 {
-    QTest::addColumn<int>("kind");
+    QTest::addColumn<MsgKind>("kind");
     QTest::addColumn<QStringList>("buttons");
     QTest::addColumn<bool>("icon");
     QTest::addColumn<bool>("list");
     const QStringList ok{QStringLiteral("mOK2&OK")};
-    QTest::newRow("1 information") << 1 << ok << true << false;
-    QTest::newRow("2 warning") << 2 << ok << true << false;
-    QTest::newRow("3 error") << 3 << ok << true << false;
-    QTest::newRow("4 OK Cancel") << 4 << QStringList{QStringLiteral("mOK1&OK"), QStringLiteral("mCancelCancel")}
+    QTest::newRow("1 information") << MsgKind::Information << ok << true << false;
+    QTest::newRow("2 warning") << MsgKind::Warning << ok << true << false;
+    QTest::newRow("3 error") << MsgKind::Error << ok << true << false;
+    QTest::newRow("4 OK Cancel") << MsgKind::OkCancel << QStringList{QStringLiteral("mOK1&OK"), QStringLiteral("mCancelCancel")}
                                  << true << false;
     QTest::newRow("5 Yes No Cancel")
-        << 5 << QStringList{QStringLiteral("mOK1&Yes"), QStringLiteral("mOK2&No"), QStringLiteral("mCancelCancel")}
+        << MsgKind::YesNoCancel << QStringList{QStringLiteral("mOK1&Yes"), QStringLiteral("mOK2&No"), QStringLiteral("mCancelCancel")}
         << true << false;
-    QTest::newRow("6 list") << 6 << QStringList{} << false << true;
-    QTest::newRow("7 small font") << 7 << ok << true << false;
+    QTest::newRow("6 list") << MsgKind::List << QStringList{} << false << true;
+    QTest::newRow("7 small font") << MsgKind::SmallInformation << ok << true << false;
 }
 
 void IoboxTest::buttonsPerKind()
 {
-    QFETCH(int, kind);
+    QFETCH(MsgKind, kind);
     QFETCH(QStringList, buttons);
     QFETCH(bool, icon);
     QFETCH(bool, list);
@@ -113,24 +116,24 @@ void IoboxTest::buttonsPerKind()
 
 void IoboxTest::buttonAnswers_data()
 {
-    QTest::addColumn<int>("kind");
+    QTest::addColumn<MsgKind>("kind");
     QTest::addColumn<QString>("button");
-    QTest::addColumn<int>("answer");
-    QTest::newRow("1 OK") << 1 << "mOK2" << 1;
-    QTest::newRow("3 OK") << 3 << "mOK2" << 1;
-    QTest::newRow("4 OK") << 4 << "mOK1" << 1;
-    QTest::newRow("4 Cancel") << 4 << "mCancel" << 2;
-    QTest::newRow("5 Yes") << 5 << "mOK1" << 6;
-    QTest::newRow("5 No") << 5 << "mOK2" << 7;
-    QTest::newRow("5 Cancel") << 5 << "mCancel" << 2;
-    QTest::newRow("7 OK") << 7 << "mOK2" << 1;
+    QTest::addColumn<MsgAnswer>("answer");
+    QTest::newRow("1 OK") << MsgKind::Information << "mOK2" << MsgAnswer::Ok;
+    QTest::newRow("3 OK") << MsgKind::Error << "mOK2" << MsgAnswer::Ok;
+    QTest::newRow("4 OK") << MsgKind::OkCancel << "mOK1" << MsgAnswer::Ok;
+    QTest::newRow("4 Cancel") << MsgKind::OkCancel << "mCancel" << MsgAnswer::Cancel;
+    QTest::newRow("5 Yes") << MsgKind::YesNoCancel << "mOK1" << MsgAnswer::Yes;
+    QTest::newRow("5 No") << MsgKind::YesNoCancel << "mOK2" << MsgAnswer::No;
+    QTest::newRow("5 Cancel") << MsgKind::YesNoCancel << "mCancel" << MsgAnswer::Cancel;
+    QTest::newRow("7 OK") << MsgKind::SmallInformation << "mOK2" << MsgAnswer::Ok;
 }
 
 void IoboxTest::buttonAnswers()
 {
-    QFETCH(int, kind);
+    QFETCH(MsgKind, kind);
     QFETCH(QString, button);
-    QFETCH(int, answer);
+    QFETCH(MsgAnswer, answer);
     Iobox box(message(kind));
     box.show();
     QCOMPARE(box.answer().button, platform::MsgAnswer::None);
@@ -139,46 +142,47 @@ void IoboxTest::buttonAnswers()
     QVERIFY(b);
     QTest::mouseClick(b, Qt::LeftButton);
     QCOMPARE(finished.count(), 1);
-    QCOMPARE(finished.front().front().toInt(), answer);
+    QCOMPARE(finished.front().front().toInt(), platform::toInt(answer));
     QVERIFY(!box.isVisible());
     QCOMPARE(box.answer().button, answer);
 }
 
 void IoboxTest::escapePerKind_data()
 {
-    QTest::addColumn<int>("kind");
-    QTest::addColumn<int>("answer");  // 0: Esc does nothing
-    QTest::newRow("1") << 1 << 0;
-    QTest::newRow("2") << 2 << 0;
-    QTest::newRow("3") << 3 << 0;
-    QTest::newRow("4 Cancel") << 4 << 2;
-    QTest::newRow("5 Cancel") << 5 << 2;
-    QTest::newRow("6 OK") << 6 << 1;
-    QTest::newRow("7") << 7 << 0;
+    QTest::addColumn<MsgKind>("kind");
+    QTest::addColumn<MsgAnswer>("answer");  // 0: Esc does nothing
+    QTest::newRow("1") << MsgKind::Information << MsgAnswer::None;
+    QTest::newRow("2") << MsgKind::Warning << MsgAnswer::None;
+    QTest::newRow("3") << MsgKind::Error << MsgAnswer::None;
+    QTest::newRow("4 Cancel") << MsgKind::OkCancel << MsgAnswer::Cancel;
+    QTest::newRow("5 Cancel") << MsgKind::YesNoCancel << MsgAnswer::Cancel;
+    QTest::newRow("6 OK") << MsgKind::List << MsgAnswer::Ok;
+    QTest::newRow("7") << MsgKind::SmallInformation << MsgAnswer::None;
 }
 
 void IoboxTest::escapePerKind()
 {
-    QFETCH(int, kind);
-    QFETCH(int, answer);
+    QFETCH(MsgKind, kind);
+    QFETCH(MsgAnswer, answer);
     Iobox box(message(kind));
     box.show();
     QVERIFY(QTest::qWaitForWindowActive(&box));
     QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : &box;
     QTest::keyClick(target, Qt::Key_Escape);
-    QCOMPARE(box.isVisible(), answer == 0);
+    QCOMPARE(box.isVisible(), answer == MsgAnswer::None);
     QCOMPARE(box.answer().button, answer);
 }
 
 void IoboxTest::titleBarCloseIsCancel_data()
 {
-    QTest::addColumn<int>("kind");
-    for (int kind = 1; kind <= 7; ++kind) QTest::addRow("kind %d", kind) << kind;
+    QTest::addColumn<MsgKind>("kind");
+    for (int kind = platform::toInt(MsgKind::Information); kind <= platform::toInt(MsgKind::SmallInformation); ++kind)
+        QTest::addRow("kind %d", kind) << static_cast<MsgKind>(kind);
 }
 
 void IoboxTest::titleBarCloseIsCancel()
 {
-    QFETCH(int, kind);
+    QFETCH(MsgKind, kind);
     Iobox box(message(kind));
     box.show();
     QVERIFY(box.close());
@@ -187,11 +191,11 @@ void IoboxTest::titleBarCloseIsCancel()
 
 void IoboxTest::smallFontForKindSeven()
 {
-    Iobox seven(message(7));
+    Iobox seven(message(MsgKind::SmallInformation));
     QCOMPARE(seven.mLabel->font().family(), QStringLiteral("Tahoma"));
     QCOMPARE(seven.mLabel->font().pointSize(), 8);
     QVERIFY(!seven.mLabel->font().bold());
-    Iobox one(message(1));
+    Iobox one(message(MsgKind::Information));
     QVERIFY(one.mLabel->font().family() != QStringLiteral("Tahoma"));
 }
 
@@ -386,7 +390,7 @@ void IoboxTest::checkBoxesReturnTheFocusToTheField()
 void IoboxTest::yesAndNoRememberThePosition()
 {
     for (const bool verify : {true, false}) {
-        Iobox box(message(5, QStringLiteral("Replace this occurrence?"), verify ? 1 : 0));
+        Iobox box(message(MsgKind::YesNoCancel, QStringLiteral("Replace this occurrence?"), verify ? 1 : 0));
         box.show();
         box.move(120, 48);
         QTest::mouseClick(box.mOK2, Qt::LeftButton);  // No
@@ -427,8 +431,8 @@ void IoboxTest::sizeIsKnownBeforeShowing()
     IoboxProps p;
     p.Verify = 1;
     p.Casesv = 1;
-    for (const platform::Question &q : {message(5, QStringLiteral("Replace?\r\n\r\nA longer second line of text")),
-                                        message(6, QStringLiteral("list")), input(p)}) {
+    for (const platform::Question &q : {message(MsgKind::YesNoCancel, QStringLiteral("Replace?\r\n\r\nA longer second line of text")),
+                                        message(MsgKind::List, QStringLiteral("list")), input(p)}) {
         Iobox box(q);
         const QSize before = box.size();
         QVERIFY(before.width() > 200);
@@ -445,16 +449,17 @@ void IoboxTest::snapshots()
     QDir().mkpath(folder);
     const QString text = QStringLiteral(
         "File [1]: /home/user/notes.txt\r\n\r\nFile is changed. Do you want to save it?");
-    for (int kind = 1; kind <= 7; ++kind) {
+    for (int k = platform::toInt(MsgKind::Information); k <= platform::toInt(MsgKind::SmallInformation); ++k) {
+        const auto kind = static_cast<MsgKind>(k);
         QString body = text;
-        if (kind == 6)
+        if (kind == MsgKind::List)
             for (int i = 0; i < 40; ++i) body += QStringLiteral("\r\n/home/user/folder/file%1.txt").arg(i);
         Iobox box(message(kind, body));
         box.show();
         QVERIFY(QTest::qWaitForWindowExposed(&box));
         const QImage image = box.grab().toImage();
         QVERIFY(!image.isNull());
-        QVERIFY(image.save(folder + QStringLiteral("/kind%1.png").arg(kind)));
+        QVERIFY(image.save(folder + QStringLiteral("/kind%1.png").arg(k)));
     }
     // A name without blanks wraps anywhere; a long text scrolls instead of growing the box.
     QString many;
@@ -465,7 +470,7 @@ void IoboxTest::snapshots()
                         "document_with_a_long_name.txt\r\n\r\nPermission denied (70)")},
         {QStringLiteral("long-text"), many}};
     for (const auto &[name, body] : longTexts) {
-        Iobox box(message(3, body));
+        Iobox box(message(MsgKind::Error, body));
         box.show();
         QVERIFY(QTest::qWaitForWindowExposed(&box));
         QVERIFY(box.width() < 700 && box.height() < 500);

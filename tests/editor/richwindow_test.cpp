@@ -2,7 +2,10 @@
 #include "dialogs/ffile.h"
 #include "tests/support/feditprobe.h"
 #include "editor/fedit.h"
+#include "editor/scopedvalue.h"
 #include "editor/state.h"
+#include "platform/core/programfolder.h"
+#include "startup/core/errorlog.h"
 #include "fileengine/blocknavigation.h"
 #include "platform/core/asker.h"
 #include "platform/core/registry.h"
@@ -66,14 +69,15 @@ struct Run {
     void setToggles(bool ins, bool canc, bool readOnly)
     {
         EditorState &s = State();
-        s.LockEvents = true;
-        form->chkInsert->setChecked(ins);
-        form->chkCanc->setChecked(canc);
-        form->chkRO->setChecked(readOnly);
-        s.InsFlag[0] = ins;
-        s.CancFlag[0] = canc;
-        s.ReadOnlyFlag[0] = readOnly;
-        s.LockEvents = false;
+        {
+            const EventsLock lock;
+            form->chkInsert->setChecked(ins);
+            form->chkCanc->setChecked(canc);
+            form->chkRO->setChecked(readOnly);
+            s.InsFlag[0] = ins;
+            s.CancFlag[0] = canc;
+            s.ReadOnlyFlag[0] = readOnly;
+        }
     }
 
     void setContent(const QString &text, int64_t caret)
@@ -436,25 +440,32 @@ void RichWindowTest::ctrlPageKeysMoveThroughTheBlocks()
 }
 
 // Ctrl+Z asks the insert question in BINARY mode, which refuses with its beep in overwrite mode
-// with nothing selected; in RTF mode the hidden toggles do not stand in the way.
+// with nothing selected; in RTF mode the hidden toggles do not stand in the way and the key
+// reaches the undo command.
 void RichWindowTest::undoKeyAsksTheInsertQuestion_data()
 {
     QTest::addColumn<QString>("mode");
-    QTest::addColumn<int>("beeps");
-    QTest::newRow("BINARY overwrite") << "/B" << 1;
-    QTest::newRow("RTF") << "/RTF" << 0;
+    QTest::addColumn<bool>("undoReached");
+    QTest::newRow("BINARY overwrite") << "/B" << false;
+    QTest::newRow("RTF") << "/RTF" << true;
 }
 
 void RichWindowTest::undoKeyAsksTheInsertQuestion()
 {
     QFETCH(QString, mode);
-    QFETCH(int, beeps);
+    QFETCH(bool, undoReached);
     Run run(mode);
     run.setToggles(false, true, false);
     run.setContent(QStringLiteral("abc"), 1);
+    const QString logName = platform::programFilesFolder() + ErrorLogFileName();
+    QFile::remove(logName);
     const int before = platform::beepCount();
     QTest::keyClick(&run.win(), Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(platform::beepCount() - before, beeps);
+    // Either the insert question refuses, or the undo command (not there yet) says it is missing.
+    QCOMPARE(platform::beepCount() - before, 1);
+    QFile log(logName);
+    const QByteArray logged = log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray();
+    QCOMPARE(logged.contains("Not available yet: Undo"), undoReached);
     QCOMPARE(run.win().Text(), QStringLiteral("abc"));
 }
 
@@ -501,7 +512,6 @@ void RichWindowTest::insertKeyTogglesIns()
 void RichWindowTest::changeCountsAndMarksTheFile()
 {
     Run run(QStringLiteral("/B"));
-    EditorState &s = State();
     run.setToggles(true, true, false);
     QTest::keyClicks(&run.win(), QStringLiteral("hello"));
     QCOMPARE(FEditProbe::Labcar(run.f())->text(), QStringLiteral(" CAR= 5"));
@@ -516,9 +526,10 @@ void RichWindowTest::changeCountsAndMarksTheFile()
     QVERIFY(!run.f().FlagChanged(0));
 
     // Changes the program makes itself count the characters but leave the flag.
-    s.LockEvents = true;
-    run.win().setText(QString(1234, QLatin1Char('z')));
-    s.LockEvents = false;
+    {
+        const EventsLock lock;
+        run.win().setText(QString(1234, QLatin1Char('z')));
+    }
     QCOMPARE(FEditProbe::Labcar(run.f())->text(),
              QStringLiteral(" CAR= ") + QLocale::system().toString(1234));
     QVERIFY(!run.f().FlagChanged(0));

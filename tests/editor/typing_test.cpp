@@ -1,5 +1,6 @@
 #include "editor/fedit.h"
 #include "tests/support/feditprobe.h"
+#include "editor/scopedvalue.h"
 #include "editor/state.h"
 #include "fileengine/core/kernelio.h"
 #include "fileengine/opencommands.h"
@@ -129,9 +130,10 @@ void TypingTest::programChangesUnderLockEventsKeepTheFlag()
 {
     Run run;
     FEdit &f = run.f();
-    State().LockEvents = true;
-    run.box()->setText(QStringLiteral("loaded"));
-    State().LockEvents = false;
+    {
+        const EventsLock lock;
+        run.box()->setText(QStringLiteral("loaded"));
+    }
     QVERIFY(!f.FlagChanged(0));
     QCOMPARE(FEditProbe::Labcar(f)->text(), QStringLiteral(" CAR= 6"));
 }
@@ -416,9 +418,10 @@ void TypingTest::programmaticChecksUnderLockEventsDoNothing()
     FEdit &f = run.f();
     f.SetReadMode(ModeBinary);
     EditorState &s = State();
-    s.LockEvents = true;
-    f.chkInsert->setChecked(true);
-    s.LockEvents = false;
+    {
+        const EventsLock lock;
+        f.chkInsert->setChecked(true);
+    }
     QVERIFY(f.chkRO->isChecked());
     QVERIFY(!s.InsFlag[0]);
     QVERIFY(s.ReadOnlyFlag[0]);
@@ -529,11 +532,12 @@ void TypingTest::toggleInsertQuery()
     Run run;
     FEdit &f = run.f();
     f.SetReadMode(ModeBinary);
-    State().LockEvents = true;
-    f.chkInsert->setChecked(ins);
-    f.chkCanc->setChecked(canc);
-    f.chkRO->setChecked(readOnly);
-    State().LockEvents = false;
+    {
+        const EventsLock lock;
+        f.chkInsert->setChecked(ins);
+        f.chkCanc->setChecked(canc);
+        f.chkRO->setChecked(readOnly);
+    }
     f.WinBin[0]->setText(QStringLiteral("abcdef"));
     f.WinBin[0]->setSelStart(1);
     f.WinBin[0]->setSelLength(selLength);
@@ -549,9 +553,10 @@ void TypingTest::cancAndReadOnlyQueriesBeepOnlyInBinary()
     Run run;
     FEdit &f = run.f();
     // TEXT mode: the boxes are read as they are, without a sound.
-    State().LockEvents = true;
-    f.chkRO->setChecked(true);
-    State().LockEvents = false;
+    {
+        const EventsLock lock;
+        f.chkRO->setChecked(true);
+    }
     int before = platform::beepCount();
     QVERIFY(!f.GetToggleCanc());
     QVERIFY(f.GetToggleReadOnly());

@@ -643,7 +643,7 @@ void NavSaveTest::saveAsOntoExistingNames()
     run.asker.pushButton(MsgAnswer::Cancel);
     SaveAsCommand();
     QCOMPARE(offered.size(), 1);
-    QCOMPARE(State().AskResult, 2);
+    QCOMPARE(State().AskResult, MsgAnswer::Cancel);
     QCOMPARE(readAll(run.path("b.txt")), QByteArray("b before\n"));
     QCOMPARE(readAll(run.path("ro.txt")), QByteArray("read-only\n"));
     QVERIFY(run.asked(run.path("ro.txt") + "\r\n\r\nPath/File access error (75)", MsgKind::Warning, "Save"));
