@@ -2,6 +2,7 @@
 #include "editor/fedit.h"
 
 #include "editor/state.h"
+#include "editor/toolbar.h"
 #include "platform/widgets/richtextbox.h"
 #include "platform/widgets/textbox.h"
 #include "tools/toolcommands.h"
@@ -185,5 +186,5 @@ QString FEdit::currentText() const
 
 void FEdit::setToolEnabled(int index, bool on)
 {
-    if (ucTool[index]) ucTool[index]->setEnabled(on);
+    if (m_toolbar) m_toolbar->setEnabled(index, on);
 }

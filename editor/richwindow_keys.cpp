@@ -35,8 +35,6 @@ void Paste(platform::RichTextBox &) { NotBuilt(QStringLiteral("Paste")); }
 void Undo(platform::RichTextBox &) { NotBuilt(QStringLiteral("Undo")); }
 void NewFileCommand() { NotBuilt(QStringLiteral("New")); }
 void ExitProgram() { NotBuilt(QStringLiteral("Exit")); }
-// The window is never minimized by a command yet, so there is nothing to restore.
-void RestoreForm() {}
 }  // namespace pending
 
 // The function keys by number; letters are their capitals' codes ('A' = 65).
@@ -91,7 +89,7 @@ void ctrlKey(FEdit &f, int index, int &keyCode)
         platform::MsgAnswer answer = platform::MsgAnswer::None;
         OpenCommand(1, QStringLiteral("Open 2° File"), answer);
         if (answer != platform::MsgAnswer::No && s.OpenResult != 0 && margins) {
-            pending::RestoreForm();
+            f.RestoreForm();
             s.LeftMargin[1] = 0;
             s.RightMargin[1] = 0;
         }

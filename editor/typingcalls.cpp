@@ -2,8 +2,10 @@
 // command beeps and logs what is missing, and a step under typing only logs it.
 #include "editor/typingcalls.h"
 
+#include "editor/fedit.h"
 #include "editor/margins.h"
 #include "editor/notbuilt.h"
+#include "editor/switchfile.h"
 #include "fileengine/blocknavigation.h"
 #include "fileengine/opencommands.h"
 #include "fileengine/savecommands.h"
@@ -75,11 +77,13 @@ void ChangeCase(int)
     NotBuilt(QStringLiteral("case conversion"));
 }
 
-// The second file's switch.
+// The second file's switch; the callers (opening into the other slot, a click into the other
+// file's window) get the windows the arrangement shows.
 bool SwitchFile()
 {
-    NotBuilt(QStringLiteral("switching to the second file"));
-    return false;
+    if (!::SwitchFile()) return false;
+    MainForm().ShowSlotWindows();
+    return true;
 }
 
 bool AskCancelFindFiles()

@@ -8,7 +8,10 @@
 #include "editor/fedit.h"
 #include "editor/scopedvalue.h"
 #include "editor/state.h"
+#include "editor/switchfile.h"
 #include "editor/syscolor.h"
+#include "editor/toolbar.h"
+#include "editor/twips.h"
 #include "editor/wordapplication.h"
 #include "fileengine/autosave.h"
 #include "fileengine/blocknavigation.h"
@@ -33,7 +36,6 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QPrinterInfo>
-#include <QScreen>
 
 namespace {
 
@@ -117,7 +119,9 @@ FEdit &loadForm(StartupContext &c)
 {
     if (!c.form) {
         c.form = std::make_unique<FEdit>();
+        InstallToolbar(*c.form);
         c.form->Form_Load();
+        ConnectSwitchCommands(*c.form);
         ConnectOpenCommands(*c.form);
         ConnectBlockCommands(*c.form);
         ConnectSaveCommands(*c.form);
@@ -200,10 +204,9 @@ void readCommandLine(StartupContext &c, const QStringList &arguments)
         s.CancFlag[i] = false;
         s.InsFlag[i] = false;
     }
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        s.TwipsPerPixelX = qRound(1440.0 / screen->logicalDotsPerInchX());
-        s.TwipsPerPixelY = qRound(1440.0 / screen->logicalDotsPerInchY());
-    }
+    const TwipsPerPixel tpp = ScreenTwipsPerPixel();
+    s.TwipsPerPixelX = tpp.x;
+    s.TwipsPerPixelY = tpp.y;
     const bool hasSwitch = SplitCommandLine(JoinCommandLine(arguments), c.switchText, c.name);
     // The main window is loaded as soon as a switch needs it.
     FEdit &f = loadForm(c);

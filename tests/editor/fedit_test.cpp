@@ -556,7 +556,7 @@ void FEditTest::tileEntriesArrangeTheWindows()
     const int w = f.centralWidget()->width();
 
     f.mnuTile[1]->trigger();  // vertical
-    QCOMPARE(s.WindowLayout, int16_t(2));
+    QCOMPARE(s.WindowLayout, WindowArrangement::TiledVertical);
     QVERIFY(f.mnuTile[1]->isChecked() && !f.mnuToggleScreen[0]->isChecked());
     QVERIFY(f.WinTxt[0]->isVisible() && f.WinTxt[1]->isVisible());
     QCOMPARE(f.WinTxt[0]->width(), w / 2);
@@ -568,7 +568,7 @@ void FEditTest::tileEntriesArrangeTheWindows()
     QCOMPARE(f.WinTxt[1]->width(), f.WinTxt[0]->width());
 
     f.mnuTile[0]->trigger();  // horizontal
-    QCOMPARE(s.WindowLayout, int16_t(1));
+    QCOMPARE(s.WindowLayout, WindowArrangement::TiledHorizontal);
     QVERIFY(!f.mnuTile[1]->isChecked());
     const int bottom = FEditProbe::Lablof(f)->y() - 8;
     QCOMPARE(f.WinTxt[0]->height(), (bottom - f.WinTxt[0]->y()) / 2);
@@ -577,7 +577,7 @@ void FEditTest::tileEntriesArrangeTheWindows()
 
     // Unchecking the checked entry goes back to the single window.
     f.mnuTile[0]->trigger();
-    QCOMPARE(s.WindowLayout, int16_t(0));
+    QCOMPARE(s.WindowLayout, WindowArrangement::Single);
     QVERIFY(f.mnuToggleScreen[0]->isChecked());
     QVERIFY(f.WinTxt[0]->isVisible() && !f.WinTxt[1]->isVisible());
     QCOMPARE(f.WinTxt[0]->height(), bottom - f.WinTxt[0]->y());
@@ -585,10 +585,10 @@ void FEditTest::tileEntriesArrangeTheWindows()
     // Single Window when already single changes nothing and stays checked.
     f.mnuToggleScreen[0]->trigger();
     QVERIFY(f.mnuToggleScreen[0]->isChecked());
-    QCOMPARE(s.WindowLayout, int16_t(0));
+    QCOMPARE(s.WindowLayout, WindowArrangement::Single);
     f.mnuTile[1]->trigger();
     f.mnuToggleScreen[0]->trigger();
-    QCOMPARE(s.WindowLayout, int16_t(0));
+    QCOMPARE(s.WindowLayout, WindowArrangement::Single);
     QVERIFY(!f.mnuTile[0]->isChecked() && !f.mnuTile[1]->isChecked());
     QVERIFY(!f.WinTxt[1]->isVisible());
 }
