@@ -12,6 +12,7 @@
 #include "printing/printengine.h"
 #include "printing/printerobject.h"
 #include "printing/stamp.h"
+#include "startup/core/commandline.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -37,24 +38,6 @@ QPointer<Prints> &formSlot()
 
 constexpr int KeyBackspace = 8;
 constexpr int SelectionWatchMs = 500;
-
-// The leading number of a text with the full stop as the only decimal sign, as Val reads it.
-double leadingNumber(const QString &text)
-{
-    QString digits;
-    bool point = false;
-    for (const QChar c : text.trimmed()) {
-        if (c.isDigit()) {
-            digits += c;
-        } else if (c == u'.' && !point) {
-            point = true;
-            digits += c;
-        } else {
-            break;
-        }
-    }
-    return digits.toDouble();
-}
 
 bool currentHasSelection()
 {
@@ -314,14 +297,14 @@ void Prints::marginKeyPress(MarginBox *box, int &keyAscii)
 void Prints::UpdateMargs()
 {
     for (MarginBox *box : {txtMargX, txtMargY})
-        if (leadingNumber(box->text()) < 1) box->setText(QStringLiteral("1"));
+        if (LeadingNumber(box->text()) < 1) box->setText(QStringLiteral("1"));
     const auto withPoint = [](QString text) {
         const qsizetype comma = text.indexOf(u',');
         if (comma >= 0) text[comma] = u'.';
         return text;
     };
-    State().Settings.MarginLeftRight = leadingNumber(withPoint(txtMargX->text()));
-    State().Settings.MarginTopBottom = leadingNumber(withPoint(txtMargY->text()));
+    State().Settings.MarginLeftRight = LeadingNumber(withPoint(txtMargX->text()));
+    State().Settings.MarginTopBottom = LeadingNumber(withPoint(txtMargY->text()));
 }
 
 void Prints::RestoreWindow()

@@ -1,6 +1,7 @@
 // Text that enters a rich window other than by a plain key stroke (drops, middle-click paste,
 // characters without a classic key code, input-method commits) obeys the same rules as typing.
 #include "editor/fedit.h"
+#include "tests/support/editorrun.h"
 #include "editor/scopedvalue.h"
 #include "editor/state.h"
 #include "platform/core/asker.h"
@@ -24,40 +25,10 @@
 namespace {
 
 // One start of the program in BINARY mode in a temporary folder.
-struct Run {
-    QTemporaryDir dir;
-    QString savedFolder = QDir::currentPath();
-    platform::ScopedScriptedAsker asker;
-    std::unique_ptr<FEdit> form;
-
-    Run()
-    {
-        QFile::remove(platform::RegistryStore::userStorePath());
-        QDir::setCurrent(dir.path());
-        ResetState();
-        form = Main({QStringLiteral("/B")});
-    }
-    ~Run()
-    {
-        form.reset();
-        QDir::setCurrent(savedFolder);
-    }
+struct Run : testsupport::EditorRun {
+    Run() { start({QStringLiteral("/B")}); }
 
     platform::RichTextBox &win() { return *form->WinBin[0]; }
-
-    void setToggles(bool ins, bool canc, bool readOnly)
-    {
-        EditorState &s = State();
-        {
-            const EventsLock lock;
-            form->chkInsert->setChecked(ins);
-            form->chkCanc->setChecked(canc);
-            form->chkRO->setChecked(readOnly);
-            s.InsFlag[0] = ins;
-            s.CancFlag[0] = canc;
-            s.ReadOnlyFlag[0] = readOnly;
-        }
-    }
 
     // "ABCDEF", unchanged, the caret at 0.
     void setContent()

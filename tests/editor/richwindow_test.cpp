@@ -1,5 +1,6 @@
 // The rich windows' keys, mouse and context menu, driven through real key and mouse events.
 #include "dialogs/ffile.h"
+#include "tests/support/editorrun.h"
 #include "tests/support/feditprobe.h"
 #include "editor/fedit.h"
 #include "editor/scopedvalue.h"
@@ -32,53 +33,16 @@
 namespace {
 
 // One start of the program in a temporary folder, with a scripted asker, in one file mode.
-struct Run {
-    QTemporaryDir dir;
-    QString savedFolder = QDir::currentPath();
-    platform::ScopedScriptedAsker asker;
-    std::unique_ptr<FEdit> form;
-
+struct Run : testsupport::EditorRun {
     explicit Run(const QString &modeSwitch, const QByteArray &fileBytes = {})
     {
-        QFile::remove(platform::RegistryStore::userStorePath());
         QApplication::clipboard()->clear();
-        FFile::setModalDriver([](FFile &dialog) { dialog.comEsc_Click(); });
-        QDir::setCurrent(dir.path());
-        ResetState();
         QStringList arguments{modeSwitch};
-        if (!fileBytes.isEmpty()) {
-            const QString name = QDir(dir.path()).canonicalPath() + QStringLiteral("/file.bin");
-            QFile file(name);
-            if (file.open(QIODevice::WriteOnly)) file.write(fileBytes);
-            arguments << name;
-        }
-        form = Main(arguments);
-    }
-    ~Run()
-    {
-        FFile::setModalDriver(nullptr);
-        FFile::unload();
-        form.reset();
-        QDir::setCurrent(savedFolder);
+        if (!fileBytes.isEmpty()) arguments << makeFile(QStringLiteral("file.bin"), fileBytes);
+        start(arguments);
     }
 
-    FEdit &f() { return *form; }
     platform::RichTextBox &win() { return *form->WinBin[0]; }
-
-    // The three toggles as the user would leave them, without their click handlers' side effects.
-    void setToggles(bool ins, bool canc, bool readOnly)
-    {
-        EditorState &s = State();
-        {
-            const EventsLock lock;
-            form->chkInsert->setChecked(ins);
-            form->chkCanc->setChecked(canc);
-            form->chkRO->setChecked(readOnly);
-            s.InsFlag[0] = ins;
-            s.CancFlag[0] = canc;
-            s.ReadOnlyFlag[0] = readOnly;
-        }
-    }
 
     void setContent(const QString &text, int64_t caret)
     {

@@ -18,6 +18,7 @@
 #include "printing/marginbox.h"
 #include "printing/prints.h"
 #include "printing/stamp.h"
+#include "tests/support/editorrun.h"
 #include "startup/basmain.h"
 
 #include <QDir>
@@ -31,21 +32,11 @@
 
 #include <memory>
 
-struct PrintRun {
-    QTemporaryDir dir;
-    QString root;
-    QString savedFolder = QDir::currentPath();
-    platform::ScopedScriptedAsker asker;
-    std::unique_ptr<FEdit> form;
-
+struct PrintRun : testsupport::EditorRun {
     PrintRun()
     {
-        root = QDir(dir.path()).canonicalPath();
-        QFile::remove(platform::RegistryStore::userStorePath());
-        QDir::setCurrent(root);
-        ResetState();
         PrinterObject::reset();
-        form = Main({});
+        start();
         SetPrintWaitMs(0);
         PrinterObject::current().select(PdfPrinterName);
         asker.clear();
@@ -55,19 +46,9 @@ struct PrintRun {
         Prints::unload();
         Stamp::unload();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        form.reset();
-        QDir::setCurrent(savedFolder);
     }
 
-    FEdit &f() { return *form; }
-
-    QString writeFile(const QString &name, const QByteArray &bytes)
-    {
-        const QString path = root + QLatin1Char('/') + name;
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) return {};
-        return path;
-    }
+    QString writeFile(const QString &name, const QByteArray &bytes) { return makeFile(name, bytes); }
 
     bool open(const QString &path, int mode)
     {

@@ -6,6 +6,7 @@
 #include "platform/core/asker.h"
 #include "platform/core/registry.h"
 #include "startup/basmain.h"
+#include "tests/support/editorrun.h"
 #include "tools/toolcommands.h"
 
 #include <QDir>
@@ -16,31 +17,12 @@
 
 // One start of the program with no arguments, in a temporary current folder, with a scripted
 // asker; the tool windows are unloaded at the end.
-struct ToolsRun {
-    QTemporaryDir dir;
-    QString savedFolder = QDir::currentPath();
-    platform::ScopedScriptedAsker asker;
-    std::unique_ptr<FEdit> form;
-
-    ToolsRun()
-    {
-        QFile::remove(platform::RegistryStore::userStorePath());
-        FFile::setModalDriver([](FFile &dialog) { dialog.comEsc_Click(); });
-    }
-    ~ToolsRun()
-    {
-        UnloadToolWindows();
-        FFile::setModalDriver(nullptr);
-        FFile::unload();
-        form.reset();
-        QDir::setCurrent(savedFolder);
-    }
+struct ToolsRun : testsupport::EditorRun {
+    ~ToolsRun() { UnloadToolWindows(); }
 
     FEdit &start(const QStringList &arguments = {})
     {
-        QDir::setCurrent(QDir(dir.path()).canonicalPath());
-        ResetState();
-        form = Main(arguments);
+        EditorRun::start(arguments);
         asker.clear();
         return *form;
     }
