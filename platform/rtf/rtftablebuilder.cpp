@@ -51,7 +51,12 @@ void TableBuilder::endCell(int level, Paragraph paragraph)
 {
     level = clampLevel(level);
     addParagraph(level, std::move(paragraph));
-    Level &l = m_levels[size_t(level - 1)];
+    closeCell(m_levels[size_t(level - 1)]);
+}
+
+void TableBuilder::closeCell(Level &l)
+{
+    // Past the widest row kept, the text joins the last cell rather than being lost.
     if (l.cells.size() >= size_t(MaxCellsPerRow)) {
         auto &items = l.cells.back().items;
         std::move(l.cell.items.begin(), l.cell.items.end(), std::back_inserter(items));
@@ -65,13 +70,7 @@ void TableBuilder::endRowOf(Level &l, int level)
 {
     if (!l.cell.items.empty()) {
         // Text after the row's last \cell: a cell of its own.
-        if (l.cells.size() >= size_t(MaxCellsPerRow)) {
-            auto &items = l.cells.back().items;
-            std::move(l.cell.items.begin(), l.cell.items.end(), std::back_inserter(items));
-        } else {
-            l.cells.push_back(std::move(l.cell));
-        }
-        l.cell = Cell();
+        closeCell(l);
     }
     if (l.cells.empty())
         return;

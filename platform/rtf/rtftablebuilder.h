@@ -47,6 +47,8 @@ private:
     void openUpTo(int level);
     std::unique_ptr<Table> closeDeeperThan(int level);
     void endRowOf(Level &l, int level);
+    // Ends the open cell of a row.
+    void closeCell(Level &l);
 
     std::vector<Level> m_levels;
     std::vector<RowDef> m_defs = std::vector<RowDef>(MaxLevel);
