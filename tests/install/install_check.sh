@@ -25,7 +25,11 @@ for f in bin/Preview bin/korvan6.manifest share/korvan6/help/contents.html \
 done
 lib="$(ls "$prefix"/lib*/libBrinkey.so.* 2>/dev/null | head -1)"
 check "installed libBrinkey.so" test -n "$lib"
-check "manifest names the installed library" bash -c "grep -q 'name=\"../lib' '$prefix/bin/korvan6.manifest'"
+named="$(sed -n 's/.*<file name="\([^"]*\)".*/\1/p' "$prefix/bin/korvan6.manifest" | head -1)"
+check "the manifest names the installed library ($named)" test -f "$prefix/bin/$named"
+# The installed program starts and keeps running from the prefix (stopped after a few seconds).
+check "installed korvan6 starts" bash -c "cd '$prefix' && env QT_QPA_PLATFORM=offscreen HOME='$prefix' \
+  XDG_CONFIG_HOME='$prefix/config' TMPDIR='$prefix' timeout 3 '$prefix/bin/korvan6' '$prefix/share/man/man1/korvan6.1'; [ \$? -eq 124 ]"
 if command -v desktop-file-validate >/dev/null; then
   check "desktop-file-validate" desktop-file-validate "$prefix/share/applications/korvan6.desktop"
 else
