@@ -5,8 +5,18 @@
 
 #include <QApplication>
 
+#include <cstdio>
+#include <cstring>
+
 int main(int argc, char *argv[])
 {
+    // Answered before any window or setting is touched, so a package check can run it anywhere.
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("Korvan6 %s\n", KORVAN_VERSION);
+            return 0;
+        }
+    }
     QApplication app(argc, argv);
     platform::setBeepSound(QApplication::beep);
     // Every question becomes a real dialog.

@@ -81,6 +81,18 @@ QByteArray generated(bool oneParagraph)
     return rtf + '}';
 }
 
+// A table of the given number of rows of three cells, each row with its own \trowd; rows of
+// 1,000 and 10,000 show whether reading grows linearly with the rows.
+QByteArray generatedTable(int rows)
+{
+    QByteArray rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\n";
+    for (int r = 0; r < rows; ++r) {
+        rtf += "\\trowd\\trgaph108\\clbrdrb\\brdrs\\brdrw10\\cellx2000\\cellx4000\\cellx6000\n\\pard\\intbl row "
+               + QByteArray::number(r) + "\\cell {\\b bold}\\cell \\u233?t\\u233?\\cell\\row\n";
+    }
+    return rtf + '}';
+}
+
 void measure(const char *name, const QByteArray &rtf)
 {
     QTextDocument doc;
@@ -114,5 +126,7 @@ int main(int argc, char **argv)
     }
     measure("generated (many formatted runs)", generated(false));
     measure("generated, one paragraph", generated(true));
+    measure("generated table, 1,000 rows", generatedTable(1000));
+    measure("generated table, 10,000 rows", generatedTable(10000));
     return 0;
 }

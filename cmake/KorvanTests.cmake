@@ -7,11 +7,32 @@ function(_korvan_test_common name)
   target_compile_definitions(${name} PRIVATE
     KORVAN_FIXTURES_DIR="${KORVAN_FIXTURES_DIR}"
     KORVAN_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
-  set(_tmp "${CMAKE_BINARY_DIR}/test-tmp/${name}")
+  add_dependencies(${name} Brinkey)
+  _korvan_test_environment(${name} ${name} offscreen)
+endfunction()
+
+# The private folders of one test run, and the Qt platform it runs on.
+function(_korvan_test_environment test program platform)
+  set(_tmp "${CMAKE_BINARY_DIR}/test-tmp/${test}")
   file(MAKE_DIRECTORY "${_tmp}")
-  set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TMPDIR=${_tmp};XDG_CONFIG_HOME=${_tmp}/config;KORVAN_MACHINE_DIR=${_tmp}/machine;KORVAN_PROGRAM_DIR=${_tmp}/program"
+  # The program folder holds the manifest, as beside an installed program, so that a test start
+  # finds the button library without registering anything.
+  brinkey_write_manifest("${_tmp}/program/${program}.manifest" "$<TARGET_FILE_DIR:Brinkey>/$<TARGET_SONAME_FILE_NAME:Brinkey>")
+  set_tests_properties(${test} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=${platform};TMPDIR=${_tmp};XDG_CONFIG_HOME=${_tmp}/config;KORVAN_MACHINE_DIR=${_tmp}/machine;KORVAN_PROGRAM_DIR=${_tmp}/program"
     TIMEOUT 600)
+endfunction()
+
+# korvan_add_x11_run(<test>): the same widget test once more on a real X server (Xvfb), for what
+# the offscreen platform lacks, such as the selection clipboard of middle-click paste.
+find_program(KORVAN_XVFB_RUN xvfb-run)
+function(korvan_add_x11_run name)
+  if(NOT KORVAN_XVFB_RUN)
+    message(STATUS "xvfb-run not found: ${name} runs offscreen only")
+    return()
+  endif()
+  add_test(NAME ${name}_x11 COMMAND ${KORVAN_XVFB_RUN} -a $<TARGET_FILE:${name}>)
+  _korvan_test_environment(${name}_x11 ${name} xcb)
 endfunction()
 
 # korvan_add_gtest(<name> SOURCES ... LIBS ...): logic tests with GoogleTest.

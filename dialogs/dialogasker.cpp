@@ -119,11 +119,13 @@ Answer DialogAsker::askFileName(const Question &question)
 {
     const QString filter = question.extra.value(QStringLiteral("filter")).toString();
     QFileDialog dialog(mainWindow(), question.title, question.defaultText, filter);
+    // "*" (all files) is no extension to add.
+    const QString extension = question.extra.value(QStringLiteral("defaultExtension")).toString();
+    if (extension != QLatin1String("*")) dialog.setDefaultSuffix(extension);
     switch (question.type) {
     case Question::Type::SaveFileName:
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
-        dialog.setDefaultSuffix(question.extra.value(QStringLiteral("defaultExtension")).toString());
         break;
     case Question::Type::FolderName:
         dialog.setFileMode(QFileDialog::Directory);

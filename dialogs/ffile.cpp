@@ -9,6 +9,7 @@
 #include "editor/state.h"
 #include "fileengine/core/filenames.h"
 #include "fileengine/core/kernelio.h"
+#include "tools/toolcolours.h"
 #include "platform/core/runtimeerror.h"
 #include "platform/widgets/keycodes.h"
 #include "startup/core/commandline.h"
@@ -81,6 +82,9 @@ void FFile::unload()
 FFile::FFile(QWidget *owner) : QDialog(owner), m_io(std::make_unique<cKernelIO>())
 {
     buildControls();
+    const QPalette lof = lblFileLof->palette();
+    ApplyColours(this);
+    lblFileLof->setPalette(lof);
     // The lists start in the program's current folder.
     const QString current = m_io->CurDir_();
     Drivebox->showDrive(DriveOf(current, Drivebox->Roots()));
@@ -387,7 +391,8 @@ void FFile::comOK_Click()
         const QString full = folder + (folder.endsWith(u'/') ? QString() : QStringLiteral("/")) + name;
         if (SaveAsMode()) {
             m_saveAsFile = full;
-            if (!full.contains(u'.')) {
+            // Only the file's own name counts: dots in folder names are everyday here.
+            if (!name.contains(u'.')) {
                 const int32_t mode = State().FileMode[State().CurFile];
                 if (mode == ModeRtf) m_saveAsFile += QStringLiteral(".rtf");
                 if (mode == ModeText) m_saveAsFile += QStringLiteral(".txt");
@@ -402,7 +407,7 @@ void FFile::comOK_Click()
     try {
         changeFolder(folder);
     } catch (const RuntimeError &e) {
-        ShowMsgBox(folder + CrLf2 + e.text(), MsgKind::Error, QString());
+        ShowMsgBox(e.text(), MsgKind::Error, QString());
     }
 }
 
@@ -437,7 +442,7 @@ void FFile::textfileEnter()
         }
     } catch (const RuntimeError &e) {
         restoreShownFolder();
-        ShowMsgBox(folder + CrLf2 + e.text(), MsgKind::Error, QString());
+        ShowMsgBox(e.text(), MsgKind::Error, QString());
     }
 }
 

@@ -145,9 +145,11 @@ void FFile::renameFolder(const QString &folder)
         ShowMsgBox(e.text(), MsgKind::Error, QString());
         return;
     }
+    platform::AskAgain rounds;
     for (bool askAgain = true; askAgain;) {
         QString answer;
         do {
+            if (!rounds.another()) return;
             if (!askName(QStringLiteral("NEW NAME OF SELECTED DIRECTORY:") + CrLf2 + u'<' + name + u'>',
                          QStringLiteral("Rename directory"), name, answer))
                 return;
@@ -168,9 +170,11 @@ void FFile::renameFolder(const QString &folder)
 void FFile::makeFolder()
 {
     const QString path = Dirbox->Path();
+    platform::AskAgain rounds;
     for (bool askAgain = true; askAgain;) {
         QString answer;
         do {
+            if (!rounds.another()) return;
             if (!askName(QStringLiteral("CURRENT DIRECTORY:") + CrLf2 + path + kSevenCr
                              + QStringLiteral("NEW DIRECTORY:"),
                          QStringLiteral("Make directory"), QString(), answer))
@@ -232,7 +236,7 @@ void FFile::copyFile()
     const QString name = Filebox->FileName();
     const QString full = selectedFullName();
     const QString shown = Filebox->Path();
-    for (;;) {
+    for (platform::AskAgain rounds; rounds.another();) {
         QString answer;
         if (!askName(QStringLiteral("COPYING SELECTED FILE:") + CrLf2 + u'<' + name + u'>' + kSevenCr
                          + QStringLiteral("TO DESTINATION:"),
@@ -307,9 +311,11 @@ void FFile::renameFile()
         fileCommandFailed(e, RenameFile, full);
         return;
     }
+    platform::AskAgain rounds;
     for (;;) {
         QString answer;
         do {
+            if (!rounds.another()) return;
             if (!askName(QStringLiteral("NEW NAME OF SELECTED FILE:") + CrLf2 + u'<' + name + u'>' + CrLf2
                              + QStringLiteral("(Insert a name of file without path)"),
                          QStringLiteral("Rename file"), name, answer))

@@ -73,7 +73,7 @@ void FFile::Drivebox_Change()
         Drivebox->Refresh();
         Textfile->setFocus();
     } catch (const RuntimeError &e) {
-        ShowMsgBox(target + CrLf2 + e.text(), MsgKind::Error, QStringLiteral("Drive"));
+        ShowMsgBox(e.text(), MsgKind::Error, QStringLiteral("Drive"));
         Drivebox->showDrive(DriveOf(Filebox->Path(), roots));
     }
 }

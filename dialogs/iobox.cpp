@@ -5,6 +5,8 @@
 #include "dialogs/twips.h"
 #include "platform/core/runtimeerror.h"
 #include "platform/widgets/keycodes.h"
+#include "platform/widgets/palettecolor.h"
+#include "tools/toolcolours.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -150,9 +152,11 @@ void Iobox::buildControls()
     mLabel->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     mLabel->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     mLabel->setFocusPolicy(Qt::ClickFocus);
+    // The text takes the colours of the other windows.
+    platform::setPaletteColor(*textArea, QPalette::Base, BackColour(OtherWindowBackground));
     QPalette labelColours = mLabel->palette();
-    labelColours.setColor(QPalette::Base, palette().color(QPalette::Base));
-    labelColours.setColor(QPalette::Text, Qt::black);
+    labelColours.setColor(QPalette::Base, BackColour(OtherWindowBackground));
+    labelColours.setColor(QPalette::Text, ForeColour(OtherWindowBackground));
     mLabel->setPalette(labelColours);
     mLabel->hide();
 

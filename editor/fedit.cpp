@@ -2,9 +2,11 @@
 #include "editor/fedit.h"
 
 #include "editor/state.h"
+#include "editor/toolbar.h"
 #include "fileengine/newexit.h"
 #include "platform/widgets/richtextbox.h"
 #include "platform/widgets/textbox.h"
+#include "tools/toolcommands.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -21,7 +23,8 @@ namespace {
 // The one main window of the run, known to the procedures that drive it.
 FEdit *g_mainForm = nullptr;
 
-constexpr int kAutoSaveMinutes = 3;
+// The autosave timer ticks once a minute; its handler saves on every third tick.
+constexpr int kAutoSaveTickMs = 60000;
 
 }  // namespace
 
@@ -118,7 +121,7 @@ void FEdit::createControls()
 
     TmAutoSave = new QTimer(this);
     TmAutoSave->setObjectName(QStringLiteral("TmAutoSave"));
-    TmAutoSave->setInterval(kAutoSaveMinutes * 60 * 1000);
+    TmAutoSave->setInterval(kAutoSaveTickMs);
 
     applyDesignSizes();
 }
@@ -150,6 +153,8 @@ void FEdit::Form_Load()
     mnuBlockPrev->setText(QStringLiteral("&Previous Block\tCTRL+PgUp"));
     mnuSenCase->setText(QStringLiteral("Sentence Case\tCTRL+SHIFT+S"));
     mnuCapCase->setText(QStringLiteral("Capitalize\tCTRL+SHIFT+C"));
+    SetMainFormColors();
+    ConnectToolCommands(*this);
 }
 
 void FEdit::setFlagChanged(int slot, bool value)
@@ -183,7 +188,7 @@ QString FEdit::currentText() const
 
 void FEdit::setToolEnabled(int index, bool on)
 {
-    if (ucTool[index]) ucTool[index]->setEnabled(on);
+    if (m_toolbar) m_toolbar->setEnabled(index, on);
 }
 
 void FEdit::closeEvent(QCloseEvent *event)

@@ -3,8 +3,12 @@
 #include <QFont>
 #include <QMainWindow>
 
+#include "editor/core/windowlayout.h"
+
 #include <array>
 #include <functional>
+#include <memory>
+#include <vector>
 
 class QAction;
 class QCheckBox;
@@ -13,6 +17,7 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QTimer;
+class Toolbar;
 
 namespace platform {
 class TextBox;
@@ -129,6 +134,8 @@ public:
     // connectCommand; until then it stays disabled whatever the enabling rules ask for.
     void connectCommand(QAction *item, std::function<void()> handler);
     void setCommandEnabled(QAction *item, bool on);
+    // The command has its handler (the toolbar runs the menus' commands).
+    bool isCommandConnected(const QAction *item) const;
 
     // ---- Properties.
     bool FlagChanged(int slot) const { return m_flagChanged[slot]; }
@@ -144,6 +151,8 @@ public:
 
     // ---- Start, modes and enabling.
     void Form_Load();
+    // Colours the window control by control from the colour tables (defined in tools/).
+    void SetMainFormColors();
     void SetReadMode(int mode);
     void mnuMode_Click(int index);
     void CheckLenText();
@@ -179,12 +188,15 @@ public:
     // The block label at the right end of the bottom row ("3:" and the percentage).
     void showBlockPosition(const QString &caption);
     QString blockPosition() const;
+    bool blockPositionShown() const;
     // A work message (" Loading... (12,5%)") in the place of the length label, and back. With
     // `spareChars` the label is sized for that many characters more than its caption.
     void showWorkMessage(const QString &caption, int spareChars = 0);
     // A new caption for the work message, shown or not.
     void setWorkMessage(const QString &caption);
     void hideWorkMessage();
+    bool workMessageShown() const;
+    QFont workMessageFont() const;
     // " LOF= " and the length, flush right in its place at the left of the bottom row.
     void showLength(const QString &caption);
     // " CAR= " and the count, with the row label right after it.
@@ -197,6 +209,8 @@ public:
     void setPrevBlockEnabled(bool on);
     // The Next and Back buttons run these (connecting again replaces them).
     void connectBlockButtons(std::function<void()> next, std::function<void()> back);
+    // The go-to label and field shown or hidden.
+    void showGoToControls(bool on);
 
     // ---- Layout.
     void Form_Resize();
@@ -204,10 +218,25 @@ public:
     void SetPosToolbar(bool force);
     void PlaceTopRow();
     void mnuToolbar_Click();
-    // The Window menu's arrangements: 0 single, 1 tiled horizontally, 2 tiled vertically.
-    void ArrangeWindows(int mode);
+    // The Window menu's arrangements: from the present one to `mode`; refused while LockEvents
+    // is set, and a step the menu cannot make changes nothing.
+    void ArrangeWindows(WindowArrangement mode);
     void mnuTile_Click(int index);
     void mnuToggleScreen_Click();
+    // The current file's window shown; the other file's shown only while the windows are tiled.
+    void ShowSlotWindows();
+    // Back to the saved placement, maximized again if it was.
+    void RestoreForm();
+    // Tool windows that follow the main window: called with true when it is minimized (they
+    // hide), with false at every layout of a normal or maximized window (they come back).
+    void addWindowStateHook(std::function<void(bool minimized)> hook);
+
+    // ---- The second file: switch to the other file and show it (Window, Toggle File).
+    void MenuToggleWind();
+    // The toolbar, once installed (it owns the twelve buttons of ucTool).
+    Toolbar *toolbar() const { return m_toolbar.get(); }
+    // Replaces the toolbar; the old one's buttons go with it.
+    void setToolbar(std::unique_ptr<Toolbar> toolbar);
     // The caption of a status label, its width following the text.
     void setLabelCaption(QLabel *label, const QString &caption);
 
@@ -290,14 +319,18 @@ private:
     QAction *addItem(QMenu *menu, const QString &caption, bool checkable = false);
     void rewriteCaption(int slot);
     void placeModeRow();
-    // Moves and sizes both slots' windows from one arrangement to another.
-    void arrangeTiles(int from, int mode);
+    // Where the editing windows begin: below the top band, or below the top row without it.
+    int editingTop() const;
+    // Gives both kinds of window of both slots their rectangles.
+    void placeWindows(const std::array<QRect, 2> &textWindows, const std::array<QRect, 2> &richWindows);
     void applyRichFont(const QString &name, float size, bool bold, bool italic);
 
     int pxX(int twips) const;
     int pxY(int twips) const;
 
     std::array<bool, 2> m_flagChanged{false, false};
+    std::unique_ptr<Toolbar> m_toolbar;
+    std::vector<std::function<void(bool)>> m_windowStateHooks;
 };
 
 // The one main window of the run (created by Main).

@@ -93,14 +93,38 @@ void FEdit::placeModeRow()
     chkRO->move(chkCanc->x() - pxX(1530), chkRO->y());
 }
 
+int FEdit::editingTop() const
+{
+    return picTool->isVisible() ? picTool->height() : Labcar->y() + 2 * Labcar->height();
+}
+
+void FEdit::placeWindows(const std::array<QRect, 2> &textWindows,
+                         const std::array<QRect, 2> &richWindows)
+{
+    for (int i = 0; i < 2; ++i) {
+        WinTxt[i]->setGeometry(textWindows[i]);
+        WinBin[i]->setGeometry(richWindows[i]);
+    }
+}
+
+void FEdit::addWindowStateHook(std::function<void(bool)> hook)
+{
+    m_windowStateHooks.push_back(std::move(hook));
+}
+
 void FEdit::Form_Resize()
 {
     EditorState &s = State();
-    if (s.LockEvents || isMinimized()) return;
+    if (s.LockEvents) return;
+    if (isMinimized()) {
+        for (const auto &hook : m_windowStateHooks) hook(true);
+        return;
+    }
     if (!sCaption.isEmpty()) {
         setWindowTitle(sCaption);
         sCaption.clear();
     }
+    for (const auto &hook : m_windowStateHooks) hook(false);
     Maximized = isMaximized();
 
     const int w = centralWidget()->width();
@@ -117,32 +141,10 @@ void FEdit::Form_Resize()
         c->move(c->x(), h - c->height() - 4);
     for (QLabel *c : {lblCode, lblGoTo}) c->move(c->x(), h - c->height() - 5);
 
-    const int top = picTool->isVisible() ? picTool->height() : Labcar->y() + 2 * Labcar->height();
+    const int top = editingTop();
     const int bottom = Lablof->y() - 8;
-    for (const auto &win : {std::array<QWidget *, 2>{WinTxt[0], WinTxt[1]},
-                            std::array<QWidget *, 2>{WinBin[0], WinBin[1]}}) {
-        QWidget *w0 = win[0];
-        QWidget *w1 = win[1];
-        w0->move(w0->x(), top);
-        switch (s.WindowLayout) {
-        case 1: {
-            const int half = std::max(0, bottom - top) / 2;
-            w0->setGeometry(w0->x(), top, std::max(0, w - 2 * w0->x()), half);
-            w1->setGeometry(w1->x(), top + half, std::max(0, w - 2 * w1->x()), half);
-            break;
-        }
-        case 2: {
-            const int half = std::max(0, w - 2 * w0->x()) / 2;
-            w0->setGeometry(w0->x(), top, half, std::max(0, bottom - top));
-            w1->setGeometry(w0->x() + half, top, half, std::max(0, bottom - top));
-            break;
-        }
-        default:
-            w0->setGeometry(w0->x(), top, std::max(0, w - 2 * w0->x()), std::max(0, bottom - top));
-            w1->setGeometry(w1->x(), top, std::max(0, w - 2 * w1->x()), std::max(0, bottom - top));
-            break;
-        }
-    }
+    placeWindows(TileWindows(s.WindowLayout, {WinTxt[0]->geometry(), WinTxt[1]->geometry()}, w, top, bottom),
+                 TileWindows(s.WindowLayout, {WinBin[0]->geometry(), WinBin[1]->geometry()}, w, top, bottom));
 
     btnBack->move((w - (btnBack->width() + lblCode->width() + btnNext->width())) / 2, btnBack->y());
     lblCode->move(btnBack->x() + btnBack->width(), lblCode->y());
@@ -173,26 +175,37 @@ void FEdit::CorrectWindSize()
 {
     EditorState &s = State();
     SettingsRecord &r = s.Settings.record;
-    QRect area(0, 0, 1024, 768);
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) area = screen->availableGeometry();
-    const int tx = s.TwipsPerPixelX;
-    const int ty = s.TwipsPerPixelY;
-    const int l = area.left(), t = area.top(), r_ = area.right() + 1, b = area.bottom() + 1;
-    if (r.windowLeft < 0) r.windowLeft = l * tx;
-    if (r.windowWidth > (r_ - l) * tx) r.windowWidth = (r_ - l) * tx;
-    if (r.windowLeft + r.windowWidth > (r_ - l) * tx) r.windowLeft = r_ * tx - r.windowWidth;
-    if (r.windowTop < 0) r.windowTop = t * ty;
-    if (r.windowHeight > (b - t) * ty) r.windowHeight = (b - t) * ty;
-    if (r.windowTop + r.windowHeight > (b - t) * ty) r.windowTop = b * ty - r.windowHeight;
+    const TwipsPerPixel tpp{s.TwipsPerPixelX, s.TwipsPerPixelY};
+    // The screen the window was on, or the primary screen when it is on none of them now.
+    QList<QRect> areas;
+    if (const QScreen *primary = QGuiApplication::primaryScreen()) areas.append(primary->availableGeometry());
+    for (const QScreen *screen : QGuiApplication::screens())
+        if (screen != QGuiApplication::primaryScreen()) areas.append(screen->availableGeometry());
+    const Placement saved{r.windowLeft, r.windowTop, r.windowWidth, r.windowHeight};
+    const Placement fitted = areas.isEmpty() ? saved : FitToWorkArea(saved, WorkAreaFor(saved, areas, tpp), tpp);
+    r.windowLeft = fitted.left;
+    r.windowTop = fitted.top;
+    r.windowWidth = fitted.width;
+    r.windowHeight = fitted.height;
 
     {
         const EventsLock lock;
         // The saved placement is the whole window, frame included; the frame is not known
         // before the window is shown, so the placement goes to the inner geometry.
-        setGeometry(r.windowLeft / tx, r.windowTop / ty, r.windowWidth / tx, r.windowHeight / ty);
+        setGeometry(fitted.left / tpp.x, fitted.top / tpp.y, fitted.width / tpp.x, fitted.height / tpp.y);
         if (r.windowMaximized) showMaximized();
     }
     Form_Resize();
+}
+
+void FEdit::RestoreForm()
+{
+    const SettingsRecord &r = State().Settings.record;
+    const TwipsPerPixel tpp{State().TwipsPerPixelX, State().TwipsPerPixelY};
+    if (isMaximized()) showNormal();
+    setGeometry(r.windowLeft / tpp.x, r.windowTop / tpp.y, r.windowWidth / tpp.x, r.windowHeight / tpp.y);
+    DoEvents();
+    if (r.windowMaximized) showMaximized();
 }
 
 void FEdit::resizeEvent(QResizeEvent *event)
@@ -207,54 +220,36 @@ void FEdit::changeEvent(QEvent *event)
     if (event->type() == QEvent::WindowStateChange) Form_Resize();
 }
 
-void FEdit::ArrangeWindows(int mode)
+void FEdit::ArrangeWindows(WindowArrangement mode)
 {
     EditorState &s = State();
     if (s.LockEvents) return;
-    const int from = s.WindowLayout;
-    if (from == mode || from < 0 || from > 2 || mode < 0 || mode > 2) return;
-    arrangeTiles(from, mode);
+    {
+        const EventsLock lock;
+        const QSize current = currentWindow()->size();
+        const int top = editingTop();
+        bool changed = false;
+        const auto text = StepArrangement(s.WindowLayout, mode, {WinTxt[0]->geometry(), WinTxt[1]->geometry()},
+                                          current, top, &changed);
+        if (!changed) return;
+        const auto rich = StepArrangement(s.WindowLayout, mode, {WinBin[0]->geometry(), WinBin[1]->geometry()},
+                                          current, top);
+        placeWindows(text, rich);
+        s.WindowLayout = mode;
+        ShowSlotWindows();
+    }
     Form_Resize();
 }
 
-void FEdit::arrangeTiles(int from, int mode)
+void FEdit::ShowSlotWindows()
 {
-    EditorState &s = State();
-    const EventsLock lock;
-    const QWidget *current = currentWindow();
-    const int h = current->height();
-    const int w = current->width();
-    const int top = picTool->isVisible() ? picTool->height() : Labcar->y() + 2 * Labcar->height();
-    const int other = 1 - s.CurFile;
-    QWidget *otherWindow = s.isRich(other) ? static_cast<QWidget *>(WinBin[other]) : WinTxt[other];
-
-    for (const auto &win : {std::array<QWidget *, 2>{WinTxt[0], WinTxt[1]},
-                            std::array<QWidget *, 2>{WinBin[0], WinBin[1]}}) {
-        QWidget *w0 = win[0];
-        QWidget *w1 = win[1];
-        w0->move(w0->x(), top);
-        if (from == 0 && mode == 1) {
-            w0->resize(w0->width(), h / 2);
-            w1->setGeometry(w1->x(), top + w0->height(), w1->width(), w0->height());
-        } else if (from == 0 && mode == 2) {
-            w0->resize(w / 2, w0->height());
-            w1->setGeometry(w0->width(), w1->y(), w0->width(), w1->height());
-        } else if (from == 2 && mode == 1) {
-            w0->resize(2 * w, h / 2);
-            w1->setGeometry(0, top + w0->height(), 2 * w, w0->height());
-        } else if (from == 1 && mode == 2) {
-            w0->resize(w / 2, 2 * h);
-            w1->setGeometry(w0->width(), top, w0->width(), 2 * h);
-        } else if (from == 2 && mode == 0) {
-            w0->setGeometry(0, top, 2 * w, w0->height());
-            w1->setGeometry(0, w1->y(), 2 * w, w1->height());
-        } else {  // 1 -> 0
-            w0->resize(w0->width(), 2 * h);
-            w1->setGeometry(w1->x(), top, w1->width(), 2 * h);
-        }
+    const EditorState &s = State();
+    const bool tiled = s.WindowLayout != WindowArrangement::Single;
+    for (int slot = 0; slot < 2; ++slot) {
+        const bool shown = slot == s.CurFile || tiled;
+        WinTxt[slot]->setVisible(shown && !s.isRich(slot));
+        WinBin[slot]->setVisible(shown && s.isRich(slot));
     }
-    otherWindow->setVisible(mode != 0);
-    s.WindowLayout = int16_t(mode);
 }
 
 void FEdit::mnuTile_Click(int index)
@@ -263,10 +258,10 @@ void FEdit::mnuTile_Click(int index)
     mnuToggleScreen[0]->setChecked(false);
     mnuTile[1 - index]->setChecked(false);
     if (mnuTile[index]->isChecked()) {
-        ArrangeWindows(index == 0 ? 1 : 2);
+        ArrangeWindows(index == 0 ? WindowArrangement::TiledHorizontal : WindowArrangement::TiledVertical);
     } else {
         mnuToggleScreen[0]->setChecked(true);
-        ArrangeWindows(0);
+        ArrangeWindows(WindowArrangement::Single);
     }
 }
 
@@ -278,5 +273,5 @@ void FEdit::mnuToggleScreen_Click()
         return;
     }
     for (QAction *tile : mnuTile) tile->setChecked(false);
-    ArrangeWindows(0);
+    ArrangeWindows(WindowArrangement::Single);
 }

@@ -32,6 +32,11 @@ void FEdit::connectCommand(QAction *item, std::function<void()> handler)
     item->setEnabled(item->property(kWanted).toBool());
 }
 
+bool FEdit::isCommandConnected(const QAction *item) const
+{
+    return item->property(kWired).toBool();
+}
+
 void FEdit::setCommandEnabled(QAction *item, bool on)
 {
     item->setProperty(kWanted, on);

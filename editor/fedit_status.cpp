@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 
 namespace {
@@ -241,4 +242,10 @@ void FEdit::mnuFontDim_Click(int index)
     BINSize = sizes[index];
     // A new size is no change of the file.
     setFlagChanged(slot, changed);
+}
+
+void FEdit::showGoToControls(bool on)
+{
+    lblGoTo->setVisible(on);
+    txtBlockNum->setVisible(on);
 }

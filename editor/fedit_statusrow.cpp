@@ -18,6 +18,21 @@ QString FEdit::blockPosition() const
     return Labperc->text();
 }
 
+bool FEdit::blockPositionShown() const
+{
+    return !Labperc->isHidden();
+}
+
+bool FEdit::workMessageShown() const
+{
+    return !LabMsg->isHidden();
+}
+
+QFont FEdit::workMessageFont() const
+{
+    return LabMsg->font();
+}
+
 void FEdit::setWorkMessage(const QString &caption)
 {
     setLabelCaption(LabMsg, caption);

@@ -9,11 +9,13 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
 
 #include <memory>
+#include <utility>
 
 using namespace platform::keys;
 
@@ -45,6 +47,44 @@ void ShowFontInfo(FEdit &f, int index)
                             + QStringLiteral(",  Size= ") + size + QStringLiteral("]"));
 }
 
+// Clears the rich window's "key consumed" mark at every key-down and input-method commit, also
+// those that raise no KeyDown (characters without a classic key code): the key-up of a consumed
+// Ctrl key may have gone to a dialog, and the mark must not outlive its key.
+class KeyStart : public QObject {
+public:
+    KeyStart(QObject *window, std::shared_ptr<bool> consumed)
+        : QObject(window), m_consumed(std::move(consumed))
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress || event->type() == QEvent::InputMethod)
+            *m_consumed = false;
+        return false;
+    }
+
+private:
+    std::shared_ptr<bool> m_consumed;
+};
+
+// Text that enters a BINARY window other than by typing obeys its toggles as typing does.
+void checkInsertion(FEdit &f, platform::RichTextBox &window, const QString &text, bool &cancel)
+{
+    const EditorState &s = State();
+    if (s.FileMode[s.CurFile] != ModeBinary) return;
+    if (window.SelLength() == 0) {
+        if (f.GetToggleReadOnly())
+            cancel = true;
+        else if (!f.GetToggleInsert(true))
+            window.setSelLength(text.size());  // overwrite
+    } else if (!f.GetToggleInsert(false)) {
+        cancel = true;
+    }
+}
+
 }  // namespace
 
 void FEdit::connectRichWindows()
@@ -54,6 +94,7 @@ void FEdit::connectRichWindows()
         // A key whose key-down was consumed types nothing: no Ctrl chord reaches the text as a
         // control character, and a refused key is refused (and beeped) once.
         auto consumed = std::make_shared<bool>(false);
+        new KeyStart(w, consumed);
         connect(w, &platform::RichTextBox::KeyDown, this,
                 [this, i, consumed](int &code, int shift) {
                     WinBin_KeyDown(i, code, shift);
@@ -68,6 +109,13 @@ void FEdit::connectRichWindows()
         connect(w, &platform::RichTextBox::KeyUp, this, [this, i, consumed](int &code, int shift) {
             *consumed = false;
             WinBin_KeyUp(i, code, shift);
+        });
+        connect(w, &platform::RichTextBox::BeforeInsert, this,
+                [this, w](const QString &text, bool &cancel) {
+                    checkInsertion(*this, *w, text, cancel);
+                });
+        connect(w, &platform::RichTextBox::BeforeMoveOut, this, [this](bool &cancel) {
+            if (State().FileMode[State().CurFile] == ModeBinary && !GetToggleCanc()) cancel = true;
         });
         connect(w, &platform::RichTextBox::Change, this, [this, i] { WinBin_Change(i); });
         connect(w, &platform::RichTextBox::GotFocus, this, [this, i] { WinBin_GotFocus(i); });

@@ -24,13 +24,6 @@ using namespace platform::keys;
 
 namespace {
 
-// Call points of the rich window's commands that are not part of the editor yet. The steps
-// shared with the text windows are typingcalls'.
-namespace pending {
-// The window is never minimized by a command yet, so there is nothing to restore.
-void RestoreForm() {}
-}  // namespace pending
-
 // The function keys by number; letters are their capitals' codes ('A' = 65).
 constexpr int vbKeyF2 = vbKeyF1 + 1;
 constexpr int vbKeyF3 = vbKeyF1 + 2;
@@ -83,7 +76,7 @@ void ctrlKey(FEdit &f, int index, int &keyCode)
         platform::MsgAnswer answer = platform::MsgAnswer::None;
         OpenCommand(1, QStringLiteral("Open 2° File"), answer);
         if (answer != platform::MsgAnswer::No && s.OpenResult != 0 && margins) {
-            pending::RestoreForm();
+            f.RestoreForm();
             s.LeftMargin[1] = 0;
             s.RightMargin[1] = 0;
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/core/windowlayout.h"
 #include "fileengine/core/blockindex.h"
 #include "fileengine/core/blockreader.h"
 #include "platform/core/msgbox.h"
@@ -62,6 +63,9 @@ struct EditorState {
     uint32_t SysWindowColour = 0x80000005u;
     uint32_t SysButtonColour = 0x8000000Fu;
     bool SysColourSwitch = false;
+    // With "/SYSCOLOR": the eight system colours as they were before the editor changed them.
+    std::array<ColourEntry, 8> SavedSysColours{};
+    bool SysColoursSaved = false;
     int32_t PictureClipFormat = 8;
 
     // The current block.
@@ -100,7 +104,7 @@ struct EditorState {
     std::vector<int32_t> BlockRows;
 
     // Window arrangement; the placement and the toolbar flag are fields of the settings record.
-    int16_t WindowLayout = 0;  // 0 single, 1 tiled horizontally, 2 tiled vertically
+    WindowArrangement WindowLayout = WindowArrangement::Single;
 
     // The settings record with the values copied out of it: the text font (FontName,
     // FontSize, FontBold, FontItalic), the print margins and the preview zoom.

@@ -2,23 +2,45 @@
 // command beeps and logs what is missing, and a step under typing only logs it.
 #include "editor/typingcalls.h"
 
+#include "editor/fedit.h"
+#include "editor/margins.h"
 #include "editor/notbuilt.h"
+#include "editor/switchfile.h"
 #include "fileengine/blocknavigation.h"
 #include "fileengine/opencommands.h"
 #include "fileengine/savecommands.h"
 #include "platform/widgets/textbox.h"
+#include "search/findfilescommand.h"
 #include "textops/casecommands.h"
 #include "textops/undocommands.h"
 
 namespace typingcalls {
 
-// Margin formatting while typing: no margins can be set before it exists, so these steps never
-// have anything to do.
-void MarginLazyMeasure(int) {}
-void MarginEnterPadding(int, int) {}
-void MarginJustify(int, int, int) {}
-void MarginNewLineIndent(int) {}
-void ResetMargAll() {}
+// Margin formatting while typing.
+void MarginLazyMeasure(int index)
+{
+    ::MarginLazyMeasure(index);
+}
+
+void MarginEnterPadding(int index, int car)
+{
+    ::MarginEnterPadding(index, car);
+}
+
+void MarginJustify(int index, int car, int keyAscii)
+{
+    ::MarginJustify(index, car, keyAscii);
+}
+
+void MarginNewLineIndent(int index)
+{
+    ::MarginNewLineIndent(index);
+}
+
+void ResetMargAll()
+{
+    ::ResetMargAll();
+}
 
 // Undo store.
 void RecordEdit(platform::TextBox *window, int keyCode, int shift)
@@ -58,17 +80,18 @@ void ChangeCase(int code)
     ::ChangeCase(code);
 }
 
-// The second file's switch.
+// The second file's switch; the callers (opening into the other slot, a click into the other
+// file's window) get the windows the arrangement shows.
 bool SwitchFile()
 {
-    NotBuilt(QStringLiteral("switching to the second file"));
-    return false;
+    if (!::SwitchFile()) return false;
+    MainForm().ShowSlotWindows();
+    return true;
 }
 
-// No find-files search runs yet, so none goes on.
 bool AskCancelFindFiles()
 {
-    return false;
+    return ::AskCancelFindFiles();
 }
 
 bool ReopenFile(int slot, const QString &name)

@@ -55,7 +55,9 @@ void setBackEnabled(bool on)
 bool mayLeaveBlock(int slot, const QString &title)
 {
     EditorState &s = State();
+    platform::AskAgain rounds;
     while (!FileExists(s.FileName[slot])) {
+        if (!rounds.another()) return false;
         s.MsgResult = ShowMsgBox(QStringLiteral("There is an I/O problem. Please check if File exist."),
                                  MsgKind::OkCancel, title);
         if (s.MsgResult == MsgAnswer::Cancel) return false;
@@ -144,6 +146,15 @@ bool blockCommandMayRun(QAction *item)
     }
     // LockEvents: a read is under way and this request came from its pending events.
     return !(s.CreatingPreview || s.FindingFiles || s.Searching || f.LargeStep || s.LockEvents);
+}
+
+// The status row after a block command: the code right of the caret and its row number.
+void showCaretStatus(FEdit &f, int slot)
+{
+    const EditorState &s = State();
+    if (f.mnuCode->isChecked())
+        f.ViewCharCode(s.isRich(slot) ? static_cast<QWidget *>(f.WinBin[slot]) : f.WinTxt[slot]);
+    if (s.FileMode[slot] != ModeBinary) f.UpdateNumRows(false);
 }
 
 }  // namespace
@@ -272,7 +283,10 @@ void NextBlockCommand()
     const int slot = s.CurFile;
     EditWindow window = EditWindow::ofSlot(slot);
     window.setSelStart(window.textLength());
+    // The rows of this block count for the rows of the next one.
+    if (s.FileMode[slot] != ModeBinary) f.UpdateNumRows(false);
     ReadNextBlock(int64_t(s.CurBlock[slot]) + 1);
+    showCaretStatus(f, slot);
 }
 
 void PrevBlockCommand()
@@ -281,6 +295,7 @@ void PrevBlockCommand()
     FEdit &f = MainForm();
     if (!blockCommandMayRun(f.mnuBlockPrev)) return;
     ReadPrevBlock(int64_t(s.CurBlock[s.CurFile]) - 1);
+    showCaretStatus(f, s.CurFile);
 }
 
 void ConnectBlockCommands(FEdit &form)

@@ -16,6 +16,8 @@
 #include "platform/core/runtimeerror.h"
 #include "platform/core/tempfiles.h"
 #include "startup/core/settings.h"
+#include "tools/toolcolours.h"
+#include "tools/toolcommands.h"
 
 #include <QAction>
 #include <QApplication>
@@ -72,6 +74,7 @@ WindowPlacement placementOf(const FEdit &f)
 
 void closeOtherWindows(FEdit &f)
 {
+    UnloadToolWindows();
     FFile::unload();
     for (QWidget *w : QApplication::topLevelWidgets()) {
         if (w != &f && w->isVisible() && w->isWindow()) w->close();
@@ -163,6 +166,7 @@ bool ExitProgram()
         s.WordApp->Quit();
         s.WordApp.reset();
     }
+    skipOnError([] { RestoreSystemColours(); });
     skipOnError([&] { QDir::setCurrent(s.AppPath); });
     for (auto &io : s.KernelIO)
         if (io) skipOnError([&] { io->CLOSE_(-1); });

@@ -42,9 +42,13 @@ QString openTitle(int slot)
     return slot == 0 ? QStringLiteral("Open") : QStringLiteral("Open 2° File");
 }
 
+// The description and " (n)"; only a read-only or locked file (70) and an access error (75)
+// name the file first, when a name is given.
 QString errorText(const QString &name, const RuntimeError &e)
 {
-    return name + kTwoLineEnds + e.text();
+    const bool named = e.number() == platform::err::PermissionDenied
+                       || e.number() == platform::err::PathFileAccess;
+    return named && !name.isEmpty() ? name + kTwoLineEnds + e.text() : e.text();
 }
 
 void disableMarginMenus(FEdit &f)
@@ -194,7 +198,7 @@ bool OpenRtfFile(const QString &name, int slot)
         const EventsLock lock;
         window.LoadFile(name, platform::RichTextBox::rtfRTF);
     } catch (const RuntimeError &e) {
-        ShowMsgBox(errorText(name, e), MsgKind::Error, QStringLiteral("Open RTF File"));
+        ShowMsgBox(errorText(QString(), e), MsgKind::Error, QStringLiteral("Open RTF File"));
         return false;
     }
     ShowCharacterLabel(window.textLength());

@@ -14,6 +14,7 @@
 #include "fileengine/core/filereplace.h"
 #include "fileengine/core/kernelio.h"
 #include "fileengine/core/savenames.h"
+#include "platform/core/asker.h"
 #include "platform/core/codec.h"
 #include "platform/core/oserror.h"
 #include "platform/core/runtimeerror.h"
@@ -132,12 +133,18 @@ bool SaveRun::askQuestions()
 {
     const bool saveAs = !newName.isEmpty();
     // Also for a file in blocks: it may have been deleted while a block of it was shown.
+    platform::AskAgain rounds;
     while (!saveAs && !FileExists(s.FileName[slot])) {
+        if (!rounds.another()) {
+            answer = s.MsgResult = MsgAnswer::Cancel;
+            return false;
+        }
         answer = s.MsgResult = ShowMsgBox(QStringLiteral("There is an I/O problem. Please Check."),
                                           MsgKind::OkCancel, QStringLiteral("Save"));
         if (answer == MsgAnswer::Cancel) return false;
     }
-    if (s.Settings.record.keepBackup && target.endsWith(QLatin1String(".BAK"), Qt::CaseInsensitive)) {
+    if (s.Settings.record.keepBackup
+        && s.FileName[slot].endsWith(QLatin1String(".BAK"), Qt::CaseInsensitive)) {
         ShowMsgBox(QStringLiteral("A File .BAK cannot be saved or changed."), MsgKind::Warning,
                    QStringLiteral("Save"));
         return false;
@@ -188,6 +195,12 @@ bool SaveRun::writeTextFile()
     const QByteArray bytes = WindowBytes(slot);
     const int32_t handle = io.hFile();
     handled = work;
+    // Without the file open, the window's block cannot be put back into it.
+    if (handle == 0 && blocks) {
+        handled = s.FileName[slot];
+        throw RuntimeError(err::PathFileAccess);
+    }
+    BlockRead saved{};  // the range the window stands for in the saved file
     if (handle == 0) {
         writeNewWorkFile(work, bytes);
     } else {
@@ -204,6 +217,10 @@ bool SaveRun::writeTextFile()
             end = std::min(fileLength, shown.end - shown.trailer);
         }
         s.BlockStart = start;
+        saved.start = start;
+        saved.trailer = shown.trailer;
+        saved.end = blocks ? start + bytes.size() + shown.trailer
+                           : bytes.size() + (fileLength - end);
         const auto progress = [](int64_t done, int64_t total) {
             ShowProgressAt(QStringLiteral("Writing File..."), done, total);
             return PollCancel();
@@ -214,8 +231,15 @@ bool SaveRun::writeTextFile()
     io.CLOSE_(-1);
     handled = target;
     const bool backup = s.Settings.record.keepBackup && newName.isEmpty();
-    FileReplace::replaceByWork(work, target, backup ? savenames::backupName(target) : QString());
+    const QString warning =
+        FileReplace::replaceByWork(work, target, backup ? savenames::backupName(target) : QString());
+    // The file holds the window's text from here on, even if what follows fails.
     if (!newName.isEmpty()) s.FileName[slot] = newName;
+    if (handle == 0) saved.end = bytes.size();
+    saved.bytes = bytes;
+    s.ShownBlock[slot] = saved;
+    f.setFlagChanged(slot, false);
+    if (!warning.isEmpty()) ShowMsgBox(warning, MsgKind::Warning, QStringLiteral("Save"));
     reopen();
     return true;
 }
@@ -227,10 +251,11 @@ void SaveRun::writeRtfFile()
     handled = work;
     if (!SaveRtfFile(work)) return;
     handled = rtf;
-    FileReplace::replaceByWork(work, rtf, QString());
+    const QString warning = FileReplace::replaceByWork(work, rtf, QString());
     s.FileName[slot] = rtf;
-    length = io.FileLen_(rtf);
     f.setFlagChanged(slot, false);
+    if (!warning.isEmpty()) ShowMsgBox(warning, MsgKind::Warning, QStringLiteral("Save"));
+    length = io.FileLen_(rtf);
 }
 
 // The saved file is the slot's file again, and the window shows the same block of it.
@@ -348,7 +373,7 @@ void SaveCommand()
 void SaveAsCommand()
 {
     EditorState &s = State();
-    for (;;) {
+    for (platform::AskAgain rounds; rounds.another();) {
         FFile &dialog = FFile::form();
         dialog.Prepare(QStringLiteral("Save as"), s.CurFile, s.FileName[s.CurFile]);
         dialog.ShowModal(&MainForm());
@@ -361,6 +386,7 @@ void SaveAsCommand()
         if (s.AskResult != MsgAnswer::No) return;
         s.AskResult = MsgAnswer::None;
     }
+    s.AskResult = MsgAnswer::Cancel;
 }
 
 void SaveFile(const QString &newName, MsgAnswer &answer)
@@ -450,11 +476,13 @@ bool ReplaceFileFromCopy(const QString &source)
     }
     if (isReadOnly(name)) return protectedFile(name);
     if (!io.FileCopy_(source, work, false, true)) return false;
+    QString warning;
     try {
-        FileReplace::replaceByWork(work, name, QString());
+        warning = FileReplace::replaceByWork(work, name, QString());
     } catch (const RuntimeError &) {
         return protectedFile(name);
     }
+    if (!warning.isEmpty()) ShowMsgBox(warning, MsgKind::Warning, title);
     return true;
 }
 

@@ -11,6 +11,10 @@ korvan_packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev   # Qt 6 Core, Gui, Widgets, PrintSupport, Test
   libgtest-dev libgmock-dev                   # GoogleTest for the logic tests
   fonts-liberation                            # metric twins of Courier New, Arial, Times New Roman
+  xvfb xauth                                  # widget tests that need a real X server (middle-click paste)
+  poppler-utils                               # pdftotext and pdfinfo: the print tests read the PDFs back
+  desktop-file-utils appstream                # validate the desktop entry and the AppStream data
+  dpkg-dev file                               # the Debian package: dpkg-shlibdeps for its dependencies
 )
 
 korvan_install_missing() {

@@ -6,22 +6,29 @@
 #include "dialogs/ffilefilebox.h"
 #include "editor/doevents.h"
 #include "editor/fedit.h"
+#include "editor/margins.h"
 #include "editor/scopedvalue.h"
 #include "editor/state.h"
+#include "editor/switchfile.h"
 #include "editor/syscolor.h"
+#include "editor/toolbar.h"
+#include "editor/twips.h"
 #include "editor/wordapplication.h"
 #include "fileengine/autosave.h"
 #include "fileengine/blocknavigation.h"
-#include "fileengine/newexit.h"
 #include "fileengine/core/kernelio.h"
+#include "fileengine/newexit.h"
 #include "fileengine/opencommands.h"
 #include "fileengine/savecommands.h"
 #include "platform/core/programfolder.h"
-#include "search/findcommands.h"
 #include "platform/core/runtimeerror.h"
 #include "platform/widgets/richtextbox.h"
 #include "platform/widgets/textbox.h"
+#include "printing/previewhandoff.h"
+#include "search/findcommands.h"
+#include "search/findfilescommand.h"
 #include "startup/core/commandline.h"
+#include "startup/core/componentregistration.h"
 #include "startup/core/regstore.h"
 #include "startup/core/settings.h"
 #include "startup/core/settingscolours.h"
@@ -29,11 +36,11 @@
 #include "textops/clipboardcommands.h"
 #include "textops/linecommands.h"
 #include "textops/undocommands.h"
+#include "tools/toolcolours.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QPrinterInfo>
-#include <QScreen>
 
 namespace {
 
@@ -117,7 +124,9 @@ FEdit &loadForm(StartupContext &c)
 {
     if (!c.form) {
         c.form = std::make_unique<FEdit>();
+        InstallToolbar(*c.form);
         c.form->Form_Load();
+        ConnectSwitchCommands(*c.form);
         ConnectOpenCommands(*c.form);
         ConnectBlockCommands(*c.form);
         ConnectSaveCommands(*c.form);
@@ -127,6 +136,9 @@ FEdit &loadForm(StartupContext &c)
         ConnectLineCommands(*c.form);
         ConnectClipboardCommands(*c.form);
         ConnectUndoCommands(*c.form);
+        ConnectPrintCommands(*c.form);
+        ConnectFindFilesCommand(*c.form);
+        ConnectMarginCommands(*c.form);
         AutoSave::install(*c.form);
     }
     return *c.form;
@@ -202,10 +214,9 @@ void readCommandLine(StartupContext &c, const QStringList &arguments)
         s.CancFlag[i] = false;
         s.InsFlag[i] = false;
     }
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        s.TwipsPerPixelX = qRound(1440.0 / screen->logicalDotsPerInchX());
-        s.TwipsPerPixelY = qRound(1440.0 / screen->logicalDotsPerInchY());
-    }
+    const TwipsPerPixel tpp = ScreenTwipsPerPixel();
+    s.TwipsPerPixelX = tpp.x;
+    s.TwipsPerPixelY = tpp.y;
     const bool hasSwitch = SplitCommandLine(JoinCommandLine(arguments), c.switchText, c.name);
     // The main window is loaded as soon as a switch needs it.
     FEdit &f = loadForm(c);
@@ -232,10 +243,12 @@ void readCommandLine(StartupContext &c, const QStringList &arguments)
 QFont editorFont()
 {
     const Settings &s = State().Settings;
-    if (s.FontName.trimmed().isEmpty() || s.FontSize <= 0.0 || s.FontSize > 2048.0)
+    // A size of 0 or less stands for 10 (CkeckFontDim writes the 10 back).
+    const double size = s.FontSize <= 0.0 ? 10.0 : s.FontSize;
+    if (s.FontName.trimmed().isEmpty() || size > 2048.0)
         throw platform::RuntimeError(platform::err::InvalidPropertyValue);
     QFont font(s.FontName);
-    font.setPointSizeF(s.FontSize);
+    font.setPointSizeF(size);
     font.setBold(s.FontBold);
     font.setItalic(s.FontItalic);
     return font;
@@ -268,8 +281,7 @@ void setFonts(StartupContext &c)
 // Step 14: the system colours the settings give, when the command line allowed it.
 void applySystemColours()
 {
-    if (!State().SysColourSwitch) return;
-    // The colour options keep and restore the palette; nothing to apply before they exist.
+    ApplyStartupSystemColours();
 }
 
 // The file manager on the command-line folder or pattern; it leaves its choice in StartFile.
@@ -396,7 +408,10 @@ std::unique_ptr<FEdit> Main(const QStringList &arguments)
             if (e.number() != platform::err::CannotCreateObject) throw;
             handleMainError(e, c.drive, c.folder, c.fontFailures);
         }
-        // With no manifest the components would be registered here; ours are built in.
+        // Without the manifest beside the program the components are registered first; a
+        // failure has shown its message and the program ends before any window is shown.
+        if (!CheckManifest(platform::programFolder() + platform::programBaseName()) && !RegisterComponents())
+            return nullptr;
         readCommandLine(c, arguments);
         {
             const EventsLock lock;

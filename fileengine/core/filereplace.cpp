@@ -6,6 +6,7 @@
 #include "platform/core/runtimeerror.h"
 
 #include <cerrno>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -48,6 +49,12 @@ QByteArray folderOf(const QByteArray &path)
     return slash == 0 ? QByteArray("/") : path.left(slash);
 }
 
+std::function<int(const QByteArray &)> &folderSyncFault()
+{
+    static std::function<int(const QByteArray &)> fault;
+    return fault;
+}
+
 bool sameFile(const struct stat &a, const struct stat &b)
 {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
@@ -56,6 +63,8 @@ bool sameFile(const struct stat &a, const struct stat &b)
 // Puts a file's (or folder's) data and name entries on the disk.
 void syncPath(const QByteArray &path, int flags)
 {
+    if ((flags & O_DIRECTORY) && folderSyncFault())
+        if (const int e = folderSyncFault()(path)) raiseErrno(e);
     const int fd = ::open(path.constData(), flags | O_RDONLY | O_CLOEXEC);
     if (fd < 0) raiseErrno(errno);
     const bool ok = ::fsync(fd) == 0 || errno == EINVAL || errno == EROFS;
@@ -79,7 +88,7 @@ void makeBackup(const QString &targetName, const QByteArray &target, const QStri
 
 }  // namespace
 
-void FileReplace::replaceByWork(const QString &workName, const QString &targetName,
+QString FileReplace::replaceByWork(const QString &workName, const QString &targetName,
                                 const QString &backupName)
 {
     const QByteArray work = native(workName);
@@ -104,6 +113,23 @@ void FileReplace::replaceByWork(const QString &workName, const QString &targetNa
         if (!backup.isEmpty()) makeBackup(targetName, target, backupName, backup);
     }
     if (::rename(work.constData(), target.constData()) != 0) raiseErrno(errno);
-    syncPath(folderOf(target), O_DIRECTORY);
-    if (folderOf(work) != folderOf(target)) syncPath(folderOf(work), O_DIRECTORY);
+    QByteArray folder = folderOf(target);
+    try {
+        syncPath(folder, O_DIRECTORY);
+        if (folderOf(work) != folderOf(target)) {
+            folder = folderOf(work);
+            syncPath(folder, O_DIRECTORY);
+        }
+    } catch (const RuntimeError &e) {
+        return QStringLiteral("File saved, but the folder is not yet safely on the disk:")
+               + QStringLiteral("\r\n") + platform::codec::decodeText(folder)
+               + QStringLiteral("\r\n\r\n") + e.description() + QStringLiteral(" (")
+               + QString::number(e.number()) + QLatin1Char(')');
+    }
+    return QString();
+}
+
+void FileReplace::setFolderSyncFault(std::function<int(const QByteArray &folder)> fault)
+{
+    folderSyncFault() = std::move(fault);
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+
+#include <functional>
 
 // Puts a finished work file in the place of the file it replaces, so that at every instant the
 // file's name holds either the complete old content or the complete new one, even when the
@@ -20,6 +23,15 @@ public:
     // Failures are raised as platform::RuntimeError with the classic numbers (53 work file
     // missing, 70 permission denied, 61 disk full, 76 path not found, ...). A work or backup
     // name that is the target itself raises 75 before anything is touched.
-    static void replaceByWork(const QString &workName, const QString &targetName,
-                              const QString &backupName);
+    //
+    // Once the work file has the target's name the new content is in place, whatever follows:
+    // a folder that cannot be put on the disk afterwards is not raised but returned as a
+    // warning naming the folder whose entry may still be lost on a crash ("" when all of it is
+    // on the disk).
+    static QString replaceByWork(const QString &workName, const QString &targetName,
+                                 const QString &backupName);
+
+    // For tests: asked before each folder is put on the disk; a non-zero errno it returns
+    // makes that step fail with it. An empty function removes the fault.
+    static void setFolderSyncFault(std::function<int(const QByteArray &folder)> fault);
 };

@@ -4,9 +4,37 @@ namespace platform {
 
 namespace {
 
+// The button set of the system message box flags.
+constexpr int ButtonsMask = 7;
+constexpr int AbortRetryIgnore = 2;
+constexpr int RetryCancel = 5;
+
+MsgAnswer systemFallback(int flags)
+{
+    switch (flags & ButtonsMask) {
+    case sysmsg::OkCancel:
+    case sysmsg::YesNoCancel:
+    case RetryCancel: return MsgAnswer::Cancel;
+    case AbortRetryIgnore: return MsgAnswer::Abort;
+    case sysmsg::YesNo: return MsgAnswer::No;
+    default: return MsgAnswer::Ok;
+    }
+}
+
+// With no person to ask, every question takes its way out: Cancel where it offers one.
 class DefaultAsker : public Asker {
 public:
-    Answer ask(const Question &q) override { return Answer{MsgAnswer::Ok, q.defaultText, {}}; }
+    Answer ask(const Question &q) override
+    {
+        switch (q.type) {
+        case Question::Type::MessageBox:
+            if (q.msgKind() == MsgKind::OkCancel || q.msgKind() == MsgKind::YesNoCancel)
+                return Answer{MsgAnswer::Cancel, {}, {}};
+            return Answer{MsgAnswer::Ok, q.defaultText, {}};
+        case Question::Type::SystemMessageBox: return Answer{systemFallback(q.kind), {}, {}};
+        default: return Answer{MsgAnswer::Cancel, {}, {}};  // input, file, font, colour, print
+        }
+    }
 };
 
 DefaultAsker g_default;

@@ -50,8 +50,9 @@ public:
 
 // The asker in force (the scripted one under test, the dialog one in the program).
 Asker &asker();
-// Installs an asker; nullptr goes back to the fallback, which answers every question with its
-// default (OK, the default text), so nothing ever blocks without a person.
+// Installs an asker; nullptr goes back to the fallback, which answers at once without a person:
+// Cancel (No for a Yes/No question) wherever the question offers it, else OK with the default
+// text, so that nothing blocks and no question repeats for ever.
 void setAsker(Asker *a);
 
 // Answers from a queue and records every question; an empty queue answers with the defaults.
@@ -76,6 +77,19 @@ class ScopedScriptedAsker : public ScriptedAsker {
 public:
     ScopedScriptedAsker() { setAsker(this); }
     ~ScopedScriptedAsker() override { setAsker(nullptr); }
+};
+
+// The rounds of an ask-again loop ("There is an I/O problem", a name asked until it is valid):
+// answers that change nothing end the loop after MaxRounds, as a Cancel would, so that no loop
+// spins without a person.
+class AskAgain {
+public:
+    static constexpr int MaxRounds = 50;
+    // False once the question has been asked MaxRounds times.
+    bool another() { return ++m_rounds <= MaxRounds; }
+
+private:
+    int m_rounds = 0;
 };
 
 // The system's message box (icon and buttons in the classic flag values); returns the button.

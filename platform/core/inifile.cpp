@@ -1,6 +1,7 @@
 #include "platform/core/inifile.h"
 
 #include "platform/core/codec.h"
+#include "platform/core/ownfile.h"
 
 #include <QFile>
 
@@ -78,9 +79,12 @@ IniFile::LoadStatus IniFile::load()
     m_lineEnd = QStringLiteral("\n");
     m_bom = false;
     m_failed = false;
-    QFile file(m_path);
-    if (!file.exists()) return LoadStatus::Missing;
-    if (!file.open(QIODevice::ReadOnly)) {
+    QFile file;
+    if (!QFile::exists(m_path)) return LoadStatus::Missing;
+    // Only a regular file is read: a FIFO under the name would block.
+    const OwnFile own = openOwnFile(m_path, O_RDONLY);
+    if (!own.isOpen() || !file.open(own.fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        if (own.isOpen()) ::close(own.fd);
         m_failed = true;
         return LoadStatus::Failed;
     }

@@ -17,9 +17,10 @@ constexpr Entry Entries[] = {
     {"fonttbl", {K::FontTable}}, {"colortbl", {K::ColorTable}}, {"pict", {K::Pict}},
     {"upr", {K::Upr}}, {"ud", {K::Ud}},
 
-    {"shppict", {K::ShownDestination}}, {"fldrslt", {K::ShownDestination}},
-    {"field", {K::ShownDestination}}, {"pntext", {K::ShownDestination}},
-    {"listtext", {K::ShownDestination}}, {"result", {K::ShownDestination}},
+    {"field", {K::Field}}, {"fldinst", {K::FldInst}}, {"fldrslt", {K::FldRslt}},
+    {"nesttableprops", {K::NestTableProps}},
+    {"shppict", {K::ShownDestination}}, {"pntext", {K::ShownDestination}},
+    {"listtext", {K::ListText}}, {"result", {K::ShownDestination}},
     {"object", {K::ShownDestination}},
 
     {"aftncn", {K::SkippedDestination}}, {"aftnsep", {K::SkippedDestination}},
@@ -37,7 +38,7 @@ constexpr Entry Entries[] = {
     {"do", {K::SkippedDestination}}, {"doccomm", {K::SkippedDestination}},
     {"docvar", {K::SkippedDestination}}, {"dptxbxtext", {K::SkippedDestination}},
     {"falt", {K::SkippedDestination}}, {"fchars", {K::SkippedDestination}},
-    {"filetbl", {K::SkippedDestination}}, {"fldinst", {K::SkippedDestination}},
+    {"filetbl", {K::SkippedDestination}}, 
     {"footer", {K::SkippedDestination}}, {"footerf", {K::SkippedDestination}},
     {"footerl", {K::SkippedDestination}}, {"footerr", {K::SkippedDestination}},
     {"footnote", {K::SkippedDestination}}, {"formfield", {K::SkippedDestination}},
@@ -47,8 +48,8 @@ constexpr Entry Entries[] = {
     {"headerl", {K::SkippedDestination}}, {"headerr", {K::SkippedDestination}},
     {"hlinkbase", {K::SkippedDestination}}, {"info", {K::SkippedDestination}},
     {"keywords", {K::SkippedDestination}}, {"latentstyles", {K::SkippedDestination}},
-    {"lchars", {K::SkippedDestination}}, {"listoverridetable", {K::SkippedDestination}},
-    {"listpicture", {K::SkippedDestination}}, {"listtable", {K::SkippedDestination}},
+    {"lchars", {K::SkippedDestination}}, {"listoverridetable", {K::ListOverrideTable}},
+    {"listpicture", {K::SkippedDestination}}, {"listtable", {K::ListTable}},
     {"manager", {K::SkippedDestination}}, {"mmathPr", {K::SkippedDestination}},
     {"nonesttables", {K::SkippedDestination}}, {"nonshppict", {K::SkippedDestination}},
     {"objclass", {K::SkippedDestination}}, {"objdata", {K::SkippedDestination}},
@@ -81,7 +82,7 @@ constexpr Entry Entries[] = {
     {"deff", {K::Deff}},
 
     {"uc", {K::Uc}}, {"u", {K::U}},
-    {"par", {K::Par}}, {"row", {K::Par}}, {"nestrow", {K::Par}}, {"sect", {K::Par}},
+    {"par", {K::Par}}, {"sect", {K::Par}},
     {"page", {K::Page}},
     {"emdash", {K::Character, 0x2014}}, {"endash", {K::Character, 0x2013}},
     {"bullet", {K::Character, 0x2022}}, {"lquote", {K::Character, 0x2018}},
@@ -92,8 +93,6 @@ constexpr Entry Entries[] = {
     {"zwj", {K::Character, 0x200D}}, {"zwnj", {K::Character, 0x200C}},
     {"zwbo", {K::Character, 0x200B}}, {"zwnbo", {K::Character, 0xFEFF}},
     {"ltrmark", {K::Character, 0x200E}}, {"rtlmark", {K::Character, 0x200F}},
-    // A rich text box has no tables: a cell ends with a tab, a row with a paragraph.
-    {"cell", {K::Character, u'\t'}}, {"nestcell", {K::Character, u'\t'}},
 
     {"pard", {K::Pard}}, {"ql", {K::Ql}}, {"qr", {K::Qr}}, {"qc", {K::Qc}}, {"qj", {K::Qj}},
     {"qd", {K::Qj}},
@@ -105,6 +104,34 @@ constexpr Entry Entries[] = {
     {"ulthdash", {K::Ul}}, {"ulldash", {K::Ul}}, {"ulnone", {K::UlNone}},
     {"strike", {K::Strike}}, {"striked", {K::Strike}},
     {"cf", {K::Cf}}, {"cb", {K::Cb}}, {"highlight", {K::Cb}}, {"chcbpat", {K::Cb}},
+
+    {"loch", {K::Loch}}, {"hich", {K::Hich}}, {"dbch", {K::Dbch}}, {"af", {K::Af}},
+
+    {"intbl", {K::Intbl}}, {"itap", {K::Itap}}, {"cell", {K::Cell}}, {"nestcell", {K::NestCell}},
+    {"row", {K::Row}}, {"nestrow", {K::NestRow}}, {"trowd", {K::Trowd}}, {"trleft", {K::TrLeft}},
+    {"trgaph", {K::TrGaph}}, {"trql", {K::TrQl}}, {"trqc", {K::TrQc}}, {"trqr", {K::TrQr}},
+    {"cellx", {K::Cellx}}, {"clmgf", {K::Clmgf}}, {"clmrg", {K::Clmrg}}, {"clvmgf", {K::Clvmgf}},
+    {"clvmrg", {K::Clvmrg}}, {"clcbpat", {K::ClCbPat}}, {"clvertalt", {K::ClVertAlT}},
+    {"clvertalc", {K::ClVertAlC}}, {"clvertalb", {K::ClVertAlB}},
+    {"clbrdrt", {K::ClBrdrT}}, {"clbrdrl", {K::ClBrdrL}}, {"clbrdrb", {K::ClBrdrB}},
+    {"clbrdrr", {K::ClBrdrR}},
+    {"brdrt", {K::OtherBorder}}, {"brdrl", {K::OtherBorder}}, {"brdrb", {K::OtherBorder}},
+    {"brdrr", {K::OtherBorder}}, {"box", {K::OtherBorder}}, {"brdrbtw", {K::OtherBorder}},
+    {"brdrbar", {K::OtherBorder}}, {"trbrdrt", {K::OtherBorder}}, {"trbrdrl", {K::OtherBorder}},
+    {"trbrdrb", {K::OtherBorder}}, {"trbrdrr", {K::OtherBorder}}, {"trbrdrh", {K::OtherBorder}},
+    {"trbrdrv", {K::OtherBorder}}, {"chbrdr", {K::OtherBorder}},
+    {"brdrs", {K::BrdrStyle}}, {"brdrth", {K::BrdrStyle}}, {"brdrsh", {K::BrdrStyle}},
+    {"brdrdb", {K::BrdrStyle}}, {"brdrdot", {K::BrdrStyle}}, {"brdrdash", {K::BrdrStyle}},
+    {"brdrhair", {K::BrdrStyle}}, {"brdrdashsm", {K::BrdrStyle}}, {"brdrdashd", {K::BrdrStyle}},
+    {"brdrdashdd", {K::BrdrStyle}}, {"brdrtriple", {K::BrdrStyle}}, {"brdrwavy", {K::BrdrStyle}},
+    {"brdrinset", {K::BrdrStyle}}, {"brdroutset", {K::BrdrStyle}}, {"brdremboss", {K::BrdrStyle}},
+    {"brdrengrave", {K::BrdrStyle}}, {"brdrframe", {K::BrdrStyle}}, {"brdrdashdotstr", {K::BrdrStyle}},
+    {"brdrnone", {K::BrdrNone}}, {"brdrnil", {K::BrdrNone}}, {"brdrtbl", {K::BrdrNone}},
+    {"brdrw", {K::BrdrW}}, {"brdrcf", {K::BrdrCf}},
+
+    {"list", {K::List}}, {"listid", {K::ListId}}, {"listlevel", {K::ListLevel}},
+    {"levelnfc", {K::LevelNfc}}, {"levelnfcn", {K::LevelNfc}}, {"levelstartat", {K::LevelStartAt}},
+    {"listoverride", {K::ListOverride}}, {"ls", {K::Ls}}, {"ilvl", {K::Ilvl}},
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <utility>
 
 namespace platform::rtf {
 
@@ -33,42 +34,6 @@ int hexValue(char c)
     return -1;
 }
 
-// The Windows code page of a font's \fcharset; 0 stands for the document's code page.
-int charsetCodepage(int64_t charset)
-{
-    switch (charset) {
-    case 77: return 10000;
-    case 128: return 932;
-    case 129: return 949;
-    case 134: return 936;
-    case 136: return 950;
-    case 161: return 1253;
-    case 162: return 1254;
-    case 163: return 1258;
-    case 177: return 1255;
-    case 178: return 1256;
-    case 186: return 1257;
-    case 204: return 1251;
-    case 222: return 874;
-    case 238: return 1250;
-    case 254: return 437;
-    default: return 0;
-    }
-}
-
-QByteArray codecName(int codepage)
-{
-    switch (codepage) {
-    case 10000: return "macintosh";
-    case 437: return "IBM437";
-    case 850: return "IBM850";
-    case 932: return "Shift_JIS";
-    case 936: return "GBK";
-    case 950: return "Big5";
-    default: return "windows-" + QByteArray::number(codepage);
-    }
-}
-
 }  // namespace
 
 void read(const QByteArray &rtf, QTextDocument *doc)
@@ -80,7 +45,7 @@ void read(const QByteArray &rtf, QTextDocument *doc)
     QTextCursor cursor(doc);
     // Inside an edit block the cursor does not lay out its block after every insertion.
     cursor.beginEditBlock();
-    RtfReader reader(cursor);
+    RtfReader reader(cursor, false);
     reader.parse(rtf, true);
     cursor.endEditBlock();
     doc->setUndoRedoEnabled(undo);
@@ -92,13 +57,13 @@ void insert(const QByteArray &rtf, QTextCursor &cursor)
     RtfReader::checkHeader(rtf);
     cursor.beginEditBlock();
     cursor.removeSelectedText();
-    RtfReader reader(cursor);
+    RtfReader reader(cursor, true);
     reader.parse(rtf, false);
     cursor.endEditBlock();
 }
 
-RtfReader::RtfReader(QTextCursor &cursor)
-    : m_cursor(cursor)
+RtfReader::RtfReader(QTextCursor &cursor, bool mergeFirst)
+    : m_cursor(cursor), m_body(cursor, mergeFirst)
 {
 }
 
@@ -120,13 +85,19 @@ void RtfReader::parse(const QByteArray &rtf, bool wholeDocument)
     while (p < end) {
         const char c = *p;
         if (c == '{') {
+            if (!m_trailing.isEmpty()) {
+                for (const char byte : std::exchange(m_trailing, {})) {
+                    if (uchar(byte) >= 0x20)
+                        textByte(byte);
+                }
+            }
             openGroup();
             ++p;
         } else if (c == '}') {
             closeGroup();
             ++p;
             if (m_stack.empty() && m_overflow == 0)
-                break;  // the document's group is closed; whatever follows is not RTF
+                m_afterDocument = true;  // what follows is read on, so nothing is lost
         } else if (c == '\\') {
             ++p;
             if (p == end)
@@ -134,15 +105,23 @@ void RtfReader::parse(const QByteArray &rtf, bool wholeDocument)
             p = isLetter(*p) ? controlWord(p, end) : controlSymbol(p, end);
         } else if (c == '\r' || c == '\n') {
             ++p;
+        } else if (m_afterDocument && m_stack.empty()) {
+            // Text after the document is read only when another group follows it: what ends a
+            // file after its last group is a signature or padding no reader shows.
+            m_trailing.append(c);
+            ++p;
         } else {
             if (!consumeFallback()) {
                 switch (m_state.dest) {
-                case Dest::Text: textByte(c); break;
+                case Dest::Text:
+                case Dest::FieldInstruction: textByte(c); break;
                 case Dest::FontTable: fontTableByte(c); break;
                 case Dest::ColorTable: colorTableByte(c); break;
                 case Dest::Picture: pictureByte(c); break;
                 case Dest::Skip:
-                case Dest::Upr: break;
+                case Dest::Upr:
+                case Dest::ListTable:
+                case Dest::ListOverrideTable: break;
                 }
             }
             ++p;
@@ -151,11 +130,19 @@ void RtfReader::parse(const QByteArray &rtf, bool wholeDocument)
     // A truncated file leaves groups open: close them so their pictures and names still count.
     while (!m_stack.empty() || m_overflow > 0)
         closeGroup();
+    prepareRun();
     flushRun();
     if (m_endAlignment)
         m_state.alignment = *m_endAlignment;
-    if (wholeDocument || m_paragraphs > 0)
-        applyParagraph();
+    Paragraph last = takeParagraph();
+    last.applyFormat = wholeDocument || m_paragraphs > 0;
+    // Text of a cell whose table never ended still goes into that table.
+    if (const int level = m_endAlignment ? m_endLevel : tableLevel(); level > 0 && !last.empty()) {
+        m_tables.addParagraph(level, std::move(last));
+        last = takeParagraph();
+        last.applyFormat = false;
+    }
+    addToBody(last);
 }
 
 const char *RtfReader::controlWord(const char *p, const char *end)
@@ -211,7 +198,8 @@ const char *RtfReader::controlSymbol(const char *p, const char *end)
         if (consumeFallback())
             return p;
         switch (m_state.dest) {
-        case Dest::Text: textByte(byte); break;
+        case Dest::Text:
+        case Dest::FieldInstruction: textByte(byte); break;
         case Dest::FontTable: fontTableByte(byte); break;
         default: break;
         }
@@ -229,7 +217,7 @@ const char *RtfReader::controlSymbol(const char *p, const char *end)
     case '}':
         if (consumeFallback())
             return p;
-        if (m_state.dest == Dest::Text)
+        if (m_state.dest == Dest::Text || m_state.dest == Dest::FieldInstruction)
             textByte(c);
         else if (m_state.dest == Dest::FontTable)
             fontTableByte(c);
@@ -278,8 +266,10 @@ void RtfReader::closeGroup()
         finishFontName();
     // The document's own group ends: its last paragraph keeps the properties in force here,
     // even without a closing \par.
-    if (m_stack.size() == 1 && m_state.dest == Dest::Text)
+    if (m_stack.size() == 1 && m_state.dest == Dest::Text) {
         m_endAlignment = m_state.alignment;
+        m_endLevel = tableLevel();
+    }
     m_state = m_stack.back();
     m_stack.pop_back();
     if (m_pictureDepth > 0 && m_stack.size() < m_pictureDepth) {
@@ -317,6 +307,10 @@ void RtfReader::word(const KeywordInfo &info, bool hasParam, int64_t param)
     case Dest::Skip:
     case Dest::Upr:
         return;
+    case Dest::ListTable:
+    case Dest::ListOverrideTable:
+        listTableWord(info.keyword, value);
+        return;
     case Dest::FontTable:
         fontTableWord(info.keyword, param);
         return;
@@ -330,6 +324,10 @@ void RtfReader::word(const KeywordInfo &info, bool hasParam, int64_t param)
         return;
     case Dest::Picture:
         pictureWord(info.keyword, value);
+        return;
+    case Dest::FieldInstruction:
+        if (info.keyword == Keyword::U || info.keyword == Keyword::Character)
+            break;  // characters of the instruction
         return;
     case Dest::Text:
         break;
@@ -361,6 +359,12 @@ void RtfReader::word(const KeywordInfo &info, bool hasParam, int64_t param)
     case Keyword::Page: endParagraph(true); break;
     case Keyword::Character: textChars(QStringView(&info.ch, 1)); break;
     case Keyword::Pard:
+        m_state.inTable = false;
+        m_state.itap = 0;
+        m_state.listOverride = 0;
+        m_state.listLevel = 0;
+        m_state.alignment = Qt::AlignLeft;
+        break;
     case Keyword::Ql: m_state.alignment = Qt::AlignLeft; break;
     case Keyword::Qr: m_state.alignment = Qt::AlignRight; break;
     case Keyword::Qc: m_state.alignment = Qt::AlignHCenter; break;
@@ -368,6 +372,8 @@ void RtfReader::word(const KeywordInfo &info, bool hasParam, int64_t param)
     default:
         if (characterWord(info.keyword, hasParam, value))
             m_formatDirty = true;
+        else
+            tableWord(info.keyword, hasParam, value);
         break;
     }
 }
@@ -383,6 +389,7 @@ void RtfReader::fontTableWord(Keyword keyword, int64_t param)
         return;
     } else if (keyword == Keyword::FCharset) {
         m_fonts[m_fontBeingDefined].codepage = charsetCodepage(param);
+        m_fonts[m_fontBeingDefined].charsetGiven = true;
     } else if (keyword == Keyword::Cpg && param > 0 && param < 100000) {
         m_fonts[m_fontBeingDefined].codepage = value;
     } else if (keyword == Keyword::U && m_fontName.size() < 4 * MaxFontName) {
@@ -449,6 +456,24 @@ bool RtfReader::destinationWord(Keyword keyword)
         return true;
     case Keyword::ShownDestination:
         return true;
+    case Keyword::Field:
+    case Keyword::FldInst:
+    case Keyword::FldRslt:
+        return fieldWord(keyword);
+    case Keyword::NestTableProps:
+        m_state.tableProps = true;
+        return true;
+    case Keyword::ListText:
+        m_state.listText = true;
+        m_formatDirty = true;
+        return true;
+    case Keyword::ListTable:
+        m_state.dest = m_state.dest == Dest::Text ? Dest::ListTable : Dest::Skip;
+        m_listLevels.clear();
+        return true;
+    case Keyword::ListOverrideTable:
+        m_state.dest = m_state.dest == Dest::Text ? Dest::ListOverrideTable : Dest::Skip;
+        return true;
     case Keyword::SkippedDestination:
         m_state.dest = Dest::Skip;
         return true;
@@ -467,11 +492,29 @@ bool RtfReader::characterWord(Keyword keyword, bool hasParam, int value)
         plain.uc = m_state.uc;
         plain.dest = m_state.dest;
         plain.uprParent = m_state.uprParent;
+        plain.inTable = m_state.inTable;
+        plain.itap = m_state.itap;
+        plain.tableProps = m_state.tableProps;
+        plain.anchor = m_state.anchor;
+        plain.listOverride = m_state.listOverride;
+        plain.listLevel = m_state.listLevel;
+        plain.listText = m_state.listText;
         plain.font = m_defaultFont;
         m_state = plain;
         return true;
     }
-    case Keyword::F: m_state.font = value; return true;
+    case Keyword::F:
+        m_state.font = value;
+        if (m_state.slot != Slot::None)
+            m_state.slotFont[int(m_state.slot) - 1] = value;
+        return true;
+    case Keyword::Af:
+        if (m_state.slot != Slot::None)
+            m_state.slotFont[int(m_state.slot) - 1] = value;
+        return true;
+    case Keyword::Loch: m_state.slot = Slot::Low; return true;
+    case Keyword::Hich: m_state.slot = Slot::High; return true;
+    case Keyword::Dbch: m_state.slot = Slot::DoubleByte; return true;
     case Keyword::Fs:
         if (value > 0)
             m_state.halfPoints = std::min(value, 3276);
@@ -487,31 +530,6 @@ bool RtfReader::characterWord(Keyword keyword, bool hasParam, int value)
     }
 }
 
-void RtfReader::textByte(char byte)
-{
-    prepareRun();
-    const int cp = codepage();
-    if (cp != m_bytesCodepage) {
-        decodeBytes();
-        m_bytesCodepage = cp;
-    }
-    if (byte == '\t') {  // a literal tab is a tab
-        decodeBytes();
-        m_text += u'\t';
-        return;
-    }
-    m_bytes.append(byte);
-}
-
-void RtfReader::textChars(QStringView s)
-{
-    if (m_state.dest != Dest::Text)
-        return;
-    prepareRun();
-    decodeBytes();
-    m_text += s;
-}
-
 void RtfReader::fontTableByte(char byte)
 {
     if (byte == ';')
@@ -525,14 +543,7 @@ void RtfReader::decodeFontNameBytes()
     if (m_fontBeingDefined < 0 || m_fontNameBytes.isEmpty())
         return;
     const Font &font = m_fonts[m_fontBeingDefined];
-    const int cp = font.codepage ? font.codepage : m_ansiCodepage;
-    if (cp == 1252) {
-        m_fontName += codec::decodeBinary(m_fontNameBytes);
-    } else {
-        QStringDecoder decoder(codecName(cp).constData());
-        m_fontName += decoder.isValid() ? decoder.decode(m_fontNameBytes)
-                                        : codec::decodeBinary(m_fontNameBytes);
-    }
+    m_fontName += m_decoder.decode(font.codepage ? font.codepage : m_ansiCodepage, m_fontNameBytes);
     m_fontNameBytes.clear();
 }
 
@@ -567,124 +578,6 @@ void RtfReader::pictureByte(char byte)
         m_picture.data.append(char(m_pendingNibble * 16 + v));
         m_pendingNibble = -1;
     }
-}
-
-int RtfReader::codepage() const
-{
-    const auto it = m_fonts.constFind(m_state.font);
-    if (it != m_fonts.constEnd() && it->codepage != 0)
-        return it->codepage;
-    return m_ansiCodepage;
-}
-
-QTextCharFormat RtfReader::charFormat() const
-{
-    QTextCharFormat format;
-    const auto font = m_fonts.constFind(m_state.font);
-    if (font != m_fonts.constEnd() && !font->name.isEmpty())
-        format.setFontFamilies({font->name});
-    format.setFontPointSize(m_state.halfPoints / 2.0);
-    format.setFontWeight(m_state.bold ? QFont::Bold : QFont::Normal);
-    format.setFontItalic(m_state.italic);
-    format.setFontUnderline(m_state.underline);
-    format.setFontStrikeOut(m_state.strike);
-    auto color = [this](int index) {
-        return index > 0 && index < m_colors.size() ? m_colors.at(index) : QColor();
-    };
-    if (const QColor fg = color(m_state.foreground); fg.isValid())
-        format.setForeground(fg);
-    if (const QColor bg = color(m_state.background); bg.isValid())
-        format.setBackground(bg);
-    return format;
-}
-
-void RtfReader::prepareRun()
-{
-    if (!m_formatDirty)
-        return;
-    m_formatDirty = false;
-    QTextCharFormat format = charFormat();
-    if (format != m_runFormat) {
-        flushRun();
-        m_runFormat = format;
-    }
-}
-
-void RtfReader::decodeBytes()
-{
-    if (m_bytes.isEmpty())
-        return;
-    if (m_bytesCodepage == 1252) {
-        m_text += codec::decodeBinary(m_bytes);
-    } else {
-        auto it = m_decoders.find(m_bytesCodepage);
-        if (it == m_decoders.end())
-            it = m_decoders.emplace(m_bytesCodepage, QStringDecoder(codecName(m_bytesCodepage).constData())).first;
-        QStringDecoder &decoder = it->second;
-        if (decoder.isValid()) {
-            m_text += decoder.decode(m_bytes);
-            decoder.resetState();
-        } else {
-            m_text += codec::decodeBinary(m_bytes);
-        }
-    }
-    m_bytes.clear();
-}
-
-void RtfReader::flushRun()
-{
-    decodeBytes();
-    if (m_text.isEmpty())
-        return;
-    // Unpaired surrogates from broken \u pairs would corrupt the text, and characters the
-    // document takes for block or object marks would invent structure.
-    for (qsizetype i = 0; i < m_text.size(); ++i) {
-        const char16_t c = m_text.at(i).unicode();
-        if (QChar::isHighSurrogate(c) && i + 1 < m_text.size() && m_text.at(i + 1).isLowSurrogate())
-            ++i;
-        else if (QChar::isSurrogate(c) || c == u'\r' || c == u'\n' || c == QChar::ParagraphSeparator
-                 || c == QChar::ObjectReplacementCharacter || c == 0xFDD0 || c == 0xFDD1)
-            m_text[i] = QChar::ReplacementCharacter;
-    }
-    m_cursor.insertText(m_text, m_runFormat);
-    m_text.clear();
-}
-
-void RtfReader::applyParagraph()
-{
-    QTextBlockFormat format;
-    format.setAlignment(m_state.alignment);
-    m_cursor.mergeBlockFormat(format);
-}
-
-void RtfReader::endParagraph(bool pageBreak)
-{
-    if (m_state.dest != Dest::Text)
-        return;
-    prepareRun();
-    flushRun();
-    applyParagraph();
-    QTextBlockFormat next;
-    next.setAlignment(m_state.alignment);
-    if (pageBreak)
-        next.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
-    m_cursor.insertBlock(next, m_runFormat);
-    ++m_paragraphs;
-}
-
-void RtfReader::finishPicture()
-{
-    if (m_state.dest != Dest::Text)
-        return;
-    const QImage image = pictureImage(m_picture);
-    const QSize size = pictureDisplaySize(m_picture, image);
-    QTextImageFormat format;
-    format.merge(m_runFormat);
-    format.setName(addPictureResource(m_cursor.document(), image));
-    format.setWidth(size.width());
-    format.setHeight(size.height());
-    m_cursor.insertImage(format);
-    m_picture = PictureData();
 }
 
 }  // namespace platform::rtf

@@ -7,15 +7,17 @@
 #include <QString>
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
-#include <QStringDecoder>
 #include <QTextCursor>
 
+#include "platform/rtf/rtfcodepage.h"
+#include "platform/rtf/rtfcontent.h"
+#include "platform/rtf/rtfcontentwriter.h"
 #include "platform/rtf/rtfimage.h"
 #include "platform/rtf/rtfkeywords.h"
+#include "platform/rtf/rtftablebuilder.h"
 
 #include <cstdint>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
 class QTextDocument;
@@ -29,13 +31,16 @@ void read(const QByteArray &rtf, QTextDocument *doc);
 void insert(const QByteArray &rtf, QTextCursor &cursor);
 
 // Reads RTF into a document at a cursor. One pass over the bytes, a state per group; text is
-// gathered into runs of equal format so the document sees one insertion per run.
+// gathered into runs of equal format and runs into paragraphs. A paragraph goes to the document
+// when it ends, or into the table it belongs to, which goes to the document when it ends.
+// Groups after the document's own are read too, so nothing of a file is lost.
 class RtfReader {
 public:
     // Deeper groups are still matched but no longer get a state of their own.
     static constexpr int MaxDepth = 256;
 
-    explicit RtfReader(QTextCursor &cursor);
+    // mergeFirst: the first paragraph joins the block at the cursor (inserting into a document).
+    RtfReader(QTextCursor &cursor, bool mergeFirst);
 
     // Where the document's group begins (after a byte order mark and blanks). Throws
     // platform::RuntimeError when the data does not begin with "{\rtf".
@@ -46,7 +51,11 @@ public:
     void parse(const QByteArray &rtf, bool wholeDocument);
 
 private:
-    enum class Dest : uint8_t { Text, Skip, FontTable, ColorTable, Picture, Upr };
+    enum class Dest : uint8_t {
+        Text, Skip, FontTable, ColorTable, Picture, Upr, FieldInstruction, ListTable, ListOverrideTable
+    };
+    // Which of the associated fonts the text is in: \loch, \hich, \dbch.
+    enum class Slot : uint8_t { None, Low, High, DoubleByte };
 
     struct State {
         Dest dest = Dest::Text;
@@ -61,11 +70,26 @@ private:
         int uc = 1;
         Qt::Alignment alignment = Qt::AlignLeft;
         Dest uprParent = Dest::Text;  // the destination an \upr group interrupts
+        bool inTable = false;  // \intbl
+        int itap = 0;          // \itap: table nesting of the paragraph
+        bool tableProps = false;  // inside \nesttableprops
+        Slot slot = Slot::None;
+        int slotFont[3] = {-1, -1, -1};  // the fonts of \loch, \hich and \dbch text
+        QString anchor;  // the target of the hyperlink field whose result this is
+        int listOverride = 0;  // \ls
+        int listLevel = 0;     // \ilvl
+        bool listText = false;  // inside \listtext: a list item's number
+    };
+
+    struct ListLevel {
+        int numberFormat = 0;  // \levelnfc
+        int start = 1;         // \levelstartat
     };
 
     struct Font {
         QString name;
-        int codepage = 0;  // 0: the document's code page
+        int codepage = CpDocument;
+        bool charsetGiven = false;
     };
 
     const char *controlWord(const char *p, const char *end);
@@ -73,6 +97,10 @@ private:
     void word(const KeywordInfo &info, bool hasParam, int64_t param);
     bool destinationWord(Keyword keyword);
     bool characterWord(Keyword keyword, bool hasParam, int value);
+    bool tableWord(Keyword keyword, bool hasParam, int value);
+    bool fieldWord(Keyword keyword);
+    void listTableWord(Keyword keyword, int value);
+    void resolveList(Paragraph &paragraph) const;
     void fontTableWord(Keyword keyword, int64_t param);
     void pictureWord(Keyword keyword, int value);
     void openGroup();
@@ -90,9 +118,14 @@ private:
     void prepareRun();
     void decodeBytes();
     void flushRun();
+    Paragraph takeParagraph();
     void endParagraph(bool pageBreak);
-    void applyParagraph();
+    void endCell(int level);
+    void endRow(int level);
+    void addToBody(const Paragraph &paragraph);
     void finishPicture();
+    int tableLevel() const;
+    int rowDefLevel() const;
     int codepage() const;
     QTextCharFormat charFormat() const;
 
@@ -104,8 +137,8 @@ private:
     bool m_starPending = false;
     int m_skipChars = 0;
 
-    std::unordered_map<int, QStringDecoder> m_decoders;
-    int m_ansiCodepage = 1252;
+    CodepageDecoder m_decoder;
+    int m_ansiCodepage = CpWestern;
     int m_defaultFont = -1;
     QHash<int, Font> m_fonts;
     int m_fontBeingDefined = -1;
@@ -119,13 +152,27 @@ private:
     int m_pendingNibble = -1;
     size_t m_pictureDepth = 0;
 
+    QString m_fieldInstruction;
+    QHash<int, std::vector<ListLevel>> m_lists;  // by \listid
+    std::vector<ListLevel> m_listLevels;  // of the \list being read
+    QHash<int, int> m_listOverrides;  // \ls to \listid
+    int m_overrideListId = 0;
+    CellBorder *m_border = nullptr;  // the cell border \brdr words describe
+
     QTextCharFormat m_runFormat;
     bool m_formatDirty = true;
     QByteArray m_bytes;
     int m_bytesCodepage = 0;
     QString m_text;
+    Paragraph m_paragraph;
+    bool m_nextPageBreak = false;
     int64_t m_paragraphs = 0;
+    bool m_afterDocument = false;  // the document's group has closed
+    QByteArray m_trailing;  // text after it, kept until a group follows
     std::optional<Qt::Alignment> m_endAlignment;  // in force where the document's group closed
+    int m_endLevel = 0;  // the table level there
+    TableBuilder m_tables;
+    ContentWriter m_body;
 };
 
 }  // namespace platform::rtf

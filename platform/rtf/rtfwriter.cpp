@@ -1,5 +1,6 @@
 #include "platform/rtf/rtfwriter.h"
 
+#include "platform/rtf/rtffield.h"
 #include "platform/rtf/rtfimage.h"
 
 #include <QBuffer>
@@ -8,7 +9,10 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFrame>
 #include <QTextImageFormat>
+#include <QTextList>
+#include <QTextTable>
 #include <QUrl>
 
 #include <algorithm>
@@ -19,6 +23,46 @@ namespace platform::rtf {
 namespace {
 
 constexpr int HexLineLength = 128;
+// Width of a table without fixed column widths, in twips (6.5 inches).
+constexpr int DefaultTableWidth = 9360;
+constexpr int MaxBorderWidth = 255;
+// Indent of a list level and the hanging indent of its number, in twips.
+constexpr int ListIndent = 720;
+constexpr int ListHang = 360;
+
+constexpr int ListBulletFormat = 23;
+
+// \levelnfc of a list style.
+int numberFormat(QTextListFormat::Style style)
+{
+    switch (style) {
+    case QTextListFormat::ListUpperRoman: return 1;
+    case QTextListFormat::ListLowerRoman: return 2;
+    case QTextListFormat::ListUpperAlpha: return 3;
+    case QTextListFormat::ListLowerAlpha: return 4;
+    case QTextListFormat::ListDisc:
+    case QTextListFormat::ListCircle:
+    case QTextListFormat::ListSquare: return ListBulletFormat;
+    default: return 0;
+    }
+}
+
+// The right edges of a table's columns in twips.
+std::vector<int> columnEdges(const QTextTable *table)
+{
+    const QTextTableFormat format = table->format();
+    const QList<QTextLength> widths = format.columnWidthConstraints();
+    std::vector<int> edges;
+    int at = 0;
+    for (int c = 0; c < table->columns(); ++c) {
+        int width = DefaultTableWidth / std::max(1, table->columns());
+        if (c < widths.size() && widths.at(c).type() == QTextLength::FixedLength)
+            width = std::max(1, int(std::lround(widths.at(c).rawValue() * TwipsPerPixel)));
+        at += width;
+        edges.push_back(at);
+    }
+    return edges;
+}
 
 QImage resourceImage(const QTextDocument *doc, const QString &name)
 {
@@ -57,16 +101,181 @@ QByteArray RtfWriter::write()
     m_out.clear();
     collectTables();
     writeHeader();
-    if (m_doc) {
-        bool first = true;
-        for (QTextBlock block = m_doc->findBlock(m_start); block.isValid() && block.position() <= m_end;
-             block = block.next()) {
-            writeBlock(block, first);
-            first = false;
-        }
-    }
+    if (m_doc)
+        writeFrame(m_doc->rootFrame(), 0);
     m_out += "}\r\n";
     return m_out;
+}
+
+bool RtfWriter::inRange(const QTextBlock &block) const
+{
+    return block.position() <= m_end && block.position() + block.length() - 1 >= m_start;
+}
+
+void RtfWriter::writeListTables()
+{
+    if (m_lists.isEmpty())
+        return;
+    m_out += "{\\*\\listtable";
+    for (qsizetype i = 0; i < m_lists.size(); ++i) {
+        const QTextListFormat format = m_lists.at(i)->format();
+        const int nfc = numberFormat(format.style());
+        const int indent = ListIndent * std::max(1, format.indent());
+        m_out += "{\\list\\listtemplateid" + QByteArray::number(i + 1) + "\\listsimple{\\listlevel\\levelnfc"
+                 + QByteArray::number(nfc) + "\\levelnfcn" + QByteArray::number(nfc) + "\\levelstartat1";
+        m_out += nfc == ListBulletFormat ? "{\\leveltext\\'01\\u8226 ?;}{\\levelnumbers;}" : "{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}";
+        m_out += "\\fi-" + QByteArray::number(ListHang) + "\\li" + QByteArray::number(indent) + "}\\listid"
+                 + QByteArray::number(i + 1) + "}";
+    }
+    m_out += "}\r\n{\\*\\listoverridetable";
+    for (qsizetype i = 0; i < m_lists.size(); ++i) {
+        m_out += "{\\listoverride\\listid" + QByteArray::number(i + 1) + "\\listoverridecount0\\ls"
+                 + QByteArray::number(i + 1) + "}";
+    }
+    m_out += "}\r\n";
+}
+
+void RtfWriter::writeFrame(QTextFrame *frame, int level)
+{
+    bool first = true;
+    for (auto it = frame->begin(); !it.atEnd(); ++it, first = false) {
+        if (QTextFrame *child = it.currentFrame()) {
+            auto *table = qobject_cast<QTextTable *>(child);
+            if (table && table->firstPosition() >= m_start && table->lastPosition() <= m_end)
+                writeTable(table, level + 1);
+            else
+                writeFrame(child, level);
+            continue;
+        }
+        const QTextBlock block = it.currentBlock();
+        if (!inRange(block))
+            continue;
+        auto next = it;
+        ++next;
+        // A document that begins with a table keeps an empty paragraph before it, which is
+        // no paragraph of the file.
+        auto *nextTable = next.atEnd() ? nullptr : qobject_cast<QTextTable *>(next.currentFrame());
+        if (first && block.length() == 1 && nextTable && nextTable->firstPosition() >= m_start
+            && nextTable->lastPosition() <= m_end)
+            continue;
+        if (m_needPar)
+            m_out += block.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore ? "\\page\r\n"
+                                                                                             : "\\par\r\n";
+        writeBlock(block, level);
+        m_needPar = true;
+    }
+}
+
+void RtfWriter::writeTable(QTextTable *table, int level)
+{
+    if (m_needPar)
+        m_out += "\\par\r\n";
+    m_needPar = false;
+    for (int r = 0; r < table->rows(); ++r) {
+        if (level == 1)
+            writeRowDef(table, r);
+        for (int c = 0; c < table->columns();) {
+            const QTextTableCell cell = table->cellAt(r, c);
+            if (cell.row() == r) {
+                writeCell(cell, level);
+            } else {
+                // Covered by a cell above: an empty cell that continues its merge.
+                m_out += level == 1 ? "\\pard\\intbl\\cell\r\n"
+                                    : "\\pard\\intbl\\itap" + QByteArray::number(level) + "\\nestcell\r\n";
+            }
+            c += std::max(1, cell.columnSpan());
+        }
+        if (level == 1) {
+            m_out += "\\row\r\n";
+        } else {
+            m_out += "{\\*\\nesttableprops";
+            writeRowDef(table, r);
+            m_out += "\\nestrow}{\\nonesttables\\par}\r\n";
+        }
+    }
+    m_needPar = false;
+}
+
+void RtfWriter::writeRowDef(QTextTable *table, int row)
+{
+    const QTextTableFormat format = table->format();
+    const std::vector<int> edges = columnEdges(table);
+    m_out += "\\trowd\\trgaph" + QByteArray::number(qRound(format.cellPadding() * TwipsPerPixel));
+    if (format.alignment() & Qt::AlignHCenter)
+        m_out += "\\trqc";
+    else if (format.alignment() & Qt::AlignRight)
+        m_out += "\\trqr";
+    for (int c = 0; c < table->columns();) {
+        const QTextTableCell cell = table->cellAt(row, c);
+        const int span = std::max(1, cell.columnSpan());
+        if (cell.row() != row)
+            m_out += "\\clvmrg";
+        else if (cell.rowSpan() > 1)
+            m_out += "\\clvmgf";
+        const QTextTableCellFormat f = cell.format().toTableCellFormat();
+        if (f.verticalAlignment() == QTextCharFormat::AlignMiddle)
+            m_out += "\\clvertalc";
+        else if (f.verticalAlignment() == QTextCharFormat::AlignBottom)
+            m_out += "\\clvertalb";
+        auto border = [&](const char *side, qreal width, const QBrush &brush) {
+            if (width <= 0 || brush.style() == Qt::NoBrush)
+                return;
+            m_out += QByteArray(side) + "\\brdrs\\brdrw"
+                     + QByteArray::number(std::clamp(qRound(width * TwipsPerPixel), 1, MaxBorderWidth));
+            if (const int index = colorIndex(brush))
+                m_out += "\\brdrcf" + QByteArray::number(index);
+        };
+        if (f.hasProperty(QTextFormat::TableCellTopBorder))
+            border("\\clbrdrt", f.topBorder(), f.topBorderBrush());
+        if (f.hasProperty(QTextFormat::TableCellLeftBorder))
+            border("\\clbrdrl", f.leftBorder(), f.leftBorderBrush());
+        if (f.hasProperty(QTextFormat::TableCellBottomBorder))
+            border("\\clbrdrb", f.bottomBorder(), f.bottomBorderBrush());
+        if (f.hasProperty(QTextFormat::TableCellRightBorder))
+            border("\\clbrdrr", f.rightBorder(), f.rightBorderBrush());
+        if (const int shading = colorIndex(f.background()))
+            m_out += "\\clcbpat" + QByteArray::number(shading);
+        m_out += "\\cellx" + QByteArray::number(edges[size_t(std::min(c + span, table->columns()) - 1)]);
+        c += span;
+    }
+    m_out += "\r\n";
+}
+
+void RtfWriter::writeCell(const QTextTableCell &cell, int level)
+{
+    // The cell's paragraphs and tables in order; the last paragraph ends with the cell.
+    struct Entry {
+        QTextBlock block;
+        QTextTable *table = nullptr;
+    };
+    std::vector<Entry> entries;
+    for (auto it = cell.begin(); !it.atEnd(); ++it) {
+        if (QTextFrame *child = it.currentFrame()) {
+            if (auto *table = qobject_cast<QTextTable *>(child))
+                entries.push_back({QTextBlock(), table});
+            continue;
+        }
+        entries.push_back({it.currentBlock(), nullptr});
+    }
+    m_needPar = false;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const Entry &e = entries[i];
+        if (e.table) {
+            writeTable(e.table, level + 1);
+            continue;
+        }
+        const bool beforeTable = i + 1 < entries.size() && entries[i + 1].table;
+        if (i == 0 && beforeTable && e.block.length() == 1)
+            continue;  // the empty paragraph a cell that begins with a table keeps before it
+        if (m_needPar)
+            m_out += "\\par\r\n";
+        writeBlock(e.block, level);
+        m_needPar = true;
+    }
+    if (!m_needPar)
+        m_out += "\\pard\\intbl" + (level > 1 ? "\\itap" + QByteArray::number(level) : QByteArray()) + ' ';
+    m_out += level == 1 ? "\\cell\r\n" : "\\nestcell\r\n";
+    m_needPar = false;
 }
 
 void RtfWriter::collectTables()
@@ -92,6 +301,8 @@ void RtfWriter::collectTables()
     for (QTextBlock block = m_doc->findBlock(m_start); block.isValid() && block.position() <= m_end;
          block = block.next()) {
         addFont(family(block.charFormat()));
+        if (QTextList *list = block.textList(); list && !m_lists.contains(list))
+            m_lists.append(list);
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             if (fragment.position() + fragment.length() <= m_start || fragment.position() >= m_end)
@@ -101,6 +312,35 @@ void RtfWriter::collectTables()
             addColor(format.foreground());
             addColor(format.background());
         }
+    }
+    collectCellColors(m_doc->rootFrame());
+}
+
+void RtfWriter::collectCellColors(QTextFrame *frame)
+{
+    auto addColor = [this](const QBrush &brush) {
+        if (brush.style() == Qt::NoBrush)
+            return;
+        const QRgb rgb = brush.color().rgb() & 0xFFFFFF;
+        if (!m_colorIndex.contains(rgb)) {
+            m_colors.append(QColor::fromRgb(rgb));
+            m_colorIndex.insert(rgb, int(m_colors.size()));
+        }
+    };
+    for (QTextFrame *child : frame->childFrames()) {
+        if (auto *table = qobject_cast<QTextTable *>(child)) {
+            for (int r = 0; r < table->rows(); ++r) {
+                for (int c = 0; c < table->columns(); ++c) {
+                    const QTextTableCellFormat f = table->cellAt(r, c).format().toTableCellFormat();
+                    addColor(f.background());
+                    addColor(f.topBorderBrush());
+                    addColor(f.leftBorderBrush());
+                    addColor(f.bottomBorderBrush());
+                    addColor(f.rightBorderBrush());
+                }
+            }
+        }
+        collectCellColors(child);
     }
 }
 
@@ -119,16 +359,18 @@ void RtfWriter::writeHeader()
         m_out += "\\red" + QByteArray::number(c.red()) + "\\green" + QByteArray::number(c.green())
                  + "\\blue" + QByteArray::number(c.blue()) + ';';
     }
-    m_out += "}\r\n\\viewkind4";
+    m_out += "}\r\n";
+    writeListTables();
+    m_out += "\\viewkind4";
 }
 
-void RtfWriter::writeBlock(const QTextBlock &block, bool first)
+void RtfWriter::writeBlock(const QTextBlock &block, int level)
 {
-    if (!first) {
-        const bool pageBreak = block.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore;
-        m_out += pageBreak ? "\\page\r\n" : "\\par\r\n";
-    }
     m_out += "\\pard";
+    if (level > 0)
+        m_out += "\\intbl";
+    if (level > 1)
+        m_out += "\\itap" + QByteArray::number(level);
     switch (block.blockFormat().alignment() & Qt::AlignHorizontal_Mask) {
     case Qt::AlignRight: m_out += "\\qr"; break;
     case Qt::AlignHCenter: m_out += "\\qc"; break;
@@ -136,6 +378,17 @@ void RtfWriter::writeBlock(const QTextBlock &block, bool first)
     default: m_out += "\\ql"; break;
     }
     m_runStarted = false;
+    if (QTextList *list = block.textList(); list && m_lists.contains(list)) {
+        // The item's number as text too, for readers without lists.
+        const int indent = ListIndent * std::max(1, list->format().indent());
+        m_out += "\\ls" + QByteArray::number(m_lists.indexOf(list) + 1) + "\\fi-" + QByteArray::number(ListHang)
+                 + "\\li" + QByteArray::number(indent) + "{\\listtext";
+        writeRunFormat(block.charFormat());
+        writeText(numberFormat(list->format().style()) == ListBulletFormat ? QStringLiteral("\u2022")
+                                                                            : list->itemText(block));
+        m_out += "\\tab}";
+        m_runStarted = false;
+    }
     bool wroteText = false;
     for (auto it = block.begin(); !it.atEnd(); ++it) {
         const QTextFragment fragment = it.fragment();
@@ -144,6 +397,17 @@ void RtfWriter::writeBlock(const QTextBlock &block, bool first)
         if (from >= to)
             continue;
         const QTextCharFormat format = fragment.charFormat();
+        const QString link = format.isAnchor() ? format.anchorHref() : QString();
+        if (link != m_link) {
+            endLink();
+            if (!link.isEmpty()) {
+                m_out += "{\\field{\\*\\fldinst{";
+                writeText(hyperlinkInstruction(link));
+                m_out += "}}{\\fldrslt{";
+                m_link = link;
+                m_runStarted = false;
+            }
+        }
         writeRunFormat(format);
         wroteText = true;
         if (format.isImageFormat()) {
@@ -153,8 +417,18 @@ void RtfWriter::writeBlock(const QTextBlock &block, bool first)
             writeText(QStringView(fragment.text()).mid(from - fragment.position(), to - from));
         }
     }
+    endLink();
     if (!wroteText)
         writeRunFormat(block.charFormat());
+}
+
+void RtfWriter::endLink()
+{
+    if (m_link.isEmpty())
+        return;
+    m_out += "}}}";
+    m_link.clear();
+    m_runStarted = false;  // the field's group took its formatting with it
 }
 
 void RtfWriter::writeRunFormat(const QTextCharFormat &format)

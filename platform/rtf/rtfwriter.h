@@ -12,7 +12,11 @@
 class QTextBlock;
 class QTextCursor;
 class QTextDocument;
+class QTextFrame;
 class QTextImageFormat;
+class QTextList;
+class QTextTable;
+class QTextTableCell;
 
 namespace platform::rtf {
 
@@ -22,7 +26,10 @@ QByteArray write(const QTextDocument *doc);
 QByteArray write(const QTextCursor &selection);
 
 // Writes a range of a document as standard RTF: font and colour tables, one \pard per
-// paragraph, runs with their character properties, non-ASCII text as \uN, pictures as PNG.
+// paragraph, runs with their character properties, non-ASCII text as \uN, pictures as PNG,
+// hyperlinks as HYPERLINK fields, tables as \trowd ... \cell ... \row with nested tables as
+// \itap paragraphs ending in \nestcell and \nestrow. A table only partly in the range is
+// written as its paragraphs.
 class RtfWriter {
 public:
     RtfWriter(const QTextDocument *doc, int start, int end);
@@ -30,8 +37,16 @@ public:
 
 private:
     void collectTables();
+    void collectCellColors(QTextFrame *frame);
     void writeHeader();
-    void writeBlock(const QTextBlock &block, bool first);
+    void writeListTables();
+    void writeFrame(QTextFrame *frame, int level);
+    void writeTable(QTextTable *table, int level);
+    void writeRowDef(QTextTable *table, int row);
+    void writeCell(const QTextTableCell &cell, int level);
+    void writeBlock(const QTextBlock &block, int level);
+    void endLink();
+    bool inRange(const QTextBlock &block) const;
     void writeRunFormat(const QTextCharFormat &format);
     void writeText(QStringView text);
     void writeImage(const QTextImageFormat &format);
@@ -49,6 +64,10 @@ private:
     QHash<QRgb, int> m_colorIndex;
     bool m_runStarted = false;
     QTextCharFormat m_lastFormat;
+    bool m_needPar = false;  // a paragraph was written and not yet ended
+    bool m_pageBreakNext = false;
+    QString m_link;  // the target of the hyperlink field being written
+    QList<QTextList *> m_lists;  // numbered \ls 1, 2, ...
 };
 
 }  // namespace platform::rtf

@@ -38,6 +38,42 @@ inline std::optional<keys::KeyStroke> releasedKey(QKeyEvent &event)
     return stroke;
 }
 
+// KeyDown, then KeyPress for each character the key types followed by `charAction(keyAscii)`
+// (the control decides whether the character acts), or, for a key without characters,
+// `keyAction(stroke)` unless KeyDown consumed the key. Handlers change the codes in place.
+template <typename KeyDown, typename KeyPress, typename CharAction, typename KeyAction>
+void dispatchKey(QKeyEvent &event, KeyDown keyDown, KeyPress keyPress, CharAction charAction,
+                 KeyAction keyAction)
+{
+    const keys::KeyStroke stroke = keys::translate(event);
+    event.accept();
+    bool keyWanted = true;
+    if (stroke.keyCode != 0) {
+        int keyCode = stroke.keyCode;
+        keyDown(keyCode, stroke.shift);
+        keyWanted = keyCode != 0;
+    }
+    if (!stroke.chars.isEmpty()) {
+        for (const QChar c : stroke.chars) {
+            int keyAscii = c.unicode();
+            keyPress(keyAscii);
+            charAction(keyAscii, stroke);
+        }
+    } else if (keyWanted) {
+        keyAction(stroke);
+    }
+}
+
+// A shortcut override: only plain typing wins over a shortcut; everything else goes to the menus
+// first.
+inline void overrideShortcutForTyping(QKeyEvent &key)
+{
+    const bool typing = key.key() < Qt::Key_Escape
+        && !(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        && !keys::keyChars(key.key(), key.modifiers(), key.text()).isEmpty();
+    key.setAccepted(typing);
+}
+
 // The focus counts as the form's: a popup or a switch to another window and back keeps it, so
 // those raise neither LostFocus nor GotFocus; the first focus after the window is shown does.
 class FormFocus {
@@ -61,10 +97,18 @@ private:
     bool m_has = false;
 };
 
-// ForeColor and BackColor are the Text and Base roles of the control's own palette.
-inline QColor foreColor(const QWidget &widget) { return widget.palette().color(QPalette::Text); }
-inline QColor backColor(const QWidget &widget) { return widget.palette().color(QPalette::Base); }
-inline void setForeColor(QWidget &widget, const QColor &color) { setPaletteColor(widget, QPalette::Text, color); }
-inline void setBackColor(QWidget &widget, const QColor &color) { setPaletteColor(widget, QPalette::Base, color); }
+// ForeColor and BackColor of an edit control: the Text and Base roles of its own palette.
+template <typename Control>
+class Colours {
+public:
+    QColor ForeColor() const { return control().palette().color(QPalette::Text); }
+    void setForeColor(const QColor &color) { setPaletteColor(control(), QPalette::Text, color); }
+    QColor BackColor() const { return control().palette().color(QPalette::Base); }
+    void setBackColor(const QColor &color) { setPaletteColor(control(), QPalette::Base, color); }
+
+private:
+    const Control &control() const { return static_cast<const Control &>(*this); }
+    Control &control() { return static_cast<Control &>(*this); }
+};
 
 }  // namespace platform::classic

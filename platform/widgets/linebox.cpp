@@ -73,26 +73,6 @@ void LineBox::setMaxLength(int maxLength)
     QLineEdit::setMaxLength(maxLength <= 0 ? NoLimit : std::min(maxLength, NoLimit));
 }
 
-QColor LineBox::ForeColor() const
-{
-    return classic::foreColor(*this);
-}
-
-void LineBox::setForeColor(const QColor &color)
-{
-    classic::setForeColor(*this, color);
-}
-
-QColor LineBox::BackColor() const
-{
-    return classic::backColor(*this);
-}
-
-void LineBox::setBackColor(const QColor &color)
-{
-    classic::setBackColor(*this, color);
-}
-
 bool LineBox::event(QEvent *event)
 {
     if (event->type() == QEvent::ShortcutOverride) {
@@ -108,24 +88,13 @@ bool LineBox::event(QEvent *event)
 
 void LineBox::keyPressEvent(QKeyEvent *event)
 {
-    const keys::KeyStroke stroke = keys::translate(*event);
-    event->accept();
-    bool keyAction = true;
-    if (stroke.keyCode != 0) {
-        int keyCode = stroke.keyCode;
-        Q_EMIT KeyDown(keyCode, stroke.shift);
-        keyAction = keyCode != 0;
-    }
-    if (!stroke.chars.isEmpty()) {
-        for (QChar c : stroke.chars) {
-            int keyAscii = c.unicode();
-            Q_EMIT KeyPress(keyAscii);
-            if (keyAscii != 0)
-                keyPressDefault(event, keyAscii);
-        }
-    } else if (keyAction) {
-        keyDownDefault(event, stroke.keyCode, stroke.shift);
-    }
+    classic::dispatchKey(
+        *event, [this](int &keyCode, int shift) { Q_EMIT KeyDown(keyCode, shift); },
+        [this](int &keyAscii) { Q_EMIT KeyPress(keyAscii); },
+        [this, event](int keyAscii, const keys::KeyStroke &) {
+            if (keyAscii != 0) keyPressDefault(event, keyAscii);
+        },
+        [this, event](const keys::KeyStroke &stroke) { keyDownDefault(event, stroke.keyCode, stroke.shift); });
 }
 
 void LineBox::keyDownDefault(QKeyEvent *event, int keyCode, int shift)

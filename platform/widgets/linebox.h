@@ -11,7 +11,7 @@ namespace platform {
 // MaxLength, and KeyDown -> KeyPress -> (the character takes effect) -> Change -> KeyUp with the
 // classic codes. Enter and Esc raise their events and are then left to the dialog (default and
 // cancel buttons); Tab moves the focus, as in a classic form.
-class LineBox : public QLineEdit {
+class LineBox : public QLineEdit, public classic::Colours<LineBox> {
     Q_OBJECT
 
 public:
@@ -31,10 +31,6 @@ public:
     // 0 = no limit.
     int MaxLength() const;
     void setMaxLength(int maxLength);
-    QColor ForeColor() const;
-    void setForeColor(const QColor &color);
-    QColor BackColor() const;
-    void setBackColor(const QColor &color);
 
 Q_SIGNALS:
     void KeyDown(int &keyCode, int shift);

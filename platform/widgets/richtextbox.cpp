@@ -448,26 +448,6 @@ void RichTextBox::setSelAlignment(int alignment)
     c.mergeBlockFormat(f);
 }
 
-QColor RichTextBox::BackColor() const
-{
-    return classic::backColor(*this);
-}
-
-void RichTextBox::setBackColor(const QColor &color)
-{
-    classic::setBackColor(*this, color);
-}
-
-QColor RichTextBox::ForeColor() const
-{
-    return classic::foreColor(*this);
-}
-
-void RichTextBox::setForeColor(const QColor &color)
-{
-    classic::setForeColor(*this, color);
-}
-
 void RichTextBox::setLocked(bool on)
 {
     m_locked = on;
@@ -576,8 +556,14 @@ bool RichTextBox::canInsertFromMimeData(const QMimeData *source) const
 
 void RichTextBox::insertFromMimeData(const QMimeData *source)
 {
+    m_inserted = false;
     if (m_locked || !canInsertFromMimeData(source))
         return;
+    bool cancel = false;
+    Q_EMIT BeforeInsert(source->text(), cancel);
+    if (cancel)
+        return;
+    m_inserted = true;
     ChangeHold hold(this);
     QTextCursor c = textCursor();
     const QByteArray rtf = rtfOf(source);
@@ -623,12 +609,7 @@ void RichTextBox::paintEvent(QPaintEvent *event)
 bool RichTextBox::event(QEvent *event)
 {
     if (event->type() == QEvent::ShortcutOverride) {
-        // Only plain typing wins over a shortcut; everything else goes to the menus first.
-        auto *key = static_cast<QKeyEvent *>(event);
-        const bool typing = key->key() < Qt::Key_Escape
-            && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-            && !keys::keyChars(key->key(), key->modifiers(), key->text()).isEmpty();
-        key->setAccepted(typing);
+        classic::overrideShortcutForTyping(*static_cast<QKeyEvent *>(event));
         return true;
     }
     return QTextEdit::event(event);
@@ -659,26 +640,15 @@ void RichTextBox::focusOutEvent(QFocusEvent *event)
 // for a key without characters, the key's own action unless KeyDown consumed it.
 void RichTextBox::keyPressEvent(QKeyEvent *event)
 {
-    const keys::KeyStroke stroke = keys::translate(*event);
-    event->accept();
-    bool keyAction = true;
-    if (stroke.keyCode != 0) {
-        int keyCode = stroke.keyCode;
-        Q_EMIT KeyDown(keyCode, stroke.shift);
-        keyAction = keyCode != 0;
-    }
-    if (!stroke.chars.isEmpty()) {
-        // Ctrl+H, Ctrl+I, Ctrl+M ... are characters for the events only: the editor decides.
-        const bool ctrl = (stroke.shift & (keys::CtrlMask | keys::AltMask)) == keys::CtrlMask;
-        for (const QChar c : stroke.chars) {
-            int keyAscii = c.unicode();
-            Q_EMIT KeyPress(keyAscii);
-            if (keyAscii >= 32 || (keyAscii != 0 && !ctrl))
-                keyPressDefault(keyAscii);
-        }
-    } else if (keyAction) {
-        keyDownDefault(event, stroke.keyCode, stroke.shift);
-    }
+    classic::dispatchKey(
+        *event, [this](int &keyCode, int shift) { Q_EMIT KeyDown(keyCode, shift); },
+        [this](int &keyAscii) { Q_EMIT KeyPress(keyAscii); },
+        [this](int keyAscii, const keys::KeyStroke &stroke) {
+            // Ctrl+H, Ctrl+I, Ctrl+M ... are characters for the events only: the editor decides.
+            const bool ctrl = (stroke.shift & (keys::CtrlMask | keys::AltMask)) == keys::CtrlMask;
+            if (keyAscii >= 32 || (keyAscii != 0 && !ctrl)) keyPressDefault(keyAscii);
+        },
+        [this, event](const keys::KeyStroke &stroke) { keyDownDefault(event, stroke.keyCode, stroke.shift); });
 }
 
 void RichTextBox::keyDownDefault(QKeyEvent *event, int keyCode, int shift)
@@ -786,6 +756,7 @@ bool RichTextBox::roomFor(int64_t added) const
 
 void RichTextBox::mousePressEvent(QMouseEvent *event)
 {
+    notePossibleDrag(event);
     QTextEdit::mousePressEvent(event);
     const classic::MouseArgs m = classic::mouseArgs(*event);
     Q_EMIT MouseDown(m.button, m.shift, m.x, m.y);

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QColor>
+#include <QPoint>
 #include <QString>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -10,6 +11,7 @@
 
 #include <cstdint>
 #include <optional>
+#include "platform/widgets/classicevents.h"
 
 class QPrinter;
 
@@ -33,7 +35,7 @@ class BinaryGlyphHighlighter;
 // Shift+Insert paste, Tab, Enter (a paragraph; CR LF in binary content) and printable characters.
 // Ctrl+letters and every formatting shortcut type nothing: the editor decides. Change follows
 // every change of the text or its formats, SelChange every move of the caret or selection.
-class RichTextBox : public QTextEdit {
+class RichTextBox : public QTextEdit, public classic::Colours<RichTextBox> {
     Q_OBJECT
 
 public:
@@ -99,10 +101,6 @@ public:
     void setSelAlignment(int alignment);
 
     // The control font is QWidget::font(): the default font of the content.
-    QColor BackColor() const;
-    void setBackColor(const QColor &color);
-    QColor ForeColor() const;
-    void setForeColor(const QColor &color);
 
     const QString &Tag() const { return m_tag; }
     void setTag(const QString &tag) { m_tag = tag; }
@@ -144,6 +142,13 @@ Q_SIGNALS:
     // button: 1 left, 2 right, 4 middle; x and y in pixels of the text area.
     void MouseDown(int button, int shift, double x, double y);
     void MouseUp(int button, int shift, double x, double y);
+    // Text that enters other than by typing (paste, a drop, a middle-click paste) is about to
+    // replace the selection: `cancel` = true refuses it; a handler may widen the selection
+    // first, so that the text overwrites.
+    void BeforeInsert(const QString &text, bool &cancel);
+    // A drag is about to take the selection away (a move): `cancel` = true keeps it, and the
+    // drag only copies.
+    void BeforeMoveOut(bool &cancel);
 
 protected:
     bool event(QEvent *event) override;
@@ -155,6 +160,8 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     QMimeData *createMimeDataFromSelection() const override;
     bool canInsertFromMimeData(const QMimeData *source) const override;
@@ -181,6 +188,7 @@ private:
     void setBinaryFlag(bool on);
     richtextformat::SelectionFont selectionFont() const;
     void mergeFormat(const QTextCharFormat &format);
+    void notePossibleDrag(const QMouseEvent *event);
 
     bool m_binary = false;
     BinaryGlyphHighlighter *m_highlighter = nullptr;
@@ -192,6 +200,11 @@ private:
     bool m_changedInHold = false;
     int m_lastAnchor = 0;
     int m_lastPosition = 0;
+    // Drags (richtextbox_drag.cpp): where a press on the selection may start one, whether the
+    // drag of this press may move, and whether the last insertion took place.
+    std::optional<QPoint> m_dragFrom;
+    bool m_copyOnlyDrag = false;
+    bool m_inserted = false;
 };
 
 }  // namespace platform

@@ -279,26 +279,6 @@ void TextBox::setLocked(bool locked)
         setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
 }
 
-QColor TextBox::ForeColor() const
-{
-    return classic::foreColor(*this);
-}
-
-void TextBox::setForeColor(const QColor &color)
-{
-    classic::setForeColor(*this, color);
-}
-
-QColor TextBox::BackColor() const
-{
-    return classic::backColor(*this);
-}
-
-void TextBox::setBackColor(const QColor &color)
-{
-    classic::setBackColor(*this, color);
-}
-
 void TextBox::setTabWidth(int characters)
 {
     m_tabWidth = std::max(1, characters);
@@ -345,12 +325,7 @@ int TextBox::firstVisibleLine() const
 bool TextBox::event(QEvent *event)
 {
     if (event->type() == QEvent::ShortcutOverride) {
-        // Only plain typing wins over a shortcut; everything else goes to the menus first.
-        auto *key = static_cast<QKeyEvent *>(event);
-        const bool typing = key->key() < Qt::Key_Escape
-            && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-            && !keys::keyChars(key->key(), key->modifiers(), key->text()).isEmpty();
-        key->setAccepted(typing);
+        classic::overrideShortcutForTyping(*static_cast<QKeyEvent *>(event));
         return true;
     }
     return QPlainTextEdit::event(event);
@@ -363,24 +338,13 @@ bool TextBox::focusNextPrevChild(bool)
 
 void TextBox::keyPressEvent(QKeyEvent *event)
 {
-    const keys::KeyStroke stroke = keys::translate(*event);
-    event->accept();
-    bool keyAction = true;
-    if (stroke.keyCode != 0) {
-        int keyCode = stroke.keyCode;
-        Q_EMIT KeyDown(keyCode, stroke.shift);
-        keyAction = keyCode != 0;
-    }
-    if (!stroke.chars.isEmpty()) {
-        for (QChar c : stroke.chars) {
-            int keyAscii = c.unicode();
-            Q_EMIT KeyPress(keyAscii);
-            if (keyAscii != 0)
-                keyPressDefault(keyAscii);
-        }
-    } else if (keyAction) {
-        keyDownDefault(event, stroke.keyCode, stroke.shift);
-    }
+    classic::dispatchKey(
+        *event, [this](int &keyCode, int shift) { Q_EMIT KeyDown(keyCode, shift); },
+        [this](int &keyAscii) { Q_EMIT KeyPress(keyAscii); },
+        [this](int keyAscii, const keys::KeyStroke &) {
+            if (keyAscii != 0) keyPressDefault(keyAscii);
+        },
+        [this, event](const keys::KeyStroke &stroke) { keyDownDefault(event, stroke.keyCode, stroke.shift); });
 }
 
 void TextBox::keyDownDefault(QKeyEvent *event, int keyCode, int shift)

@@ -35,7 +35,7 @@ class TextBoxContent;
 //
 // Overwrite mode and undo are the editor's business: Insert does nothing here and the document
 // keeps no undo history.
-class TextBox : public QPlainTextEdit {
+class TextBox : public QPlainTextEdit, public classic::Colours<TextBox> {
     Q_OBJECT
 
 public:
@@ -59,10 +59,6 @@ public:
     // The most characters the user can bring in by typing or pasting; 0 = no limit.
     int MaxLength() const { return m_maxLength; }
     void setMaxLength(int maxLength) { m_maxLength = maxLength < 0 ? 0 : maxLength; }
-    QColor ForeColor() const;
-    void setForeColor(const QColor &color);
-    QColor BackColor() const;
-    void setBackColor(const QColor &color);
 
     // Tab stops every n average characters of the font (8 by default).
     int tabWidth() const { return m_tabWidth; }

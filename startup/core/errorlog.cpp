@@ -1,6 +1,7 @@
 #include "startup/core/errorlog.h"
 
 #include "platform/core/codec.h"
+#include "platform/core/ownfile.h"
 #include "platform/core/programfolder.h"
 #include "startup/core/apptitle.h"
 #include "startup/core/paths.h"
@@ -8,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLocale>
+
+#include <fcntl.h>
 
 namespace {
 
@@ -60,8 +63,13 @@ void LogError(const QString &procName, const QString &message, int32_t errorCode
 {
     const QString folder = platform::programFilesFolder();
     if (!FolderExists(folder)) QDir().mkpath(folder);
-    QFile file(folder + ErrorLogFileName());
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) return;
+    // The log is never anything but a regular file: a FIFO under its name would block.
+    const platform::OwnFile own =
+        platform::openOwnFile(folder + ErrorLogFileName(), O_WRONLY | O_APPEND | O_CREAT);
+    QFile file;
+    if (!own.isOpen() || !file.open(own.fd, QIODevice::WriteOnly | QIODevice::Append,
+                                    QFileDevice::AutoCloseHandle))
+        return;
     const QDateTime now = logClock() ? logClock()() : QDateTime::currentDateTime();
     const QString line = ErrorLogLine(applicationTitle(), now, procName, message, errorCode, detail);
     file.write(platform::codec::encodeText(line + QStringLiteral("\r\n")));

@@ -2,7 +2,9 @@
 
 #include "platform/core/inifile.h"
 #include "platform/core/oserror.h"
+#include "platform/core/ownfile.h"
 #include "platform/core/programfolder.h"
+#include "startup/core/errorlog.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -64,8 +66,9 @@ Int roundClamped(double value)
 
 std::optional<SettingsRecord> readRecord(const QString &path)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) throw fileError(errno);
+    const platform::OwnFile own = platform::openOwnFile(path, O_RDONLY);
+    if (!own.isOpen()) throw fileError(own.error);
+    const int fd = own.fd;
     // One byte more than a record tells a longer file from a good one.
     QByteArray bytes(SettingsRecord::Size + 1, Qt::Uninitialized);
     qsizetype got = 0;
@@ -106,13 +109,20 @@ std::optional<platform::RuntimeError> LoadSettings(Settings &settings, const Col
                                                    const QString &path)
 {
     // A read-only copy becomes writable, so that the exit can save over it.
-    if (QFile::exists(path))
+    if (QFileInfo(path).isFile())
         QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
 
     std::optional<platform::RuntimeError> failure;
     bool loaded = false;
     try {
-        if (QFileInfo::exists(path)) {
+        const QFileInfo info(path);
+        if (info.exists() && !info.isFile() && !info.isDir()) {
+            // A FIFO or device under the name is not read (it could block the start) nor
+            // deleted (it is not ours): the defaults are used. A folder is reported as before.
+            platform::OwnFile refused;
+            refused.notRegular = true;
+            LogError(QStringLiteral("LoadSettings"), refused.reason(path), 0);
+        } else if (QFileInfo::exists(path)) {
             if (const auto record = readRecord(path)) {
                 settings.record = *record;
                 loaded = true;

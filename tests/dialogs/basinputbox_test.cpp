@@ -7,12 +7,18 @@
 #include "platform/core/asker.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QPointer>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 
 #include <functional>
+#include <utility>
 
 using MsgKind = platform::MsgKind;
 using MsgAnswer = platform::MsgAnswer;
@@ -48,6 +54,40 @@ private:
     std::function<void(Iobox *)> m_act;
 };
 
+// Types a name into the real file dialog the moment it shows and presses its OK; a message box
+// it raises instead (a file not found) is closed, and the dialog cancelled.
+class FileDialogDriver : public QObject {
+public:
+    explicit FileDialogDriver(QString typed) : m_typed(std::move(typed))
+    {
+        qApp->installEventFilter(this);
+    }
+    ~FileDialogDriver() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Show) return false;
+        if (auto *dialog = qobject_cast<QFileDialog *>(watched)) {
+            m_dialog = dialog;
+            QMetaObject::invokeMethod(dialog, [this, dialog] {
+                dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(m_typed);
+                static_cast<QDialog *>(dialog)->accept();  // protected in QFileDialog
+            }, Qt::QueuedConnection);
+        } else if (auto *box = qobject_cast<QMessageBox *>(watched)) {
+            QMetaObject::invokeMethod(box, [this, box] {
+                box->reject();
+                if (m_dialog) static_cast<QDialog *>(m_dialog.data())->reject();
+            }, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    QString m_typed;
+    QPointer<QFileDialog> m_dialog;
+};
+
 // The program's asker for the duration of a test.
 class ScopedDialogAsker : public DialogAsker {
 public:
@@ -81,6 +121,8 @@ private Q_SLOTS:
     void realBoxAnswersThroughTheProgramsAsker();
     void realInputBoxThroughTheProgramsAsker();
     void confirmationBoxRemembersWhereItWasLeft();
+    void realFileDialogsAddTheDefaultExtension_data();
+    void realFileDialogsAddTheDefaultExtension();
 };
 
 void BasInputBoxTest::messageAnswers_data()
@@ -358,6 +400,42 @@ void BasInputBoxTest::confirmationBoxRemembersWhereItWasLeft()
     QCOMPARE(shownAt, QPoint(twipsToPixelsX(1500), 0));
     QCOMPARE(p.pLeft, pixelsToTwipsX(shownAt.x() + 30));
     QCOMPARE(p.pTop, pixelsToTwipsY(20));
+}
+
+// The extension of the pattern is added to a name typed without one, in the Open dialog too;
+// "*" (BINARY mode's "*.*") adds none.
+void BasInputBoxTest::realFileDialogsAddTheDefaultExtension_data()
+{
+    QTest::addColumn<bool>("forSave");
+    QTest::addColumn<QString>("extension");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("chosen");
+    QTest::newRow("save, *") << true << "*" << "dump" << "dump";
+    QTest::newRow("save, txt") << true << "txt" << "dump" << "dump.txt";
+    QTest::newRow("open, txt") << false << "txt" << "a" << "a.txt";
+    QTest::newRow("open, *") << false << "*" << "a.txt" << "a.txt";
+}
+
+void BasInputBoxTest::realFileDialogsAddTheDefaultExtension()
+{
+    QFETCH(bool, forSave);
+    QFETCH(QString, extension);
+    QFETCH(QString, typed);
+    QFETCH(QString, chosen);
+    QTemporaryDir dir;
+    const QString folder = QDir(dir.path()).canonicalPath();
+    QFile a(folder + QStringLiteral("/a.txt"));
+    QVERIFY(a.open(QIODevice::WriteOnly));
+    a.close();
+    ScopedDialogAsker program;
+    FileDialogDriver driver(typed);
+    Question q;
+    q.type = forSave ? Question::Type::SaveFileName : Question::Type::OpenFileName;
+    q.defaultText = folder + QLatin1Char('/');
+    q.extra.insert(QStringLiteral("defaultExtension"), extension);
+    const Answer answer = platform::asker().ask(q);
+    QCOMPARE(answer.button, platform::MsgAnswer::Ok);
+    QCOMPARE(answer.text, folder + QLatin1Char('/') + chosen);
 }
 
 int main(int argc, char **argv)

@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+using MsgAnswer = platform::MsgAnswer;
+
 using MsgKind = platform::MsgKind;
 
 using platform::Question;
@@ -116,7 +118,9 @@ void FFileDialogTest::saveAsExtensionRule_data()
     QTest::newRow("RTF adds .rtf") << int(ModeRtf) << "plain" << "letter" << "letter.rtf";
     QTest::newRow("BINARY adds nothing") << int(ModeBinary) << "plain" << "letter" << "letter";
     QTest::newRow("an extension is kept") << int(ModeText) << "plain" << "letter.md" << "letter.md";
-    QTest::newRow("a dot in the folder") << int(ModeText) << "v1.2" << "letter" << "letter";
+    QTest::newRow("a dot in the folder") << int(ModeText) << "v1.2" << "letter" << "letter.txt";
+    QTest::newRow("a hidden folder") << int(ModeText) << ".local" << "letter" << "letter.txt";
+    QTest::newRow("a user name with a dot") << int(ModeRtf) << "anna.berg" << "letter" << "letter.rtf";
     QTest::newRow("a full path") << int(ModeText) << "plain" << "@/plain/x" << "x.txt";
 }
 
@@ -319,7 +323,7 @@ void FFileDialogTest::missingFolderTypedIsReported()
     f.Textfile->setText(fx.path("gone/*.txt"));
     QTest::keyClick(f.Textfile, Qt::Key_Return);
     QCOMPARE(fx.asker->questions().size(), size_t(1));
-    QCOMPARE(fx.lastQuestion().text, fx.path("gone") + CrLf2 + "Path not found (76)");
+    QCOMPARE(fx.lastQuestion().text, QStringLiteral("Path not found (76)"));
     QCOMPARE(fx.lastQuestion().msgKind(), MsgKind::Error);
     QCOMPARE(Iobox::props().Title, QString());
     QCOMPARE(State().FileFilter[0], QStringLiteral("*.txt"));  // the pattern is not taken
@@ -337,7 +341,7 @@ void FFileDialogTest::missingDriveIsReported()
     f.Drivebox->setRoots(f.Drivebox->Roots() << fx.path("unplugged"));
     f.Drivebox->setDrive(fx.path("unplugged"));
     QCOMPARE(fx.asker->questions().size(), size_t(1));
-    QCOMPARE(fx.lastQuestion().text, fx.path("unplugged") + CrLf2 + "Path not found (76)");
+    QCOMPARE(fx.lastQuestion().text, QStringLiteral("Path not found (76)"));
     QCOMPARE(fx.lastQuestion().title, QStringLiteral("Drive"));
     QCOMPARE(f.Drivebox->Drive(), shownDrive);
     QCOMPARE(f.Filebox->Path(), fx.path(QString()).chopped(1));

@@ -59,6 +59,7 @@ private Q_SLOTS:
     void menuTitlesFollowTheMode();
     void statusControlsAreReadable();
     void rejectedFontFallsBackToTheDefaults();
+    void fontSizeZeroCountsAsTen();
     void folderOrPatternShowsTheFileManager_data();
     void folderOrPatternShowsTheFileManager();
     void missingFolderGivesThePathMessage();
@@ -312,11 +313,13 @@ void FEditTest::commandsStayDisabledUntilConnected()
 {
     Run run;
     FEdit &f = run.start({});
-    // Printing has no command yet: the enabling rule alone does not make it usable.
-    f.EnablePrint(true);
-    QVERIFY(!f.mnuPrint->isEnabled());
-    f.connectCommand(f.mnuPrint, [] {});
-    QVERIFY(f.mnuPrint->isEnabled());
+    // A command without a handler: the enabling rule alone does not make it usable.
+    QAction unwired;
+    unwired.setEnabled(false);
+    f.setCommandEnabled(&unwired, true);
+    QVERIFY(!unwired.isEnabled());
+    f.connectCommand(&unwired, [] {});
+    QVERIFY(unwired.isEnabled());
     // Connecting again replaces the handler instead of adding a second one.
     int finds = 0;
     f.connectCommand(f.mnuFind, [&finds] { ++finds; });
@@ -427,6 +430,29 @@ void FEditTest::rejectedFontFallsBackToTheDefaults()
     QFile::remove(SettingsFileName());
 }
 
+// A stored size of 0 is no rejected font: the other settings stay as stored.
+void FEditTest::fontSizeZeroCountsAsTen()
+{
+    Run run;
+    SettingsRecord record;
+    record.fontSize = 0;
+    record.tabWidth = 7;
+    record.keepBackup = true;
+    QDir().mkpath(QFileInfo(SettingsFileName()).absolutePath());
+    QFile ini(SettingsFileName());
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write(record.serialize());
+    ini.close();
+
+    FEdit &f = run.start({});
+    QVERIFY(run.asker.questions().empty());
+    QCOMPARE(State().Settings.FontSize, 10.0);
+    QCOMPARE(State().Settings.record.tabWidth, int16_t(7));
+    QVERIFY(State().Settings.record.keepBackup);
+    QCOMPARE(f.WinTxt[0]->font().pointSizeF(), 10.0);
+    QFile::remove(SettingsFileName());
+}
+
 void FEditTest::folderOrPatternShowsTheFileManager_data()
 {
     QTest::addColumn<QString>("argument");
@@ -530,7 +556,7 @@ void FEditTest::tileEntriesArrangeTheWindows()
     const int w = f.centralWidget()->width();
 
     f.mnuTile[1]->trigger();  // vertical
-    QCOMPARE(s.WindowLayout, int16_t(2));
+    QCOMPARE(s.WindowLayout, WindowArrangement::TiledVertical);
     QVERIFY(f.mnuTile[1]->isChecked() && !f.mnuToggleScreen[0]->isChecked());
     QVERIFY(f.WinTxt[0]->isVisible() && f.WinTxt[1]->isVisible());
     QCOMPARE(f.WinTxt[0]->width(), w / 2);
@@ -542,7 +568,7 @@ void FEditTest::tileEntriesArrangeTheWindows()
     QCOMPARE(f.WinTxt[1]->width(), f.WinTxt[0]->width());
 
     f.mnuTile[0]->trigger();  // horizontal
-    QCOMPARE(s.WindowLayout, int16_t(1));
+    QCOMPARE(s.WindowLayout, WindowArrangement::TiledHorizontal);
     QVERIFY(!f.mnuTile[1]->isChecked());
     const int bottom = FEditProbe::Lablof(f)->y() - 8;
     QCOMPARE(f.WinTxt[0]->height(), (bottom - f.WinTxt[0]->y()) / 2);
@@ -551,7 +577,7 @@ void FEditTest::tileEntriesArrangeTheWindows()
 
     // Unchecking the checked entry goes back to the single window.
     f.mnuTile[0]->trigger();
-    QCOMPARE(s.WindowLayout, int16_t(0));
+    QCOMPARE(s.WindowLayout, WindowArrangement::Single);
     QVERIFY(f.mnuToggleScreen[0]->isChecked());
     QVERIFY(f.WinTxt[0]->isVisible() && !f.WinTxt[1]->isVisible());
     QCOMPARE(f.WinTxt[0]->height(), bottom - f.WinTxt[0]->y());
@@ -559,10 +585,10 @@ void FEditTest::tileEntriesArrangeTheWindows()
     // Single Window when already single changes nothing and stays checked.
     f.mnuToggleScreen[0]->trigger();
     QVERIFY(f.mnuToggleScreen[0]->isChecked());
-    QCOMPARE(s.WindowLayout, int16_t(0));
+    QCOMPARE(s.WindowLayout, WindowArrangement::Single);
     f.mnuTile[1]->trigger();
     f.mnuToggleScreen[0]->trigger();
-    QCOMPARE(s.WindowLayout, int16_t(0));
+    QCOMPARE(s.WindowLayout, WindowArrangement::Single);
     QVERIFY(!f.mnuTile[0]->isChecked() && !f.mnuTile[1]->isChecked());
     QVERIFY(!f.WinTxt[1]->isVisible());
 }

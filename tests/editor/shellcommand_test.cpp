@@ -28,8 +28,9 @@ void ShellCommandTest::shellCommandRunsTheSelectedProgram()
 {
     Run run;
     const QString made = run.path(QStringLiteral("made"));
-    run.box()->setText(QStringLiteral("before touch ") + made + QStringLiteral(" after"));
-    select(run.box(), 7, 6 + made.size());
+    // Quoted as a shell would need it: the folder may hold blanks.
+    run.box()->setText(QStringLiteral("before touch \"") + made + QStringLiteral("\" after"));
+    select(run.box(), 7, 8 + made.size());
     QTest::keyClick(run.box(), Qt::Key_Insert, kShiftCtrl);
     QTRY_VERIFY(QFile::exists(made));
     QCOMPARE(run.box()->Text(), QStringLiteral("before  after"));

@@ -217,6 +217,12 @@ TEST_F(FileNamesTest, ListFolderFailures)
     }
 }
 
+// A path as the mount table writes it: blanks and tabs as octal escapes, wherever the clone lives.
+static QByteArray mountField(const QString &path)
+{
+    return QFile::encodeName(path).replace(' ', "\\040").replace('\t', "\\011");
+}
+
 TEST_F(FileNamesTest, DriveRootsFromMounts)
 {
     ASSERT_TRUE(QDir(m_root).mkpath(QStringLiteral("usb stick")));
@@ -224,13 +230,13 @@ TEST_F(FileNamesTest, DriveRootsFromMounts)
         "/dev/sda1 / ext4 rw 0 0\n"
         "proc /proc proc rw 0 0\n"
         "tmpfs /run tmpfs rw 0 0\n"
-        "/dev/sdb1 " + QFile::encodeName(m_root) + "/usb\\040stick vfat rw 0 0\n"
-        "server:/export " + QFile::encodeName(path("sub")) + " nfs4 rw 0 0\n"
-        "tmpfs " + QFile::encodeName(path("Zeta.txt")) + " tmpfs rw 0 0\n"
-        "/dev/sda2 " + QFile::encodeName(path("a.txt")) + " ext4 rw 0 0\n"  // a bind-mounted file
+        "/dev/sdb1 " + mountField(m_root) + "/usb\\040stick vfat rw 0 0\n"
+        "server:/export " + mountField(path("sub")) + " nfs4 rw 0 0\n"
+        "tmpfs " + mountField(path("Zeta.txt")) + " tmpfs rw 0 0\n"
+        "/dev/sda2 " + mountField(path("a.txt")) + " ext4 rw 0 0\n"  // a bind-mounted file
         "/dev/sdc1 /run/media/nobody-here vfat rw 0 0\n"  // not a folder on this machine
         "/dev/loop1 /snap/core/1 squashfs ro 0 0\n"
-        "/dev/sda3 " + QFile::encodeName(path("sub")) + " ext4 rw 0 0\n"  // no name twice
+        "/dev/sda3 " + mountField(path("sub")) + " ext4 rw 0 0\n"  // no name twice
         "garbage\n";
     EXPECT_EQ(DriveRoots(mounts, path("sub/deeper")),
               (QStringList{"/", path("sub/deeper"), path("sub"), path("usb stick")}));

@@ -75,6 +75,7 @@ private Q_SLOTS:
     void goToFieldTakesSevenDigitsOnly();
     void escapeStopsALongJump();
     void blockButtonsAtTheEnds();
+    void blockCommandsShowTheRowAndTheCode();
     void jumpWhileSavingOnlyBeeps();
     void autosaveSavesEveryThirdTick();
     void deletedFileIsAskedForAndNothingIsWritten();
@@ -454,6 +455,26 @@ void NavSaveTest::blockButtonsAtTheEnds()
     QVERIFY(FEditProbe::Labperc(f)->text().endsWith("100.0%") || FEditProbe::Labperc(f)->text().endsWith("100,0%"));
 }
 
+void NavSaveTest::blockCommandsShowTheRowAndTheCode()
+{
+    Run run;
+    QByteArray bytes;
+    for (int i = 0; i < 15000; ++i) bytes += "row " + QByteArray::number(i) + '\n';
+    writeAll(run.path("rows.txt"), bytes);
+    run.open(run.path("rows.txt"), ModeText);
+    FEdit &f = *run.form;
+    f.mnuNumRows->setChecked(true);
+    f.mnuCode->setChecked(true);
+    const std::vector<int64_t> starts = blockStarts(bytes, true, true);
+    QVERIFY(starts.size() > 3);
+    for (const bool next : {true, true, false}) {
+        next ? NextBlockCommand() : PrevBlockCommand();
+        const int64_t at = starts[size_t(State().CurBlock[0])] + f.WinTxt[0]->SelStart();
+        QCOMPARE(FEditProbe::lblRows(f)->text(), QStringLiteral(" %1 ").arg(bytes.left(at).count('\n') + 1));
+        QCOMPARE(f.lblCode->text(), QString::number(uchar(bytes.at(qsizetype(at)))));
+    }
+}
+
 void NavSaveTest::jumpWhileSavingOnlyBeeps()
 {
     Run run;
@@ -484,6 +505,7 @@ void NavSaveTest::autosaveSavesEveryThirdTick()
     writeAll(run.path("auto.txt"), "abc\n");
     run.open(run.path("auto.txt"), ModeText);
     AutoSave &timer = AutoSave::install(*run.form);
+    QCOMPARE(run.form->TmAutoSave->interval(), 60000);  // a tick a minute
     QCOMPARE(&AutoSave::install(*run.form), &timer);
     run.edit(3, 0, "d");
     timer.TmAutoSave_Timer();

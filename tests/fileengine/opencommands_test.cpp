@@ -124,6 +124,7 @@ private Q_SLOTS:
     void pipesAndDevicesAreRefusedAtOnce_data();
     void pipesAndDevicesAreRefusedAtOnce();
     void unreadableFileGivesError70();
+    void otherFailuresShowTheDescriptionOnly();
     void fileLockedByAnotherProcess();
     void clearSlotEmptiesTheSlotAndClosesTheFile();
     void menuCommandsOpenIntoTheirSlots();
@@ -466,6 +467,23 @@ void OpenCommandsTest::unreadableFileGivesError70()
     QCOMPARE(q.msgKind(), MsgKind::Error);
     QVERIFY(f.WinTxt[0]->Text().isEmpty());
     QCOMPARE(State().KernelIO[0]->hFile(), 0);
+}
+
+// Only 70 and 75 name the file; the other failures, and those of the RTF load, do not.
+void OpenCommandsTest::otherFailuresShowTheDescriptionOnly()
+{
+    Run run;
+    run.start();
+    const QString file = run.makeFile(QStringLiteral("plain.rtf"), "no rich text here");
+    run.setMode(0, ModeRtf);
+    OpenChosenFile(0, file);
+    QCOMPARE(State().OpenResult, 0);
+    QVERIFY(!run.asker.questions().empty());
+    const platform::Question &q = run.lastQuestion();
+    QVERIFY2(!q.text.contains(file) && !q.text.contains(kTwoLineEnds), qPrintable(q.text));
+    QVERIFY2(q.text.endsWith(QLatin1Char(')')), qPrintable(q.text));
+    QCOMPARE(q.msgKind(), MsgKind::Error);
+    QCOMPARE(q.title, QStringLiteral("Open RTF File"));
 }
 
 void OpenCommandsTest::fileLockedByAnotherProcess()

@@ -6,11 +6,13 @@
 
 #include "dialogs/ffile.h"
 #include "editor/fedit.h"
+#include "editor/scopedvalue.h"
 #include "editor/state.h"
 #include "platform/core/asker.h"
 #include "platform/core/registry.h"
 #include "startup/basmain.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -56,6 +58,21 @@ struct EditorRun {
         QFile file(name);
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) return {};
         return name;
+    }
+
+    // The current slot's three BINARY toggles as the user would leave them, without their click handlers'
+    // side effects.
+    void setToggles(bool ins, bool canc, bool readOnly)
+    {
+        EditorState &s = State();
+        const int slot = s.CurFile;
+        const EventsLock lock;
+        form->chkInsert->setChecked(ins);
+        form->chkCanc->setChecked(canc);
+        form->chkRO->setChecked(readOnly);
+        s.InsFlag[slot] = ins;
+        s.CancFlag[slot] = canc;
+        s.ReadOnlyFlag[slot] = readOnly;
     }
 
     // Starts the editor from the folder, as the program starts with these arguments.

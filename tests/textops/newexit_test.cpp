@@ -4,6 +4,8 @@
 #include "editor/scopedvalue.h"
 #include "fileengine/newexit.h"
 #include "platform/core/tempfiles.h"
+#include "tools/ascii.h"
+#include "tools/calc.h"
 
 #include <QAction>
 #include <QDir>
@@ -45,6 +47,7 @@ private Q_SLOTS:
     void closeRefusedWhilePreviewRuns();
     void exitWhileSavingKeepsEverything();
     void exitRemovesOurTemporaryFilesOnly();
+    void exitUnloadsTheToolWindows();
     void newFileCommand_data();
     void newFileCommand();
     void newOnFileTwoHasItsTitle();
@@ -202,6 +205,18 @@ void NewExitTest::exitRemovesOurTemporaryFilesOnly()
     QVERIFY(!QFileInfo::exists(folder));
     QVERIFY(QFileInfo::exists(foreign));
     QFile::remove(foreign);
+}
+
+void NewExitTest::exitUnloadsTheToolWindows()
+{
+    Run run;
+    run.f().mnuAscii->trigger();
+    run.f().mnuCalc->trigger();
+    QVERIFY(Ascii::isLoaded());
+    QVERIFY(Calc::isLoaded());
+    QVERIFY(ExitProgram());
+    QVERIFY(!Ascii::isLoaded());
+    QVERIFY(!Calc::isLoaded());
 }
 
 void NewExitTest::newFileCommand_data()

@@ -6,7 +6,10 @@
 
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
 
 #include <gtest/gtest.h>
 
@@ -17,67 +20,139 @@ namespace {
 const QString FixtureRoot = QStringLiteral(KORVAN_FIXTURES_DIR "/rtf");
 const QString StripRtf = FixtureRoot + u"/striprtf/tests"_qs;
 
-// Where the expected texts of this collection differ from what a rich text box shows, the
-// difference is stated here and applied to both sides, so everything else is still compared.
+// Where the expected texts of this collection differ from what the document holds for a reason
+// no reader could mend, the difference is stated here and applied to both sides, so
+// everything else is still compared.
 enum class Difference {
-    // Table cells end with '|' in the expectation and with a tab here; rows end a paragraph
-    // here but not always there. Words and their order are compared, not the layout.
-    TableLayout,
-    // A hyperlink's target follows its text in the expectation as ("target"); a rich text box
-    // shows the text only.
-    HyperlinkTargets,
-    // Two documents joined by a line of text: a reader stops where the first document's
-    // group closes; the expectation goes on into the second.
-    ConcatenatedDocuments,
+    // The expectation leaves a link's target out where ours shows it as ("target").
+    LinkTargetsLeftOut,
+    // The expectation has an empty line where a document or cell begins with an empty
+    // paragraph and then a table; ours has none. Lines are not compared, cells and words are.
+    EmptyParagraphBeforeTable,
 };
 
 struct KnownException {
     const char *file;
     Difference difference;
+    const char *reason;
 };
 
 const KnownException KnownExceptions[] = {
-    {"simple_table", Difference::TableLayout},
-    {"nested_table", Difference::TableLayout},
-    {"calcium_score", Difference::TableLayout},
-    {"issue_38", Difference::TableLayout},
-    {"issue_29_bad", Difference::TableLayout},
-    {"issue_29_good", Difference::TableLayout},
-    {"Speiseplan_KW_32-33_Eybl", Difference::TableLayout},
-    {"BVWGT_20241227_W258_2227269_1_00_01", Difference::TableLayout},
-    {"hyperlink", Difference::HyperlinkTargets},
-    {"hyperlinks", Difference::HyperlinkTargets},
-    {"mac_textedit_hyperlink", Difference::HyperlinkTargets},
-    {"encoding", Difference::ConcatenatedDocuments},
+    {"Example_text", Difference::LinkTargetsLeftOut,
+     "the instructions of its two links are split over several groups, which the collection's "
+     "own reader does not join, so its expectation shows the links' text only; here they are "
+     "read as links"},
+    {"nested_table", Difference::EmptyParagraphBeforeTable,
+     "a QTextDocument always keeps an empty paragraph before a table that begins a cell, so a "
+     "cell that begins with an empty paragraph and then a table cannot be told from one that "
+     "begins with the table"},
+    {"simple_table", Difference::EmptyParagraphBeforeTable,
+     "as nested_table, for the document itself: it begins with an empty paragraph and a table"},
 };
 
-QString collapsedWhitespace(QString text)
+void appendBlock(const QTextBlock &block, QString &out)
 {
-    return text.replace(u'|', u' ').simplified();
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        QString text = fragment.text();
+        text.replace(QChar::LineSeparator, u'\n');
+        out += text;
+        const QTextCharFormat format = fragment.charFormat();
+        auto next = it;
+        ++next;
+        const bool linkEnds = next.atEnd() || next.fragment().charFormat().anchorHref() != format.anchorHref();
+        if (format.isAnchor() && linkEnds)
+            out += u"(\""_qs + format.anchorHref() + u"\")"_qs;
+    }
+}
+
+void appendFrame(QTextFrame::iterator it, QTextFrame::iterator end, int depth, QString &out);
+
+void appendTable(QTextTable *table, int depth, QString &out)
+{
+    for (int r = 0; r < table->rows(); ++r) {
+        for (int c = 0; c < table->columns(); ++c) {
+            const QTextTableCell cell = table->cellAt(r, c);
+            if (cell.column() != c)
+                continue;
+            if (cell.row() != r) {
+                out += u'|';  // a cell merged into the one above: empty
+                continue;
+            }
+            appendFrame(cell.begin(), cell.end(), depth + 1, out);
+            if (out.endsWith(u'\n'))
+                out.chop(1);
+            out += u'|';
+        }
+        if (depth == 0)
+            out += u'\n';
+    }
+}
+
+void appendFrame(QTextFrame::iterator it, QTextFrame::iterator end, int depth, QString &out)
+{
+    // A document or cell whose first content is a table holds an empty paragraph before it: a
+    // QTextDocument has no other way. It is no text of the file.
+    if (it != end && !it.currentFrame() && it.currentBlock().length() == 1) {
+        auto next = it;
+        ++next;
+        if (next != end && qobject_cast<QTextTable *>(next.currentFrame()))
+            it = next;
+    }
+    for (; it != end; ++it) {
+        if (auto *table = qobject_cast<QTextTable *>(it.currentFrame())) {
+            appendTable(table, depth, out);
+        } else if (QTextFrame *frame = it.currentFrame()) {
+            appendFrame(frame->begin(), frame->end(), depth, out);
+        } else {
+            appendBlock(it.currentBlock(), out);
+            out += u'\n';
+        }
+    }
+}
+
+// The document's text the way the collection writes its expectations: a cell's text followed
+// by '|' (an empty '|' for a cell merged into the one above), each row of an outermost table on a line of its own, a hyperlink's target after its
+// text as ("target").
+QString expectationText(const QTextDocument &doc)
+{
+    QString out;
+    appendFrame(doc.rootFrame()->begin(), doc.rootFrame()->end(), 0, out);
+    out.remove(QChar::ObjectReplacementCharacter);  // a picture has no text
+    return out;
 }
 
 // Both texts as compared for one fixture.
 std::pair<QString, QString> comparable(const QString &base, QString ours, QString expected)
 {
-    // A picture is one object character in the document and nothing in a plain text.
-    ours.remove(QChar::ObjectReplacementCharacter);
     ours = normalised(ours);
     expected = normalised(expected);
     for (const KnownException &e : KnownExceptions) {
         if (base != QLatin1String(e.file))
             continue;
         switch (e.difference) {
-        case Difference::TableLayout:
-            return {collapsedWhitespace(ours), collapsedWhitespace(expected)};
-        case Difference::HyperlinkTargets:
-            expected.remove(QRegularExpression(u"\\(\"[^\"]*\"\\)"_qs));
+        case Difference::LinkTargetsLeftOut:
+            ours.remove(QRegularExpression(u"\\(\"[^\"]*\"\\)"_qs));
             break;
-        case Difference::ConcatenatedDocuments:
-            expected.truncate(expected.indexOf(u"Text2:"_qs));
+        case Difference::EmptyParagraphBeforeTable:
+            ours.remove(u'\n');
+            expected.remove(u'\n');
             break;
         }
     }
     return {ours, expected};
+}
+
+// Where two texts part, with some context, so a failure shows the difference and not the file.
+std::string firstDifference(const QString &a, const QString &b)
+{
+    qsizetype i = 0;
+    while (i < a.size() && i < b.size() && a[i] == b[i])
+        ++i;
+    const qsizetype from = std::max<qsizetype>(0, i - 60);
+    return (u"at "_qs + QString::number(i) + u"\n  ours:     "_qs + a.mid(from, 140) + u"\n  expected: "_qs
+            + b.mid(from, 140))
+        .toStdString();
 }
 
 QStringList allFixtures()
@@ -85,10 +160,19 @@ QStringList allFixtures()
     return filesUnder(FixtureRoot, u"*.rtf"_qs);
 }
 
+bool fixturesPresent()
+{
+    return QFileInfo(FixtureRoot).isDir();
+}
+
+const char *const NoFixtures = "the real-world RTF collection (KORVAN_FIXTURES_DIR/rtf) is not here";
+
 }  // namespace
 
 TEST(RtfFixtures, StripRtfTextMatchesExpectation)
 {
+    if (!fixturesPresent())
+        GTEST_SKIP() << NoFixtures;
     const QStringList files = filesUnder(StripRtf + u"/rtf"_qs, u"*.rtf"_qs);
     ASSERT_GE(files.size(), 30);
     int compared = 0;
@@ -101,8 +185,8 @@ TEST(RtfFixtures, StripRtfTextMatchesExpectation)
         QTextDocument doc;
         platform::rtf::read(readFile(path), &doc);
         const auto [ours, expected] =
-            comparable(base, plainText(doc), QString::fromUtf8(readFile(expectedPath)));
-        EXPECT_EQ(ours.toStdString(), expected.toStdString());
+            comparable(base, expectationText(doc), QString::fromUtf8(readFile(expectedPath)));
+        EXPECT_TRUE(ours == expected) << firstDifference(ours, expected);
         ++compared;
     }
     EXPECT_GE(compared, 30);
@@ -110,6 +194,8 @@ TEST(RtfFixtures, StripRtfTextMatchesExpectation)
 
 TEST(RtfFixtures, RtfJsFilesOpenWithTheirPictures)
 {
+    if (!fixturesPresent())
+        GTEST_SKIP() << NoFixtures;
     // Pictures per file: the \pict groups outside \nonshppict. The pictures of the Japanese
     // file sit in a shape's text box, which a rich text box does not show.
     const struct {
@@ -136,6 +222,8 @@ TEST(RtfFixtures, RtfJsFilesOpenWithTheirPictures)
 
 TEST(RtfFixtures, EveryFixtureSurvivesWriteAndRead)
 {
+    if (!fixturesPresent())
+        GTEST_SKIP() << NoFixtures;
     const QStringList files = allFixtures();
     ASSERT_GE(files.size(), 45);
     for (const QString &path : files) {

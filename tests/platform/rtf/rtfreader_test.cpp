@@ -103,7 +103,7 @@ TEST(RtfReader, PlainTextAndBreaks)
         {"line break", R"({\rtf1 a\line b})", u"a\nb"_qs},
         {"tab word and tab character", "{\\rtf1 a\\tab b\tc}", u"a\tb\tc"_qs},
         {"section and page end paragraphs", R"({\rtf1 a\sect b\page c})", u"a\nb\nc"_qs},
-        {"table cells and rows", R"({\rtf1 a\cell b\cell\row c})", u"a\tb\t\nc"_qs},
+        {"table cells and rows", R"({\rtf1 a\cell b\cell\row c})", u"\na\nb\nc"_qs},
         {"escaped braces and backslash", R"({\rtf1 \{x\}\\})", u"{x}\\"_qs},
         {"space after a control word is eaten", R"({\rtf1 \b  x})", u" x"_qs},
         {"text after the document is ignored", R"({\rtf1 a} trailing)", u"a"_qs},

@@ -4,6 +4,9 @@
 #include <QFile>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextFrame>
+#include <QTextList>
+#include <QTextTable>
 
 namespace rtftest {
 
@@ -20,6 +23,9 @@ QString plainText(const QTextDocument &doc)
     QString text = doc.toRawText();
     text.replace(QChar::ParagraphSeparator, u'\n');
     text.replace(QChar::LineSeparator, u'\n');
+    // Where a table or cell begins or ends
+    text.replace(QChar(0xFDD0), u'\n');
+    text.replace(QChar(0xFDD1), u'\n');
     return text;
 }
 
@@ -61,13 +67,14 @@ QString describe(const QTextDocument &doc, const QTextCharFormat &f)
                                                                   : doc.defaultFont().pointSizeF();
     const QString colour = f.foreground().style() == Qt::NoBrush ? u"auto"_qs
                                                                   : f.foreground().color().name();
-    return u"%1 %2pt%3%4%5%6 %7"_qs.arg(family)
+    const QString link = f.isAnchor() ? u" link "_qs + f.anchorHref() : QString();
+    return u"%1 %2pt%3%4%5%6 %7%8"_qs.arg(family)
         .arg(size)
         .arg(f.fontWeight() > QFont::Medium ? u" b"_qs : QString())
         .arg(f.fontItalic() ? u" i"_qs : QString())
         .arg(f.fontUnderline() ? u" u"_qs : QString())
         .arg(f.fontStrikeOut() ? u" s"_qs : QString())
-        .arg(colour);
+        .arg(colour, link);
 }
 
 }  // namespace
@@ -92,6 +99,55 @@ QStringList formatDescription(const QTextDocument &doc)
             last = d;
         }
     }
+    return out;
+}
+
+namespace {
+
+void describeFrame(QTextFrame::iterator it, QTextFrame::iterator end, const QString &indent, QStringList &out);
+
+void describeTable(QTextTable *table, const QString &indent, QStringList &out)
+{
+    out << indent + u"T %1 x %2"_qs.arg(table->rows()).arg(table->columns());
+    for (int r = 0; r < table->rows(); ++r) {
+        for (int c = 0; c < table->columns(); ++c) {
+            const QTextTableCell cell = table->cellAt(r, c);
+            if (cell.row() != r || cell.column() != c)
+                continue;
+            out << indent + u" C %1,%2 %3 x %4"_qs.arg(r).arg(c).arg(cell.rowSpan()).arg(cell.columnSpan());
+            describeFrame(cell.begin(), cell.end(), indent + u"  "_qs, out);
+        }
+    }
+}
+
+void describeFrame(QTextFrame::iterator it, QTextFrame::iterator end, const QString &indent, QStringList &out)
+{
+    for (; it != end; ++it) {
+        if (QTextFrame *frame = it.currentFrame()) {
+            if (auto *table = qobject_cast<QTextTable *>(frame))
+                describeTable(table, indent, out);
+            else
+                describeFrame(frame->begin(), frame->end(), indent, out);
+        } else {
+            const QTextBlock block = it.currentBlock();
+            QString text = block.text();
+            text.replace(QChar::LineSeparator, u'\n');
+            if (QTextList *list = block.textList()) {
+                const bool bullet = list->format().style() >= QTextListFormat::ListSquare
+                                    && list->format().style() <= QTextListFormat::ListDisc;
+                text.prepend(u"["_qs + (bullet ? u"\u2022"_qs : list->itemText(block)) + u"] "_qs);
+            }
+            out << indent + u"P "_qs + text;
+        }
+    }
+}
+
+}  // namespace
+
+QStringList structure(const QTextDocument &doc)
+{
+    QStringList out;
+    describeFrame(doc.rootFrame()->begin(), doc.rootFrame()->end(), QString(), out);
     return out;
 }
 

@@ -1,4 +1,5 @@
 #include "platform/core/codec.h"
+#include "platform/core/runtimeerror.h"
 #include "platform/widgets/richtextbox.h"
 
 #include <QApplication>
@@ -6,6 +7,7 @@
 #include <QDragEnterEvent>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QMimeData>
 #include <QSignalSpy>
@@ -446,17 +448,26 @@ void RichTextBoxEventsTest::renderBinaryAndRich()
     QVERIFY(QTest::qWaitForWindowExposed(&rich));
     const QString richPath = QDir::temp().filePath(QStringLiteral("richtextbox_rich.png"));
     QVERIFY(rich.grab().save(richPath));
-    // A real document: fonts, colours, alignment and a picture, loaded from its file.
+    // A real document: fonts, colours, alignment and a picture, loaded from its file of the
+    // real-world corpus, which lies beside the project (a clone alone has none).
+    const QString corpus = QStringLiteral(KORVAN_FIXTURES_DIR "/rtf/rtfjs/test/rtf-test-files/");
+    if (!QFileInfo(corpus).isDir())
+        QSKIP(qPrintable(QStringLiteral("the real-world RTF corpus ") + corpus
+                         + QStringLiteral(" is not here: the picture of a loaded document is skipped")));
     RichTextBox loaded;
     loaded.resize(640, 480);
-    loaded.LoadFile(QStringLiteral(KORVAN_FIXTURES_DIR "/rtf/rtfjs/test/rtf-test-files/sample/source.rtf"));
-    QVERIFY(loaded.textLength() > 100);
-    loaded.setSelStart(loaded.textLength());
-    loaded.LoadFile(QStringLiteral(KORVAN_FIXTURES_DIR "/rtf/rtfjs/test/rtf-test-files/simplepng/source.rtf"));
-    const QByteArray withPicture = loaded.TextRTF();
-    loaded.LoadFile(QStringLiteral(KORVAN_FIXTURES_DIR "/rtf/rtfjs/test/rtf-test-files/sample/source.rtf"));
-    loaded.setSelStart(loaded.textLength());
-    loaded.setSelRTF(withPicture);
+    try {
+        loaded.LoadFile(corpus + QStringLiteral("sample/source.rtf"));
+        QVERIFY(loaded.textLength() > 100);
+        loaded.setSelStart(loaded.textLength());
+        loaded.LoadFile(corpus + QStringLiteral("simplepng/source.rtf"));
+        const QByteArray withPicture = loaded.TextRTF();
+        loaded.LoadFile(corpus + QStringLiteral("sample/source.rtf"));
+        loaded.setSelStart(loaded.textLength());
+        loaded.setSelRTF(withPicture);
+    } catch (const platform::RuntimeError &e) {
+        QFAIL(qPrintable(QStringLiteral("a file of the corpus could not be loaded: ") + e.description()));
+    }
     loaded.show();
     QVERIFY(QTest::qWaitForWindowExposed(&loaded));
     const QString loadedPath = QDir::temp().filePath(QStringLiteral("richtextbox_loaded.png"));

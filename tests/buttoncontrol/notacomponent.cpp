@@ -1,0 +1,6 @@
+// A shared library without the component entry points.
+
+extern "C" __attribute__((visibility("default"))) int notAComponent()
+{
+    return 1;
+}

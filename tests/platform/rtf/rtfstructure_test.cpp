@@ -1,0 +1,211 @@
+// Tables, nested tables, hyperlinks and lists: read, written and read again with the same
+// structure and text; damaged tables read without losing text.
+
+#include "platform/rtf/rtfreader.h"
+#include "platform/rtf/rtfwriter.h"
+#include "rtftesthelpers.h"
+
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
+
+#include <gtest/gtest.h>
+
+using namespace rtftest;
+
+namespace {
+
+const QString DataDir = QStringLiteral(KORVAN_TEST_DATA_DIR "/structure/");
+
+QTextTable *firstTable(const QTextDocument &doc)
+{
+    for (QTextFrame *frame : doc.rootFrame()->childFrames()) {
+        if (auto *table = qobject_cast<QTextTable *>(frame))
+            return table;
+    }
+    return nullptr;
+}
+
+// The targets of the document's links with their texts, in order.
+QStringList links(const QTextDocument &doc)
+{
+    QStringList out;
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat f = it.fragment().charFormat();
+            if (f.isAnchor())
+                out << f.anchorHref() + u" = "_qs + it.fragment().text();
+        }
+    }
+    return out;
+}
+
+// Reads the RTF, writes it, reads that again: both readings must hold the same.
+void expectRoundTrip(const QByteArray &rtf, QTextDocument &first)
+{
+    platform::rtf::read(rtf, &first);
+    const QByteArray written = platform::rtf::write(&first);
+    QTextDocument second;
+    platform::rtf::read(written, &second);
+    EXPECT_EQ(structure(second).join(u'\n').toStdString(), structure(first).join(u'\n').toStdString())
+        << written.toStdString();
+    EXPECT_EQ(plainText(second).toStdString(), plainText(first).toStdString());
+    EXPECT_EQ(formatDescription(second).join(u'\n').toStdString(), formatDescription(first).join(u'\n').toStdString());
+    EXPECT_EQ(links(second), links(first));
+    // and once more, so what we write is what we read
+    EXPECT_EQ(platform::rtf::write(&second), written);
+}
+
+}  // namespace
+
+TEST(RtfStructure, FixturesReadWriteAndReadAgain)
+{
+    const struct {
+        const char *file;
+        QStringList structure;
+    } cases[] = {
+        {"table_merged.rtf",
+         {u"P Before the table"_qs, u"T 2 x 3"_qs, u" C 0,0 1 x 2"_qs, u"  P Merged heading"_qs, u" C 0,2 1 x 1"_qs,
+          u"  P Third"_qs, u" C 1,0 1 x 1"_qs, u"  P One"_qs, u" C 1,1 1 x 1"_qs, u"  P Two"_qs, u"  P second line"_qs,
+          u" C 1,2 1 x 1"_qs, u"  P Three"_qs, u"P After the table"_qs, u"P "_qs}},
+        {"table_nested.rtf",
+         {u"P Outer table follows"_qs, u"T 1 x 2"_qs, u" C 0,0 1 x 1"_qs, u"  P Outer A"_qs, u"  T 1 x 2"_qs,
+          u"   C 0,0 1 x 1"_qs, u"    P Inner 1"_qs, u"   C 0,1 1 x 1"_qs, u"    P "_qs, u"    T 1 x 2"_qs,
+          u"     C 0,0 1 x 1"_qs, u"      P Deep x"_qs, u"     C 0,1 1 x 1"_qs, u"      P Deep y"_qs, u"    P "_qs,
+          u"  P after inner"_qs, u" C 0,1 1 x 1"_qs, u"  P Outer B"_qs, u"P End"_qs, u"P "_qs}},
+        {"hyperlink.rtf",
+         {u"P See the example and part two."_qs, u"P A page field keeps its result: 7."_qs, u"P "_qs}},
+        {"numbered_list.rtf",
+         {u"P Steps:"_qs, u"P [1.] Open the file"_qs, u"P [2.] Save it again"_qs, u"P \u00B7\tA bullet"_qs,
+          u"P [\u2022] Bulleted"_qs, u"P [a.] lower letters"_qs, u"P [b.] again"_qs, u"P 5.\tstarts at five"_qs,
+          u"P "_qs}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        const QByteArray rtf = readFile(DataDir + QLatin1String(c.file));
+        ASSERT_FALSE(rtf.isEmpty());
+        QTextDocument doc;
+        expectRoundTrip(rtf, doc);
+        EXPECT_EQ(structure(doc).join(u'\n').toStdString(), c.structure.join(u'\n').toStdString());
+    }
+}
+
+TEST(RtfStructure, TableWidthsMergesAndCellFormats)
+{
+    QTextDocument doc;
+    platform::rtf::read(readFile(DataDir + u"table_merged.rtf"_qs), &doc);
+    QTextTable *table = firstTable(doc);
+    ASSERT_NE(table, nullptr);
+    const QList<QTextLength> widths = table->format().columnWidthConstraints();
+    ASSERT_EQ(widths.size(), 3);
+    for (const QTextLength &w : widths) {
+        EXPECT_EQ(w.type(), QTextLength::FixedLength);
+        EXPECT_NEAR(w.rawValue() * 15, 2000, 0.5);  // \cellx steps of 2000 twips
+    }
+    const QTextTableCellFormat merged = table->cellAt(0, 0).format().toTableCellFormat();
+    EXPECT_EQ(merged.background().color(), QColor(200, 220, 255));
+    EXPECT_EQ(merged.bottomBorder(), 1);
+    EXPECT_EQ(merged.bottomBorderBrush().color(), QColor(0, 0, 0));
+
+    // and they are written back
+    QTextDocument back;
+    platform::rtf::read(platform::rtf::write(&doc), &back);
+    QTextTable *again = firstTable(back);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->cellAt(0, 0).columnSpan(), 2);
+    EXPECT_EQ(again->format().columnWidthConstraints(), widths);
+    EXPECT_EQ(again->cellAt(0, 0).format().toTableCellFormat().background().color(), QColor(200, 220, 255));
+}
+
+TEST(RtfStructure, VerticalMergeAndHyperlinkTargets)
+{
+    QTextDocument doc;
+    expectRoundTrip(R"({\rtf1\trowd\clvmgf\cellx1000\cellx2000 a\cell b\cell\row)"
+                    R"(\trowd\clvmrg\cellx1000\cellx2000 \cell c\cell\row})",
+                    doc);
+    QTextTable *table = firstTable(doc);
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->cellAt(0, 0).rowSpan(), 2);
+    EXPECT_EQ(table->cellAt(1, 1).firstCursorPosition().block().text(), u"c"_qs);
+
+    QTextDocument linked;
+    expectRoundTrip(readFile(DataDir + u"hyperlink.rtf"_qs), linked);
+    EXPECT_EQ(links(linked),
+              (QStringList{u"https://example.org/a?b=1&c=\"q\" = the example"_qs, u"#part2 = part two"_qs}));
+}
+
+TEST(RtfStructure, DamagedTablesKeepTheirText)
+{
+    const struct {
+        const char *name;
+        QByteArray rtf;
+        QString text;  // cells and paragraphs, one per line
+    } cases[] = {
+        {"more cells than cellx", R"({\rtf1\trowd\cellx1000 a\cell b\cell c\cell\row})", u"\na\nb\nc\n"_qs},
+        {"no cellx at all", R"({\rtf1\trowd a\cell b\cell\row})", u"\na\nb\n"_qs},
+        {"row without \row", R"({\rtf1\trowd\cellx1000\cellx2000\intbl a\cell b\cell\pard after})",
+         u"\na\nb\nafter"_qs},
+        {"text after the last cell", R"({\rtf1\trowd\cellx1000 a\cell tail\row})", u"\na\ntail\n"_qs},
+        {"itap jumps to level 3", R"({\rtf1\pard\intbl\itap3 deep\nestcell\pard\intbl top\cell\row})",
+         u"\n\n\ndeep\n\ntop\n"_qs},
+        {"nestcell without a table", R"({\rtf1 x\nestcell y})", u"\n\nx\n\ny"_qs},
+        {"nestrow and row alone", R"({\rtf1\nestrow\row z})", u"z"_qs},
+        {"document ends inside a cell", R"({\rtf1\trowd\cellx1000\intbl a\cell\intbl b)", u"\na\nb\n"_qs},
+        {"malformed field instruction", R"({\rtf1{\field{\*\fldinst HYPERLINK "unterminated}{\fldrslt shown}}})",
+         u"shown"_qs},
+        {"field without result", R"({\rtf1 a{\field{\*\fldinst HYPERLINK "x"}}b})", u"ab"_qs},
+        {"empty hyperlink", R"({\rtf1{\field{\*\fldinst HYPERLINK}{\fldrslt t}}})", u"t"_qs},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTextDocument doc;
+        expectRoundTrip(c.rtf, doc);
+        EXPECT_EQ(plainText(doc).toStdString(), c.text.toStdString()) << structure(doc).join(u'\n').toStdString();
+    }
+}
+
+TEST(RtfStructure, LargeAndDeepInputIsBounded)
+{
+    QByteArray rows = "{\\rtf1\\trowd\\cellx1000\\cellx2000\n";
+    for (int i = 0; i < 10000; ++i)
+        rows += "\\intbl r" + QByteArray::number(i) + "\\cell x\\cell\\row\n";
+    rows += "}";
+    QTextDocument doc;
+    platform::rtf::read(rows, &doc);
+    QTextTable *table = firstTable(doc);
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->rows(), 10000);
+    EXPECT_EQ(table->cellAt(9999, 0).firstCursorPosition().block().text(), u"r9999"_qs);
+
+    // A thousand nested groups, a thousand nesting levels of tables, ten thousand distinct edges.
+    QByteArray deep = "{\\rtf1 " + QByteArray(1000, '{') + "\\intbl\\itap1000 x\\nestcell" + QByteArray(1000, '}') + "}";
+    QTextDocument deepDoc;
+    platform::rtf::read(deep, &deepDoc);
+    EXPECT_TRUE(plainText(deepDoc).contains(u'x'));
+
+    QByteArray edges = "{\\rtf1 ";
+    for (int i = 0; i < 300; ++i)
+        edges += "\\trowd\\cellx" + QByteArray::number(i + 1) + "\\cellx" + QByteArray::number(100000 - i) + " a\\cell b\\cell\\row ";
+    edges += "}";
+    QTextDocument edgeDoc;
+    platform::rtf::read(edges, &edgeDoc);
+    QTextTable *edgeTable = firstTable(edgeDoc);
+    ASSERT_NE(edgeTable, nullptr);
+    EXPECT_EQ(edgeTable->rows(), 300);
+    EXPECT_LE(edgeTable->columns(), 64);
+    EXPECT_EQ(plainText(edgeDoc).count(u'a'), 300);
+}
+
+TEST(RtfStructure, InsertingATableIntoText)
+{
+    QTextDocument doc;
+    doc.setPlainText(u"AB"_qs);
+    QTextCursor cursor(&doc);
+    cursor.setPosition(1);
+    platform::rtf::insert(R"({\rtf1\trowd\cellx1000 x\cell\row})", cursor);
+    EXPECT_EQ(plainText(doc), u"A\nx\nB"_qs);
+    doc.undo();
+    EXPECT_EQ(plainText(doc), u"AB"_qs);
+}

@@ -1,0 +1,290 @@
+#include "print_fixture.h"
+
+#include "platform/core/inifile.h"
+#include "printing/core/previewini.h"
+#include "printing/previewhandoff.h"
+
+#include <QFileDevice>
+#include <QTimer>
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+// A stand-in for the preview program: records its arguments and the text it was given, then
+// changes zoom and font in Preview.ini as a user of the preview would.
+const char *const kStandIn = R"(#!/bin/sh
+dir=$(dirname "$0")
+printf '%s\n' "$#" "$@" > "$dir/args.txt"
+cp "$1" "$dir/seen.txt"
+sed -i -e 's/^Zoom=.*/Zoom=75/' -e 's/^Name=.*/Name=Liberation Serif/' \
+       -e 's/^Size=.*/Size=12,5/' -e 's/^Bold=.*/Bold=vero/' "$dir/Preview.ini"
+)";
+
+struct StandIn {
+    QString folder;
+    explicit StandIn(const QString &root, const QByteArray &script = kStandIn, bool executable = true)
+    {
+        folder = root + QStringLiteral("/prog/");
+        QDir().mkpath(folder);
+        QFile f(folder + PreviewProgramName);
+        f.open(QIODevice::WriteOnly);
+        f.write(script);
+        f.close();
+        if (executable)
+            f.setPermissions(f.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeUser);
+    }
+    QString ini() const { return folder + PreviewIniName; }
+    std::optional<QString> value(const QString &section, const QString &key) const
+    {
+        platform::IniFile file(ini());
+        file.load();
+        return file.value(section, key);
+    }
+};
+
+}  // namespace
+
+class PreviewHandoffTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void firstPreviewWritesTheKeysAndReadsZoomAndFontBack();
+    void laterPreviewsWriteTheMarginsInTextModeOnly();
+    void previewTextFileNamesAndLineEnds();
+    void wholeFileShownInBlocksEqualsTheFile();
+    void emptyWindowBeepsAndStartsNothing();
+    void missingOrUnstartableProgramIsReported();
+    void editorStaysResponsiveAndSurvivesAKilledPreview();
+    void exitIsRefusedWhileThePreviewRuns();
+    void damagedIniKeepsTheEditorsValues();
+    void realPreviewProgramRunsOffscreen();
+};
+
+void PreviewHandoffTest::firstPreviewWritesTheKeysAndReadsZoomAndFontBack()
+{
+    using namespace previewini;
+    PrintRun run;
+    StandIn program(run.root);
+    run.f().WinTxt[0]->setText(QStringLiteral("abc"));
+    run.f().CheckLenText();
+    State().Settings.MarginLeftRight = 3.0;  // not written into a new file
+    ShowPreview(program.folder);
+
+    // Written: every key of the first run, in this order.
+    const struct { QString section, key, value; } keys[] = {
+        {CommandLine, File, ""}, {CommandLine, Path, ""}, {Window, Left, "345"},
+        {Window, Top, "360"}, {Window, Height, "5625"}, {Window, Width, "10005"},
+        {Window, Maximized, "no"}, {Margins, LeftRight, "2.0"}, {Margins, TopBottom, "1.0"},
+        {Font, Name, "Liberation Serif"}, {Font, Size, "12,5"}, {Font, Bold, "vero"},
+        {Font, Italic, "no"}, {Setup, Orientation, "1"}, {Setup, Zoom, "75"}};
+    for (const auto &k : keys) QCOMPARE(program.value(k.section, k.key).value_or("<none>"), k.value);
+    const QStringList sections = QString::fromUtf8(readAll(program.ini()))
+                                     .split(QLatin1Char('\n'))
+                                     .filter(QRegularExpression(QStringLiteral("^\\[")));
+    QCOMPARE(sections, (QStringList{"[CommandLine]", "[Window]", "[Margins]", "[Font]", "[Setup]"}));
+
+    // Started with the text file's name as its one argument, the file holding "abc" CR LF.
+    QCOMPARE(readAll(program.folder + QStringLiteral("args.txt")),
+             QByteArray("1\n") + State().PreviewFile.toUtf8() + "\n");
+    QVERIFY(QFileInfo(State().PreviewFile).fileName().startsWith(QStringLiteral("~pv")));
+    QCOMPARE(readAll(program.folder + QStringLiteral("seen.txt")), QByteArray("abc\r\n"));
+
+    // Read back: zoom, and in TEXT mode the font (12,5 rounds half to even).
+    QCOMPARE(State().Settings.PreviewZoom, int16_t(75));
+    QCOMPARE(State().Settings.FontName, QStringLiteral("Liberation Serif"));
+    QCOMPARE(State().Settings.FontSize, 12.0);
+    QVERIFY(State().Settings.FontBold);
+    QCOMPARE(run.f().WinTxt[0]->font().family(), QStringLiteral("Liberation Serif"));
+    QCOMPARE(run.f().WinTxt[1]->font().pointSizeF(), 12.0);
+    QVERIFY(!State().PreviewRunning);
+}
+
+void PreviewHandoffTest::laterPreviewsWriteTheMarginsInTextModeOnly()
+{
+    PrintRun run;
+    StandIn program(run.root);
+    run.f().WinTxt[0]->setText(QStringLiteral("abc"));
+    run.f().CheckLenText();
+    ShowPreview(program.folder);
+    State().Settings.MarginLeftRight = 2.5;
+    State().Settings.MarginTopBottom = 3.0;
+    WritePreviewSettings(2, program.folder);
+    const QLocale locale = QLocale::system();
+    QCOMPARE(*program.value(previewini::Margins, previewini::LeftRight), locale.toString(2.5, 'f', 1));
+    QCOMPARE(*program.value(previewini::Margins, previewini::TopBottom), locale.toString(3.0, 'f', 1));
+    QCOMPARE(*program.value(previewini::Setup, previewini::Orientation), QStringLiteral("2"));
+
+    // BINARY: "Courier New" at the size of the editor font (10 when it is 0), margins kept.
+    run.f().WinTxt[0]->setText(QString());
+    run.f().CheckLenText();
+    run.f().SetReadMode(ModeBinary);
+    State().Settings.FontSize = 0;
+    State().Settings.MarginLeftRight = 4.0;
+    WritePreviewSettings(1, program.folder);
+    QCOMPARE(*program.value(previewini::Font, previewini::Name), QStringLiteral("Courier New"));
+    QCOMPARE(*program.value(previewini::Font, previewini::Size), QStringLiteral("10"));
+    QCOMPARE(*program.value(previewini::Font, previewini::Bold), QStringLiteral("no"));
+    QCOMPARE(*program.value(previewini::Margins, previewini::LeftRight), locale.toString(2.5, 'f', 1));
+}
+
+void PreviewHandoffTest::previewTextFileNamesAndLineEnds()
+{
+    PrintRun run;
+    const struct { QString text; QByteArray written; } cases[] = {
+        {QStringLiteral("abc"), "abc\r\n"},
+        {QStringLiteral("abc\r\n"), "abc\r\n"},
+        {QStringLiteral("abc\r"), "abc\r"},
+        {QStringLiteral("a\nb"), "a\nb\r\n"},
+    };
+    for (const auto &c : cases) {
+        run.f().WinTxt[0]->setText(c.text);
+        BuildPreviewFile();
+        QCOMPARE(readAll(State().PreviewFile), c.written);
+    }
+    // The selection range writes the selection; a named file previews into "Preview.tmp".
+    const QString file = run.writeFile(QStringLiteral("named.txt"), "one two three\r\n");
+    QVERIFY(run.open(file, ModeText));
+    run.f().WinTxt[0]->setSelStart(4);
+    run.f().WinTxt[0]->setSelLength(3);
+    State().PrintRange = RangeSelection;
+    BuildPreviewFile();
+    QCOMPARE(QFileInfo(State().PreviewFile).fileName(), QStringLiteral("Preview.tmp"));
+    QCOMPARE(readAll(State().PreviewFile), QByteArray("two\r\n"));
+    // An empty selection previews the whole window rather than nothing.
+    run.f().WinTxt[0]->setSelLength(0);
+    BuildPreviewFile();
+    QCOMPARE(readAll(State().PreviewFile), QByteArray("one two three\r\n"));
+}
+
+void PreviewHandoffTest::wholeFileShownInBlocksEqualsTheFile()
+{
+    PrintRun run;
+    StandIn program(run.root);
+    QByteArray bytes;
+    for (int i = 0; i < 3000; ++i) bytes += "row " + QByteArray::number(i) + " \xc3\xa9t\xc3\xa9\n";
+    const QString file = run.writeFile(QStringLiteral("big.txt"), bytes);
+    QVERIFY(run.open(file, ModeText));
+    QCOMPARE(State().BlockState[0], BlockMode::Blocks);
+    const int64_t pointer = State().KernelIO[0]->LOC_(State().KernelIO[0]->hFile());
+    State().PrintRange = RangeFile;
+    ShowPreview(program.folder);
+    QCOMPARE(readAll(program.folder + QStringLiteral("seen.txt")), bytes);
+    QCOMPARE(State().KernelIO[0]->LOC_(State().KernelIO[0]->hFile()), pointer);
+    QVERIFY(!State().CreatingPreview);
+}
+
+void PreviewHandoffTest::emptyWindowBeepsAndStartsNothing()
+{
+    PrintRun run;
+    StandIn program(run.root);
+    run.f().WinTxt[0]->setText(QStringLiteral("  \r\n "));
+    const int beeps = platform::beepCount();
+    ShowPreview(program.folder);
+    QCOMPARE(platform::beepCount(), beeps + 1);
+    QVERIFY(!QFile::exists(program.ini()));
+    QVERIFY(!QFile::exists(program.folder + QStringLiteral("args.txt")));
+}
+
+void PreviewHandoffTest::missingOrUnstartableProgramIsReported()
+{
+    PrintRun run;
+    run.f().WinTxt[0]->setText(QStringLiteral("abc"));
+    const QString missing = run.root + QStringLiteral("/nowhere/");
+    ShowPreview(missing);
+    QCOMPARE(run.asker.questions().size(), size_t(1));
+    const platform::Question &q = run.asker.questions().front();
+    QCOMPARE(q.text, missing + PreviewProgramName + kCrLf + kCrLf + QStringLiteral("The program is missing."));
+    QCOMPARE(q.kind, 3);
+    QCOMPARE(q.title, QStringLiteral("Preview"));
+
+    run.asker.clear();
+    StandIn notExecutable(run.root, kStandIn, false);
+    ShowPreview(notExecutable.folder);
+    QVERIFY(!run.messages().isEmpty());
+    QVERIFY2(run.messages().last().endsWith(QStringLiteral(" (5)")), qPrintable(run.messages().last()));
+    QVERIFY(!State().PreviewRunning);
+}
+
+void PreviewHandoffTest::editorStaysResponsiveAndSurvivesAKilledPreview()
+{
+    PrintRun run;
+    StandIn slow(run.root, "#!/bin/sh\nsleep 1\nkill -9 $$\n");
+    run.f().WinTxt[0]->setText(QStringLiteral("abc"));
+    bool ranDuringWait = false;
+    QTimer::singleShot(200, [&ranDuringWait] { ranDuringWait = State().PreviewRunning; });
+    ShowPreview(slow.folder);
+    QVERIFY(ranDuringWait);
+    QVERIFY(!State().PreviewRunning);
+    QVERIFY(QApplication::overrideCursor() == nullptr);
+}
+
+void PreviewHandoffTest::exitIsRefusedWhileThePreviewRuns()
+{
+    PrintRun run;
+    QVERIFY(!RefuseExitWhilePreviewRuns());
+    State().PreviewRunning = true;
+    const int beeps = platform::beepCount();
+    QVERIFY(RefuseExitWhilePreviewRuns());
+    QVERIFY(platform::beepCount() > beeps);
+    const platform::Question &q = run.asker.questions().back();
+    QCOMPARE(q.text, QStringLiteral("Warning!") + kCrLf + kCrLf +
+                         QStringLiteral("'PREVIEW.EXE' application is still running."));
+    QCOMPARE(q.title, QStringLiteral("Exit"));
+    QCOMPARE(q.kind, 3);
+    State().PreviewRunning = false;
+}
+
+void PreviewHandoffTest::damagedIniKeepsTheEditorsValues()
+{
+    PrintRun run;
+    StandIn program(run.root, "#!/bin/sh\nprintf '\\377\\376[Setup\\nZoom=abc\\n[Font]\\nSize=-4\\nName=\\n' > \"$(dirname \"$0\")/Preview.ini\"\n");
+    run.f().WinTxt[0]->setText(QStringLiteral("abc"));
+    State().Settings.PreviewZoom = 55;
+    const QString name = State().Settings.FontName;
+    ShowPreview(program.folder);
+    // A zoom that does not read falls back to the classic default; a size of -4 is refused.
+    QCOMPARE(State().Settings.PreviewZoom, int16_t(40));
+    QCOMPARE(State().Settings.FontSize, 10.0);
+    QCOMPARE(State().Settings.FontName, name);
+}
+
+// The real preview program, started as the editor starts it, closes itself after a moment and
+// writes its window back into a Preview.ini that had none.
+void PreviewHandoffTest::realPreviewProgramRunsOffscreen()
+{
+    PrintRun run;
+    const QString folder = State().AppPath;
+    QDir().mkpath(folder);
+    const QString program = folder + PreviewProgramName;
+    QFile::remove(program);
+    QVERIFY(QFile::link(QStringLiteral(KORVAN_PREVIEW_PROGRAM), program));
+    const QString ini = PreviewSettingsFolder() + PreviewIniName;
+    QDir().mkpath(PreviewSettingsFolder());
+    {
+        QFile f(ini);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[Setup]\nZoom=60\n");
+    }
+    qputenv("KORVAN_PREVIEW_CLOSE_AFTER_MS", "1500");
+    run.f().WinTxt[0]->setText(QStringLiteral("first line\r\nsecond line"));
+    State().Settings.PreviewZoom = 65;
+    ShowPreview();
+    qunsetenv("KORVAN_PREVIEW_CLOSE_AFTER_MS");
+    QVERIFY(!State().PreviewRunning);
+    platform::IniFile file(ini);
+    QCOMPARE(file.load(), platform::IniFile::LoadStatus::Loaded);
+    QVERIFY(file.value(previewini::Window, previewini::Width).has_value());
+    QCOMPARE(file.value(previewini::Setup, previewini::Zoom).value_or(QString()), QStringLiteral("65"));
+    QCOMPARE(State().Settings.PreviewZoom, int16_t(65));
+    QCOMPARE(file.value(previewini::Font, previewini::Name).value_or(QString()), State().Settings.FontName);
+}
+
+QTEST_MAIN(PreviewHandoffTest)
+#include "preview_handoff_test.moc"

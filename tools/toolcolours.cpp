@@ -1,0 +1,205 @@
+#include "tools/toolcolours.h"
+
+#include "editor/fedit.h"
+#include "editor/scopedvalue.h"
+#include "editor/state.h"
+#include "editor/syscolor.h"
+#include "platform/widgets/palettecolor.h"
+#include "platform/widgets/richtextbox.h"
+#include "platform/widgets/textbox.h"
+#include "startup/core/settingscolours.h"
+#include "tools/core/colourrules.h"
+
+#include <QAbstractButton>
+#include <QAbstractSlider>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+
+namespace {
+
+QColor toColour(const ColourEntry &e)
+{
+    const ColourEntry c = tools::ClampedEntry(e);
+    return QColor(c.red, c.green, c.blue);
+}
+
+// Labels, frames, check boxes and option buttons show their text on the window colour.
+bool isCaptionControl(const QWidget *w)
+{
+    return qobject_cast<const QLabel *>(w) || qobject_cast<const QGroupBox *>(w) ||
+           qobject_cast<const QCheckBox *>(w) || qobject_cast<const QRadioButton *>(w);
+}
+
+void setColours(QWidget *w, const QColor &back, const QColor &fore)
+{
+    QPalette p = w->palette();
+    for (QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::Button})
+        p.setColor(role, back);
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        p.setColor(role, fore);
+    w->setPalette(p);
+    if (qobject_cast<QLabel *>(w) || qobject_cast<QCheckBox *>(w)) w->setAutoFillBackground(true);
+}
+
+}  // namespace
+
+QColor BackColour(int element)
+{
+    if (element < 0 || element >= ColourElementCount) return {};
+    return toColour(State().Settings.record.colours.back[element]);
+}
+
+QColor ForeColour(int element)
+{
+    if (element < 0 || element >= ColourElementCount) return {};
+    return toColour(State().Settings.record.colours.fore[element]);
+}
+
+void SetControlColours(QWidget *control, int element)
+{
+    if (!control || element < 0 || element >= ColourElementCount) return;
+    setColours(control, BackColour(element), ForeColour(element));
+}
+
+void ApplyColours(QWidget *window)
+{
+    if (!window) return;
+    platform::setPaletteColor(*window, QPalette::Window, BackColour(OtherWindowBackground));
+    window->setAutoFillBackground(true);
+    const auto controls = window->findChildren<QWidget *>();
+    for (QWidget *w : controls) {
+        if (w->isWindow()) continue;
+        if (isCaptionControl(w)) {
+            setColours(w, BackColour(OtherWindowBackground), ForeColour(OtherWindowBackground));
+        } else if (qobject_cast<QPushButton *>(w)) {
+            platform::setPaletteColor(*w, QPalette::Button, BackColour(ButtonBackground));
+        } else if (qobject_cast<QAbstractSlider *>(w)) {
+            // Scroll bars keep their own colours.
+        } else if (qobject_cast<QLineEdit *>(w) || qobject_cast<QAbstractScrollArea *>(w)) {
+            setColours(w, BackColour(ButtonBackground), ForeColour(ButtonBackground));
+        } else if (w->metaObject() != &QWidget::staticMetaObject) {
+            // Plain containers (layout panels, viewports) take the window's colour through the
+            // palette; any other control is coloured as a button.
+            setColours(w, BackColour(ButtonBackground), ForeColour(ButtonBackground));
+        }
+    }
+}
+
+void FEdit::SetMainFormColors()
+{
+    FEdit &form = *this;
+    EventsLock lock;
+    EditorState &s = State();
+    if (QWidget *central = form.centralWidget()) {
+        platform::setPaletteColor(*central, QPalette::Window, BackColour(MainWindowBackground));
+        central->setAutoFillBackground(true);
+    }
+    platform::setPaletteColor(*form.picTool, QPalette::Window, BackColour(ButtonBackground));
+    for (QPushButton *b : {form.btnBack, form.btnNext})
+        platform::setPaletteColor(*b, QPalette::Button, BackColour(ButtonBackground));
+    for (QWidget *w : {static_cast<QWidget *>(form.Labcar), static_cast<QWidget *>(form.Labmod)})
+        SetControlColours(w, CarLabel);
+    for (QWidget *w : {static_cast<QWidget *>(form.Lablof), static_cast<QWidget *>(form.Labperc),
+                       static_cast<QWidget *>(form.chkRO), static_cast<QWidget *>(form.chkInsert),
+                       static_cast<QWidget *>(form.chkCanc), static_cast<QWidget *>(form.LabMsg)})
+        SetControlColours(w, LofLabel);
+    SetControlColours(form.lblCode, CharCodeLabel);
+    for (platform::TextBox *t : form.WinTxt) {
+        t->setBackColor(BackColour(MainTextWindow));
+        t->setForeColor(ForeColour(MainTextWindow));
+    }
+    for (int i = 0; i < 2; ++i) {
+        platform::RichTextBox *rich = form.WinBin[i];
+        rich->setBackColor(BackColour(MainTextWindow));
+        // A rich document keeps its own text colours; plain content takes the element's.
+        if (s.FileMode[i] == ModeRtf) continue;
+        rich->setForeColor(ForeColour(MainTextWindow));
+        const int64_t start = rich->SelStart();
+        const int64_t length = rich->SelLength();
+        rich->setSelStart(0);
+        rich->setSelLength(rich->textLength());
+        rich->setSelColor(ForeColour(MainTextWindow));
+        rich->setSelStart(0);
+        // The caret goes back where it was; the control's own contract puts it at 0.
+        if (start || length) {
+            rich->setSelStart(start);
+            rich->setSelLength(length);
+        }
+    }
+    SetControlColours(form.lblGoTo, LofLabel);
+    SetControlColours(form.txtBlockNum, OtherTextWindow);
+}
+
+void SetDefaultColours()
+{
+    State().Settings.record.colours = DefaultColourTables(GetSysColor);
+}
+
+std::array<ColourEntry, 8> SaveSystemColours()
+{
+    std::array<ColourEntry, 8> saved;
+    for (int i = 0; i < tools::SystemColourCount; ++i)
+        saved[i] = colourEntry(GetSysColor(tools::SystemColourSlots()[i].systemColour));
+    return saved;
+}
+
+void SetSystemColours(int count, const int *numbers, const ColourEntry *colours)
+{
+    QPalette p = QApplication::palette();
+    const auto all = {QPalette::Active, QPalette::Inactive, QPalette::Disabled};
+    for (int i = 0; i < count; ++i) {
+        const QColor c = toColour(colours[i]);
+        switch (numbers[i]) {
+        case syscolour::Menu: for (auto g : all) p.setColor(g, QPalette::Window, c); break;
+        case syscolour::MenuText: for (auto g : all) p.setColor(g, QPalette::WindowText, c); break;
+        case syscolour::ActiveCaption: p.setColor(QPalette::Active, QPalette::Highlight, c); break;
+        case syscolour::CaptionText: p.setColor(QPalette::Active, QPalette::HighlightedText, c); break;
+        case syscolour::InactiveCaption: p.setColor(QPalette::Inactive, QPalette::Highlight, c); break;
+        case syscolour::InactiveCaptionText:
+            p.setColor(QPalette::Inactive, QPalette::HighlightedText, c);
+            break;
+        case syscolour::Highlight: p.setColor(QPalette::Active, QPalette::Highlight, c); break;
+        case syscolour::HighlightText: p.setColor(QPalette::Active, QPalette::HighlightedText, c); break;
+        case syscolour::Window: for (auto g : all) p.setColor(g, QPalette::Base, c); break;
+        case syscolour::WindowText: for (auto g : all) p.setColor(g, QPalette::Text, c); break;
+        case syscolour::ButtonFace: for (auto g : all) p.setColor(g, QPalette::Button, c); break;
+        default: break;
+        }
+    }
+    QApplication::setPalette(p);
+}
+
+namespace {
+
+void setEightSystemColours(const std::array<ColourEntry, 8> &colours)
+{
+    std::array<int, tools::SystemColourCount> numbers{};
+    for (int i = 0; i < tools::SystemColourCount; ++i) numbers[i] = tools::SystemColourSlots()[i].systemColour;
+    SetSystemColours(tools::SystemColourCount, numbers.data(), colours.data());
+}
+
+}  // namespace
+
+void ApplyStartupSystemColours()
+{
+    EditorState &s = State();
+    if (!s.SysColourSwitch) return;
+    s.SavedSysColours = SaveSystemColours();
+    s.SysColoursSaved = true;
+    setEightSystemColours(tools::SystemColourEntries(s.Settings.record.colours));
+}
+
+void RestoreSystemColours()
+{
+    EditorState &s = State();
+    if (!s.SysColourSwitch || !s.SysColoursSaved) return;
+    setEightSystemColours(s.SavedSysColours);
+    s.SysColoursSaved = false;
+}

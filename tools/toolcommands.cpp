@@ -1,0 +1,115 @@
+#include "tools/toolcommands.h"
+
+#include "dialogs/basinputbox.h"
+#include "editor/doevents.h"
+#include "editor/fedit.h"
+#include "tools/ascii.h"
+#include "tools/calc.h"
+#include "tools/core/helptexts.h"
+#include "tools/fabout.h"
+#include "tools/helpwindow.h"
+#include "tools/options.h"
+#include "tools/toolwindows.h"
+
+#include <QAction>
+
+namespace {
+
+
+QWidget *mainWindow()
+{
+    return HasMainForm() ? &MainForm() : nullptr;
+}
+
+}  // namespace
+
+void mnuDisplay_Click()
+{
+    Options::ShowModal(mainWindow());
+    DoEvents();
+    FocusEditor();
+}
+
+namespace {
+
+// Loading places and shows a tool window; a loaded one is shown where it was placed.
+void showToolWindow(QWidget &window)
+{
+    window.show();
+    SetTopMost(&window);
+    window.raise();
+}
+
+}  // namespace
+
+void mnuAscii_Click()
+{
+    showToolWindow(Ascii::form());
+}
+
+void mnuCalc_Click()
+{
+    showToolWindow(Calc::form());
+}
+
+void mnuHelp_Click()
+{
+    ShowMsgBox(tools::QuickHelpText(), platform::MsgKind::List, QStringLiteral("Quick Help"), true);
+}
+
+void mnuHelp2_Click()
+{
+    ShowHelp(mainWindow(), HelpDisplayToc, 0);
+}
+
+void mnuHelpIdx_Click()
+{
+    ShowHelp(mainWindow(), HelpDisplayIndex, 0);
+}
+
+void mnuAbout_Click()
+{
+    fabout::form().About(QString(), QPixmap());
+}
+
+void ConnectToolCommands(FEdit &form)
+{
+    form.connectCommand(form.mnuDisplay, [] { mnuDisplay_Click(); });
+    form.connectCommand(form.mnuAscii, [] { mnuAscii_Click(); });
+    form.connectCommand(form.mnuCalc, [] { mnuCalc_Click(); });
+    form.connectCommand(form.mnuHelp, [] { mnuHelp_Click(); });
+    form.connectCommand(form.mnuHelp2, [] { mnuHelp2_Click(); });
+    form.connectCommand(form.mnuHelpIdx, [] { mnuHelpIdx_Click(); });
+    form.connectCommand(form.mnuAbout, [] { mnuAbout_Click(); });
+    for (QAction *item : {form.mnuDisplay, form.mnuAscii, form.mnuCalc, form.mnuHelp, form.mnuHelp2,
+                          form.mnuHelpIdx, form.mnuAbout})
+        form.setCommandEnabled(item, true);
+    // The tool windows follow the main window when it is minimized and restored.
+    form.addWindowStateHook([](bool minimized) {
+        if (minimized)
+            HideToolWindows();
+        else
+            RestoreToolWindows();
+    });
+}
+
+void HideToolWindows()
+{
+    if (Ascii::isLoaded()) Ascii::form().hide();
+    if (Calc::isLoaded()) Calc::form().hide();
+}
+
+void RestoreToolWindows()
+{
+    if (Ascii::isLoaded()) Ascii::form().RestoreForm();
+    if (Calc::isLoaded()) Calc::form().RestoreForm();
+}
+
+void UnloadToolWindows()
+{
+    Ascii::unload();
+    Calc::unload();
+    Options::unload();
+    fabout::unload();
+    ShowHelp(mainWindow(), HelpCloseAll, 0);
+}
