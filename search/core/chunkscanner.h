@@ -42,7 +42,7 @@ struct ScanResult {
 // out. The file pointer is back where it was when a scan returns.
 class ChunkScanner {
 public:
-    static constexpr int64_t DefaultChunkSize = 1 << 20;
+    static constexpr int64_t DefaultChunkSize = ReadBufferSize;
 
     // `fileName`, when given, must keep naming the file during the scan (deleting it is an
     // I/O error). `rule` is the slot's block rule (mode, whether block 0 is cut at a line end).
