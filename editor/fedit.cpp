@@ -3,12 +3,14 @@
 
 #include "editor/state.h"
 #include "editor/toolbar.h"
+#include "fileengine/newexit.h"
 #include "platform/widgets/richtextbox.h"
 #include "platform/widgets/textbox.h"
 #include "tools/toolcommands.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -187,4 +189,12 @@ QString FEdit::currentText() const
 void FEdit::setToolEnabled(int index, bool on)
 {
     if (m_toolbar) m_toolbar->setEnabled(index, on);
+}
+
+void FEdit::closeEvent(QCloseEvent *event)
+{
+    if (QueryUnload(UnloadMode::CloseBox))
+        event->accept();
+    else
+        event->ignore();
 }

@@ -291,6 +291,8 @@ public:
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
+    // The close box asks the exit's questions; the window closes only when the exit agrees.
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     // The go-to controls' handlers work on their own two controls.

@@ -11,6 +11,9 @@
 #include "platform/widgets/keycodes.h"
 #include "platform/widgets/richtextbox.h"
 #include "search/findcommands.h"
+#include "fileengine/newexit.h"
+#include "textops/clipboardcommands.h"
+#include "textops/undocommands.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -20,22 +23,6 @@
 using namespace platform::keys;
 
 namespace {
-
-// Call points of the rich window's commands that are not part of the editor yet: each beeps and
-// logs what is missing until its command replaces it. The steps shared with the text windows are
-// typingcalls'.
-namespace pending {
-void KeyRecorder(platform::RichTextBox &, int &, int) { NotBuiltQuiet(QStringLiteral("undo recorder")); }
-void IndentSelectedLines(platform::RichTextBox &) { NotBuilt(QStringLiteral("indent of selected lines")); }
-void UnindentSelectedLines(platform::RichTextBox &) { NotBuilt(QStringLiteral("unindent of selected lines")); }
-void SelectAll(platform::RichTextBox &) { NotBuilt(QStringLiteral("Select All")); }
-void Copy(platform::RichTextBox &) { NotBuilt(QStringLiteral("Copy")); }
-void Cut(platform::RichTextBox &) { NotBuilt(QStringLiteral("Cut")); }
-void Paste(platform::RichTextBox &) { NotBuilt(QStringLiteral("Paste")); }
-void Undo(platform::RichTextBox &) { NotBuilt(QStringLiteral("Undo")); }
-void NewFileCommand() { NotBuilt(QStringLiteral("New")); }
-void ExitProgram() { NotBuilt(QStringLiteral("Exit")); }
-}  // namespace pending
 
 // The function keys by number; letters are their capitals' codes ('A' = 65).
 constexpr int vbKeyF2 = vbKeyF1 + 1;
@@ -67,21 +54,21 @@ void ctrlKey(FEdit &f, int index, int &keyCode)
     case vbKeyEnd:
     case vbKeyHome:
         return;
-    case 'A': pending::SelectAll(window); break;
-    case 'C': pending::Copy(window); break;
+    case 'A': SelectAllText(); break;
+    case 'C': CopySelection(); break;
     case 'F': ShowFindDialog(); break;
-    case 'N': pending::NewFileCommand(); break;
-    case 'Q': pending::ExitProgram(); break;
+    case 'N': NewFileCommand(); break;
+    case 'Q': ExitProgram(); break;
     case 'S': SaveCommand(); break;
     case 'T':
         f.mnuToolbar->setChecked(!f.mnuToolbar->isChecked());
         f.mnuToolbar_Click();
         break;
-    case 'V': pending::Paste(window); break;
-    case 'X': pending::Cut(window); break;
+    case 'V': PasteClipboard(); break;
+    case 'X': CutSelection(); break;
     case 'Z':
         // The toggles rule BINARY text only; their hidden boxes must not block undo in RTF.
-        if (s.FileMode[s.CurFile] != ModeBinary || f.GetToggleInsert(false)) pending::Undo(window);
+        if (s.FileMode[s.CurFile] != ModeBinary || f.GetToggleInsert(false)) UndoEdit(&window);
         break;
     case vbKeyF2: {  // the second file
         // The open clears the margins of the file it opens; what counts is whether they were set.
@@ -120,11 +107,11 @@ void FEdit::WinBin_KeyDown(int index, int &keyCode, int shift)
         keyCode = 0;
         if (shift == 0) {
             if (window.SelLength() > 0)
-                pending::IndentSelectedLines(window);
+                IndentLines(&window);
             else
                 window.setSelText(QString(s.TabSpaces, QLatin1Char(' ')));
         } else if (shift == ShiftMask && window.SelLength() > 0) {
-            pending::UnindentSelectedLines(window);
+            UnindentLines(&window);
         }
         return;
     }
@@ -144,10 +131,10 @@ void FEdit::WinBin_KeyDown(int index, int &keyCode, int shift)
     if (shift != 0) return;  // other Shift and Shift+Ctrl keys go to the control
 
     if (isArrowOrPage(keyCode)) {
-        pending::KeyRecorder(window, keyCode, shift);
+        RecordEdit(&window, keyCode, shift);
     } else if (keyCode == vbKeyBack || keyCode == vbKeyDelete) {
         if (mode == ModeRtf)
-            pending::KeyRecorder(window, keyCode, shift);
+            RecordEdit(&window, keyCode, shift);
         else if (mode == ModeBinary && !GetToggleCanc())
             keyCode = 0;
     } else if (keyCode == vbKeyInsert) {
@@ -168,13 +155,13 @@ void FEdit::WinBin_KeyDown(int index, int &keyCode, int shift)
         keyCode = 0;
         wEdit->exec(QCursor::pos());
     } else if (mode == ModeRtf) {
-        pending::KeyRecorder(window, keyCode, shift);
+        RecordEdit(&window, keyCode, shift);
     } else if (mode == ModeBinary) {
         if (!GetToggleInsert(true)) {
             // Overwrite: the key press replaces the character, unless the text is read-only.
             if (GetToggleReadOnly()) keyCode = 0;
         } else if (window.SelLength() == 0) {
-            pending::KeyRecorder(window, keyCode, shift);
+            RecordEdit(&window, keyCode, shift);
         }
     }
 }

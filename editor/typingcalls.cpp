@@ -9,7 +9,10 @@
 #include "fileengine/blocknavigation.h"
 #include "fileengine/opencommands.h"
 #include "fileengine/savecommands.h"
+#include "platform/widgets/textbox.h"
 #include "search/findfilescommand.h"
+#include "textops/casecommands.h"
+#include "textops/undocommands.h"
 
 namespace typingcalls {
 
@@ -40,19 +43,19 @@ void ResetMargAll()
 }
 
 // Undo store.
-void RecordEdit(platform::TextBox *, int, int)
+void RecordEdit(platform::TextBox *window, int keyCode, int shift)
 {
-    NotBuiltQuiet(QStringLiteral("undo recorder"));
+    ::RecordEdit(window, keyCode, shift);
 }
 
-void IndentLines(platform::TextBox *)
+void IndentLines(platform::TextBox *window)
 {
-    NotBuilt(QStringLiteral("indent of selected lines"));
+    ::IndentLines(window);
 }
 
-void UnindentLines(platform::TextBox *)
+void UnindentLines(platform::TextBox *window)
 {
-    NotBuilt(QStringLiteral("unindent of selected lines"));
+    ::UnindentLines(window);
 }
 
 // Block navigation and save-as.
@@ -72,9 +75,9 @@ void SaveAsCommand()
 }
 
 // Case conversion.
-void ChangeCase(int)
+void ChangeCase(int code)
 {
-    NotBuilt(QStringLiteral("case conversion"));
+    ::ChangeCase(code);
 }
 
 // The second file's switch; the callers (opening into the other slot, a click into the other

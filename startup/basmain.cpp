@@ -6,6 +6,7 @@
 #include "dialogs/ffilefilebox.h"
 #include "editor/doevents.h"
 #include "editor/fedit.h"
+#include "editor/margins.h"
 #include "editor/scopedvalue.h"
 #include "editor/state.h"
 #include "editor/switchfile.h"
@@ -16,21 +17,25 @@
 #include "fileengine/autosave.h"
 #include "fileengine/blocknavigation.h"
 #include "fileengine/core/kernelio.h"
+#include "fileengine/newexit.h"
 #include "fileengine/opencommands.h"
 #include "fileengine/savecommands.h"
 #include "platform/core/programfolder.h"
-#include "editor/margins.h"
-#include "printing/previewhandoff.h"
-#include "search/findcommands.h"
-#include "search/findfilescommand.h"
 #include "platform/core/runtimeerror.h"
 #include "platform/widgets/richtextbox.h"
 #include "platform/widgets/textbox.h"
+#include "printing/previewhandoff.h"
+#include "search/findcommands.h"
+#include "search/findfilescommand.h"
 #include "startup/core/commandline.h"
 #include "startup/core/componentregistration.h"
 #include "startup/core/regstore.h"
 #include "startup/core/settings.h"
 #include "startup/core/settingscolours.h"
+#include "textops/casecommands.h"
+#include "textops/clipboardcommands.h"
+#include "textops/linecommands.h"
+#include "textops/undocommands.h"
 #include "tools/toolcolours.h"
 
 #include <QApplication>
@@ -126,6 +131,11 @@ FEdit &loadForm(StartupContext &c)
         ConnectBlockCommands(*c.form);
         ConnectSaveCommands(*c.form);
         ConnectSearchCommands(*c.form);
+        ConnectNewExitCommands(*c.form);
+        ConnectCaseCommands(*c.form);
+        ConnectLineCommands(*c.form);
+        ConnectClipboardCommands(*c.form);
+        ConnectUndoCommands(*c.form);
         ConnectPrintCommands(*c.form);
         ConnectFindFilesCommand(*c.form);
         ConnectMarginCommands(*c.form);

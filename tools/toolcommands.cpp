@@ -84,6 +84,13 @@ void ConnectToolCommands(FEdit &form)
     for (QAction *item : {form.mnuDisplay, form.mnuAscii, form.mnuCalc, form.mnuHelp, form.mnuHelp2,
                           form.mnuHelpIdx, form.mnuAbout})
         form.setCommandEnabled(item, true);
+    // The tool windows follow the main window when it is minimized and restored.
+    form.addWindowStateHook([](bool minimized) {
+        if (minimized)
+            HideToolWindows();
+        else
+            RestoreToolWindows();
+    });
 }
 
 void HideToolWindows()

@@ -92,6 +92,8 @@ private Q_SLOTS:
     void controlCutAndPasteKeysObeyTheToggles();
     void ctrlShortcutsOfTheControlDoNothing_data();
     void ctrlShortcutsOfTheControlDoNothing();
+    void caseKeysActOnRelease_data();
+    void caseKeysActOnRelease();
     void ctrlEndAndHomeMove();
     void ctrlTShowsAndHidesTheToolbar();
     void f3FindsTheNextOccurrence_data();
@@ -291,8 +293,7 @@ void RichWindowTest::ctrlShortcutsOfTheControlDoNothing()
     const QByteArray rtf = run.win().TextRTF();
     const int before = platform::beepCount();
 
-    for (const Qt::Key key : {Qt::Key_B, Qt::Key_E, Qt::Key_R, Qt::Key_L, Qt::Key_I, Qt::Key_U,
-                              Qt::Key_J, Qt::Key_M, Qt::Key_Return}) {
+    for (const Qt::Key key : {Qt::Key_B, Qt::Key_E, Qt::Key_R, Qt::Key_J, Qt::Key_M, Qt::Key_Return}) {
         QTest::keyClick(&run.win(), key, Qt::ControlModifier);
         QCOMPARE(run.win().Text(), QStringLiteral("abcdef"));
     }
@@ -302,6 +303,43 @@ void RichWindowTest::ctrlShortcutsOfTheControlDoNothing()
     QCOMPARE(run.win().SelStart(), int64_t(2));
     QCOMPARE(run.win().SelLength(), int64_t(selLength));
     QCOMPARE(platform::beepCount(), before);
+}
+
+// The case keys act on release, on the selection, through the case menu's rules.
+void RichWindowTest::caseKeysActOnRelease_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<bool>("readOnly");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("expected");
+    const int ctrl = Qt::ControlModifier;
+    const int shiftCtrl = Qt::ControlModifier | Qt::ShiftModifier;
+    QTest::newRow("RTF invert") << "/RTF" << false << int(Qt::Key_I) << ctrl << "x ThE CAT y";
+    QTest::newRow("RTF upper") << "/RTF" << false << int(Qt::Key_U) << ctrl << "x THE CAT y";
+    QTest::newRow("RTF lower") << "/RTF" << false << int(Qt::Key_L) << ctrl << "x the cat y";
+    QTest::newRow("RTF sentence") << "/RTF" << false << int(Qt::Key_S) << shiftCtrl << "x The cat y";
+    QTest::newRow("RTF capitalize") << "/RTF" << false << int(Qt::Key_C) << shiftCtrl << "x The Cat y";
+    QTest::newRow("BINARY upper") << "/B" << false << int(Qt::Key_U) << ctrl << "x THE CAT y";
+    QTest::newRow("BINARY read-only refuses") << "/B" << true << int(Qt::Key_U) << ctrl << "x tHe cat y";
+}
+
+void RichWindowTest::caseKeysActOnRelease()
+{
+    QFETCH(QString, mode);
+    QFETCH(bool, readOnly);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, expected);
+    Run run(mode);
+    if (mode == QLatin1String("/B")) run.setToggles(false, false, readOnly);
+    run.setContent(QStringLiteral("x tHe cat y"), 2);
+    run.win().setSelLength(7);
+    run.f().CheckLenSelText();
+    const int before = platform::beepCount();
+    QTest::keyClick(&run.win(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(run.win().Text(), expected);
+    QCOMPARE(platform::beepCount() > before, readOnly);
 }
 
 void RichWindowTest::ctrlEndAndHomeMove()
@@ -408,29 +446,29 @@ void RichWindowTest::ctrlPageKeysMoveThroughTheBlocks()
 // reaches the undo command.
 void RichWindowTest::undoKeyAsksTheInsertQuestion_data()
 {
-    QTest::addColumn<QString>("mode");
-    QTest::addColumn<bool>("undoReached");
-    QTest::newRow("BINARY overwrite") << "/B" << false;
-    QTest::newRow("RTF") << "/RTF" << true;
+    QTest::addColumn<bool>("ins");
+    QTest::addColumn<QString>("afterUndo");
+    QTest::addColumn<int>("beeps");
+    // INS off: the insert question refuses with a beep, so the cut stays.
+    QTest::newRow("BINARY overwrite") << false << "ac" << 1;
+    QTest::newRow("BINARY INS") << true << "abc" << 0;
 }
 
 void RichWindowTest::undoKeyAsksTheInsertQuestion()
 {
-    QFETCH(QString, mode);
-    QFETCH(bool, undoReached);
-    Run run(mode);
-    run.setToggles(false, true, false);
+    QFETCH(bool, ins);
+    QFETCH(QString, afterUndo);
+    QFETCH(int, beeps);
+    Run run(QStringLiteral("/B"));
+    run.setToggles(ins, true, false);
     run.setContent(QStringLiteral("abc"), 1);
-    const QString logName = platform::programFilesFolder() + ErrorLogFileName();
-    QFile::remove(logName);
+    run.win().setSelLength(1);
+    QTest::keyClick(&run.win(), Qt::Key_X, Qt::ControlModifier);
+    QCOMPARE(run.win().Text(), QStringLiteral("ac"));
     const int before = platform::beepCount();
     QTest::keyClick(&run.win(), Qt::Key_Z, Qt::ControlModifier);
-    // Either the insert question refuses, or the undo command (not there yet) says it is missing.
-    QCOMPARE(platform::beepCount() - before, 1);
-    QFile log(logName);
-    const QByteArray logged = log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray();
-    QCOMPARE(logged.contains("Not available yet: Undo"), undoReached);
-    QCOMPARE(run.win().Text(), QStringLiteral("abc"));
+    QCOMPARE(platform::beepCount() - before, beeps);
+    QCOMPARE(run.win().Text(), afterUndo);
 }
 
 void RichWindowTest::altKeysDoNothing()

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+
+class FEdit;
+
+// The New command, the orderly end of the program and the temporary files.
+//
+// Temporary files live in the run's private folder (platform::tempFolder): unique names with the
+// prefixes "~ko" (undo snapshots), "~pv" (preview texts) and "bin" (BINARY blocks) ending in
+// ".tmp", and the fixed names "Preview.tmp", "Findfile.asc" and "~koertf.dat". The exit deletes
+// them by prefix and then the folder itself; no file outside it is ever touched.
+
+// The temporary folder, ending in "/"; "" when it cannot be made.
+QString GetTempFolder();
+// A new empty file in the temporary folder named by the prefix; "" when none can be made.
+QString TempFileName(const QString &prefix);
+// Deletes every file of the temporary folder named `prefix` + anything + ".tmp"; errors ignored.
+void DeleteTempFiles(const QString &prefix);
+// Deletes the file named by PreviewFile, if any; errors ignored.
+void DeletePreviewFile();
+
+// File > New: a changed file is offered for saving (title "New File", or "Closing 2° File" for
+// file 2); unless the answer was Yes or Cancel the current slot is emptied.
+void NewFileCommand();
+
+// The end of the program: both files asked for (title "Exit"), the other windows closed, the
+// settings written, the word processor released, the files closed, the temporary files deleted
+// and the main window closed. False when the user chose to go on editing (any Yes or Cancel);
+// true also when the preview program runs (it beeps and does nothing else).
+bool ExitProgram();
+
+// The ways a close request reaches the main window.
+enum class UnloadMode {
+    CloseBox = 0,  // the close box or the system menu
+    Program = 1,   // the program's own unload
+    Session = 2,   // the session manager ends the session
+};
+// The close request: true lets the window close. Nothing is asked once ClosingForm is set.
+bool QueryUnload(UnloadMode mode);
+
+// Wires New and Exit, and the session manager's end of session.
+void ConnectNewExitCommands(FEdit &form);

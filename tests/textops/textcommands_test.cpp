@@ -1,0 +1,441 @@
+// Case conversion, line operations, the clipboard commands, the undo store with its key recorder
+// and the picture paste, on the main window's edit windows.
+#include "textops_fixture.h"
+
+#include "editor/editwindow.h"
+#include "fileengine/newexit.h"
+#include "fileengine/savecommands.h"
+#include "platform/widgets/keycodes.h"
+#include "textops/casecommands.h"
+#include "textops/clipboardcommands.h"
+#include "textops/linecommands.h"
+#include "textops/undocommands.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QtTest>
+
+using namespace textopstest;
+using namespace platform::keys;
+using MsgAnswer = platform::MsgAnswer;
+using MsgKind = platform::MsgKind;
+
+namespace {
+
+// A slot-0 window in `mode` holding `content`, the selection set, nothing changed yet.
+struct Window : Run {
+    explicit Window(int mode, const QString &content, int start = 0, int length = 0)
+    {
+        form->SetReadMode(mode);
+        State().ReadOnlyFlag[0] = false;
+        if (mode == ModeBinary) {
+            form->chkRO->setChecked(false);
+            form->chkCanc->setChecked(true);
+            form->chkInsert->setChecked(true);
+        }
+        type(0, content);
+        form->setFlagChanged(0, false);
+        window().select(start, length);
+        asker.clear();
+    }
+    EditWindow window() const { return EditWindow::ofSlot(0); }
+    QWidget *widget() const { return window().widget(); }
+    // A key as the window's key-down handler gets it, then the edit the key makes.
+    void backspace()
+    {
+        int key = vbKeyBack;
+        RecordEdit(widget(), key, 0);
+        EditWindow w = window();
+        const qsizetype at = w.selStart();
+        const qsizetype n = at >= 2 && w.text().mid(at - 2, 2) == QStringLiteral("\r\n") ? 2 : 1;
+        if (at == 0) return;
+        w.select(at - n, n);
+        w.setSelText(QString());
+    }
+    void del()
+    {
+        int key = vbKeyDelete;
+        RecordEdit(widget(), key, 0);
+        EditWindow w = window();
+        const qsizetype at = w.selStart();
+        const qsizetype n = w.text().mid(at, 2) == QStringLiteral("\r\n") ? 2 : 1;
+        w.select(at, n);
+        w.setSelText(QString());
+    }
+};
+
+void setClipboardText(const QString &text)
+{
+    QGuiApplication::clipboard()->setText(text);
+}
+
+}  // namespace
+
+class TextCommandsTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void caseMenuItems_data();
+    void caseMenuItems();
+    void sentenceAndCapitalizeKeys();
+    void caseRefusedInReadOnlyBinary();
+    void lineEndsOnSelectionOnly();
+    void prefixAsksAndDecorates();
+    void lineCommandsOnlyBeepOutsideText();
+    void cutCopyPasteAndUndo();
+    void pasteTooMuchIsRefusedWhole();
+    void pasteNothingOrPictureInTextBeeps();
+    void refusedCutAndPasteLeaveTheStore();
+    void binaryPasteDropsOneFinalLineEnd();
+    void fiftyOneRecordsThenTheFiftySecond();
+    void crLfFragments();
+    void undoAfterSaveDoesNothing();
+    void indentAndUnindentSelection();
+    void rtfUndoOfUnnamedFileBeeps();
+    void picturePasteSavesPngBlip();
+};
+
+void TextCommandsTest::caseMenuItems_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("item");
+    QTest::addColumn<QString>("expected");
+    for (int mode : {int(ModeText), int(ModeRtf), int(ModeBinary)}) {
+        const QByteArray m = QByteArray::number(mode);
+        QTest::newRow(m + " invert") << mode << 0 << QStringLiteral("x hELLO wORLD 123 y");
+        QTest::newRow(m + " upper") << mode << 1 << QStringLiteral("x HELLO WORLD 123 y");
+        QTest::newRow(m + " lower") << mode << 2 << QStringLiteral("x hello world 123 y");
+        QTest::newRow(m + " sentence") << mode << 3 << QStringLiteral("x Hello world 123 y");
+        QTest::newRow(m + " capitalize") << mode << 4 << QStringLiteral("x Hello World 123 y");
+    }
+}
+
+void TextCommandsTest::caseMenuItems()
+{
+    QFETCH(int, mode);
+    QFETCH(int, item);
+    QFETCH(QString, expected);
+    Window run(mode, QStringLiteral("x Hello World 123 y"), 2, 15);
+    QAction *items[] = {run.f().mnuInvCase, run.f().mnuUpCase, run.f().mnuLowCase, run.f().mnuSenCase,
+                        run.f().mnuCapCase};
+    run.f().CheckLenSelText();
+    QVERIFY(items[item]->isEnabled());
+    items[item]->trigger();
+    QCOMPARE(run.text(0), expected);
+    QVERIFY(run.f().FlagChanged(0));
+}
+
+void TextCommandsTest::sentenceAndCapitalizeKeys()
+{
+    Window run(ModeText, QStringLiteral("tHE cAT. a dog"), 0, 14);
+    run.f().CheckLenSelText();
+    int key = 'S';
+    run.f().WinTxt_KeyUp(0, key, ShiftMask | CtrlMask);
+    QCOMPARE(run.text(0), QStringLiteral("The cat. a dog"));
+    run.window().select(0, 14);
+    run.f().CheckLenSelText();
+    key = 'C';
+    run.f().WinTxt_KeyUp(0, key, ShiftMask | CtrlMask);
+    QCOMPARE(run.text(0), QStringLiteral("The Cat. A Dog"));
+}
+
+void TextCommandsTest::caseRefusedInReadOnlyBinary()
+{
+    Window run(ModeBinary, QStringLiteral("abc"), 0, 3);
+    run.f().chkRO->setChecked(true);
+    const int beeps = platform::beepCount();
+    ChangeCase(1);
+    QCOMPARE(run.text(0), QStringLiteral("abc"));
+    QVERIFY(platform::beepCount() > beeps);
+    // Nothing selected: nothing happens.
+    run.f().chkRO->setChecked(false);
+    run.window().select(1, 0);
+    ChangeCase(1);
+    QCOMPARE(run.text(0), QStringLiteral("abc"));
+}
+
+void TextCommandsTest::lineEndsOnSelectionOnly()
+{
+    Window run(ModeText, QStringLiteral("a\r\nb\r\nc\r\nd"), 3, 6);  // "b\r\nc\r\n"
+    LineEndCommand(0);
+    QCOMPARE(run.text(0), QStringLiteral("a\r\nb\nc\nd"));
+    QCOMPARE(run.window().selStart(), 3);
+    QCOMPARE(run.window().selLength(), 0);
+    run.window().select(0, 0);
+    LineEndCommand(2);
+    QCOMPARE(run.text(0), QStringLiteral("a b c d"));
+}
+
+void TextCommandsTest::prefixAsksAndDecorates()
+{
+    Window run(ModeText, QStringLiteral("a\r\nbb\r\nccc"));
+    run.asker.pushText(QStringLiteral(">> "));
+    DecorateLinesCommand(0);
+    QCOMPARE(run.text(0), QStringLiteral(">> a\r\n>> bb\r\n>> ccc"));
+    QCOMPARE(int(run.asker.questions().size()), 1);
+    const platform::Question &q = run.asker.questions()[0];
+    QCOMPARE(q.title, QStringLiteral("Prefix Line..."));
+    QCOMPARE(q.text, QStringLiteral("STRING TO PREFIX EACH LINE:\r\n(in the current block or selected text)"));
+    QVERIFY(run.f().FlagChanged(0));
+
+    run.asker.clear();
+    run.window().select(0, 0);
+    run.asker.pushText(QStringLiteral("9"));
+    DecorateLinesCommand(2);
+    QCOMPARE(run.text(0), QStringLiteral("9> >> a\r\n10> >> bb\r\n11> >> ccc"));
+
+    // Cancel changes nothing.
+    run.asker.clear();
+    run.window().select(0, 0);
+    run.asker.pushText(QString(), MsgAnswer::Cancel);
+    DecorateLinesCommand(1);
+    QCOMPARE(run.text(0), QStringLiteral("9> >> a\r\n10> >> bb\r\n11> >> ccc"));
+}
+
+void TextCommandsTest::lineCommandsOnlyBeepOutsideText()
+{
+    for (int mode : {int(ModeBinary), int(ModeRtf)}) {
+        Window run(mode, QStringLiteral("a\r\nb"));
+        const int beeps = platform::beepCount();
+        LineEndCommand(0);
+        LineEndCommand(1);
+        LineEndCommand(2);
+        SplitLongLinesCommand();
+        DecorateLinesCommand(0);
+        QCOMPARE(platform::beepCount(), beeps + 5);
+        QVERIFY(run.asker.questions().empty());
+        QCOMPARE(run.text(0).size(), 4);
+    }
+}
+
+void TextCommandsTest::cutCopyPasteAndUndo()
+{
+    Window run(ModeText, QStringLiteral("one two three"), 4, 3);
+    CutSelection();
+    QCOMPARE(run.text(0), QStringLiteral("one  three"));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("two"));
+    QCOMPARE(State().UndoIndex, int16_t(0));
+    QVERIFY(run.f().mnuUndo->isEnabled());
+
+    run.window().select(0, 0);
+    PasteClipboard();
+    QCOMPARE(run.text(0), QStringLiteral("twoone  three"));
+    QCOMPARE(State().UndoIndex, int16_t(1));
+
+    mnuUndo_Click();
+    QCOMPARE(run.text(0), QStringLiteral("one  three"));
+    mnuUndo_Click();
+    QCOMPARE(run.text(0), QStringLiteral("one two three"));
+    QCOMPARE(run.window().selStart(), 4);
+    QCOMPARE(run.window().selLength(), 3);
+    QCOMPARE(State().UndoIndex, int16_t(-1));
+    // Once more: nothing left, nothing happens.
+    mnuUndo_Click();
+    QCOMPARE(run.text(0), QStringLiteral("one two three"));
+
+    run.f().mnuAllsel->setEnabled(true);
+    SelectAllText();
+    QCOMPARE(run.window().selLength(), run.window().textLength());
+    QVERIFY(!run.f().mnuAllsel->isEnabled());
+    CopySelection();
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("one two three"));
+}
+
+void TextCommandsTest::pasteTooMuchIsRefusedWhole()
+{
+    Window run(ModeText, QStringLiteral("abc"), 3, 0);
+    setClipboardText(QString(TextWindowCapacity, u'x'));
+    PasteClipboard();
+    QCOMPARE(run.text(0), QStringLiteral("abc"));
+    QCOMPARE(State().UndoIndex, int16_t(-1));
+    QCOMPARE(int(run.asker.questions().size()), 1);
+    const platform::Question &q = run.asker.questions()[0];
+    QCOMPARE(q.text, QStringLiteral("The Window in Text Mode can take\r\n\r\njust up to 64K characters only."));
+    QCOMPARE(q.msgKind(), MsgKind::Information);
+    QCOMPARE(q.title, QStringLiteral("Paste"));
+}
+
+void TextCommandsTest::pasteNothingOrPictureInTextBeeps()
+{
+    Window run(ModeText, QStringLiteral("abc"), 1, 1);
+    QGuiApplication::clipboard()->clear();
+    int beeps = platform::beepCount();
+    PasteClipboard();
+    QCOMPARE(platform::beepCount(), beeps + 1);
+    QImage picture(4, 4, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QGuiApplication::clipboard()->setImage(picture);
+    beeps = platform::beepCount();
+    PasteClipboard();
+    QCOMPARE(platform::beepCount(), beeps + 1);
+    QCOMPARE(run.text(0), QStringLiteral("abc"));
+    QCOMPARE(State().UndoIndex, int16_t(-1));
+}
+
+void TextCommandsTest::refusedCutAndPasteLeaveTheStore()
+{
+    Window run(ModeBinary, QStringLiteral("abcdef"), 1, 2);
+    run.f().chkCanc->setChecked(false);
+    run.f().chkInsert->setChecked(false);
+    setClipboardText(QStringLiteral("xyz"));  // not the selection's length: overwrite refuses
+    CutSelection();
+    PasteClipboard();
+    QCOMPARE(run.text(0), QStringLiteral("abcdef"));
+    QCOMPARE(State().UndoIndex, int16_t(-1));
+    QVERIFY(!run.f().mnuUndo->isEnabled());
+    // An empty selection: Cut beeps and records nothing.
+    run.window().select(1, 0);
+    const int beeps = platform::beepCount();
+    CutSelection();
+    QCOMPARE(platform::beepCount(), beeps + 1);
+    QCOMPARE(State().UndoIndex, int16_t(-1));
+}
+
+void TextCommandsTest::binaryPasteDropsOneFinalLineEnd()
+{
+    struct Case {
+        QString clip;
+        QString result;
+    } cases[] = {
+        {QStringLiteral("xy\r\n"), QStringLiteral("axyb")},
+        {QStringLiteral("xy\r\n\r\n"), QStringLiteral("axy\r\nb")},
+        {QStringLiteral("xy"), QStringLiteral("axyb")},
+    };
+    for (const Case &c : cases) {
+        Window run(ModeBinary, QStringLiteral("ab"), 1, 0);
+        setClipboardText(c.clip);
+        PasteClipboard();
+        QCOMPARE(run.text(0), c.result);
+    }
+}
+
+void TextCommandsTest::fiftyOneRecordsThenTheFiftySecond()
+{
+    Window run(ModeText, QString(60, u'a') + QStringLiteral("bcdefghij"), 69, 0);
+    for (int i = 0; i < 51; ++i) run.backspace();
+    QCOMPARE(State().UndoIndex, int16_t(50));
+    const QString after51 = run.text(0);
+    for (int i = 0; i < 51; ++i) mnuUndo_Click();
+    QCOMPARE(run.text(0), QString(60, u'a') + QStringLiteral("bcdefghij"));
+
+    for (int i = 0; i < 52; ++i) run.backspace();
+    QCOMPARE(State().UndoIndex, int16_t(0));
+    const QString after52 = run.text(0);
+    mnuUndo_Click();
+    QCOMPARE(run.text(0).size(), after52.size() + 1);
+    mnuUndo_Click();
+    QCOMPARE(run.text(0).size(), after52.size() + 1);  // the store held only the 52nd
+    Q_UNUSED(after51);
+}
+
+void TextCommandsTest::crLfFragments()
+{
+    Window run(ModeText, QStringLiteral("ab\r\ncd"), 4, 0);
+    run.backspace();
+    QCOMPARE(run.text(0), QStringLiteral("abcd"));
+    mnuUndo_Click();
+    QCOMPARE(run.text(0), QStringLiteral("ab\r\ncd"));
+    QCOMPARE(run.window().selStart(), 4);  // the caret after both
+
+    run.window().select(2, 0);
+    run.del();
+    QCOMPARE(run.text(0), QStringLiteral("abcd"));
+    mnuUndo_Click();
+    QCOMPARE(run.text(0), QStringLiteral("ab\r\ncd"));
+
+    // At the very start and the very end nothing is recorded.
+    State().UndoIndex = -1;
+    run.window().select(0, 0);
+    int key = vbKeyBack;
+    RecordEdit(run.widget(), key, 0);
+    run.window().select(6, 0);
+    key = vbKeyDelete;
+    RecordEdit(run.widget(), key, 0);
+    QCOMPARE(State().UndoIndex, int16_t(-1));
+}
+
+void TextCommandsTest::undoAfterSaveDoesNothing()
+{
+    Run run;
+    const QString name = run.open(0, QStringLiteral("s.txt"), "one\r\n");
+    EditWindow w = EditWindow::ofSlot(0);
+    w.select(0, 3);
+    CutSelection();
+    QCOMPARE(State().UndoIndex, int16_t(0));
+    run.f().setFlagChanged(0, true);
+    SaveCommand();
+    QCOMPARE(readAll(name), QByteArray("\r\n"));
+    QCOMPARE(State().UndoIndex, int16_t(-1));
+    UndoEdit(w.widget());
+    QCOMPARE(run.text(0), QStringLiteral("\r\n"));
+}
+
+void TextCommandsTest::indentAndUnindentSelection()
+{
+    for (int mode : {int(ModeText), int(ModeBinary)}) {
+        Window run(mode, QStringLiteral("a\r\n\tb\r\nc"), 0, 7);  // "a\r\n\tb\r\n"
+        State().TabSpaces = 4;
+        int key = vbKeyTab;
+        if (mode == ModeText)
+            run.f().WinTxt_KeyDown(0, key, 0);
+        else
+            run.f().WinBin_KeyDown(0, key, 0);
+        QCOMPARE(run.text(0), QStringLiteral("    a\r\n        b\r\nc"));
+        QCOMPARE(run.window().selStart(), 0);
+        QCOMPARE(run.window().selLength(), 18);
+        key = vbKeyTab;
+        if (mode == ModeText)
+            run.f().WinTxt_KeyDown(0, key, ShiftMask);
+        else
+            run.f().WinBin_KeyDown(0, key, ShiftMask);
+        QCOMPARE(run.text(0), QStringLiteral("a\r\n    b\r\nc"));
+        QCOMPARE(run.window().selLength(), 10);
+    }
+}
+
+void TextCommandsTest::rtfUndoOfUnnamedFileBeeps()
+{
+    Window run(ModeRtf, QStringLiteral("rich"), 0, 4);
+    CutSelection();
+    QCOMPARE(run.text(0), QString());
+    const int beeps = platform::beepCount();
+    mnuUndo_Click();
+    QCOMPARE(platform::beepCount(), beeps + 1);
+    QCOMPARE(State().UndoIndex, int16_t(-1));
+    QVERIFY(!run.f().mnuUndo->isEnabled());
+    QCOMPARE(run.text(0), QString());
+}
+
+void TextCommandsTest::picturePasteSavesPngBlip()
+{
+    Run run;
+    const QString name = run.makeFile(QStringLiteral("pic.rtf"), "{\\rtf1\\ansi before\\par}");
+    State().CurFile = 0;
+    run.f().SetReadMode(ModeRtf);
+    QVERIFY(OpenRtfFile(name, 0));
+    State().FileName[0] = name;
+    State().BlockState[0] = BlockMode::Whole;
+    QImage picture(8, 6, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    QGuiApplication::clipboard()->setImage(picture);
+    EditWindow w = EditWindow::ofSlot(0);
+    w.select(w.textLength(), 0);
+    PasteClipboard();
+    QVERIFY(!QFileInfo::exists(GetTempFolder() + QStringLiteral("~koertf.dat")));
+    run.f().setFlagChanged(0, true);
+    QVERIFY(SaveRtfFile(name));
+    const QByteArray saved = readAll(name);
+    QVERIFY2(saved.contains("\\pngblip"), saved.left(400).constData());
+    // Opened again, the picture is there.
+    run.f().WinBin[0]->setText(QString());
+    QVERIFY(OpenRtfFile(name, 0));
+    QVERIFY(run.f().WinBin[0]->TextRTF().contains("\\pngblip"));
+}
+
+QTEST_MAIN(TextCommandsTest)
+#include "textcommands_test.moc"

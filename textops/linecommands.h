@@ -1,0 +1,22 @@
+#pragma once
+
+class FEdit;
+
+// The Edit menu's line operations on the current slot's text window: the selection, or the
+// window's whole text (the current block) when nothing is selected. In BINARY and RTF modes each
+// only beeps; an empty window beeps too.
+
+// "CR+LF -> LF", "LF -> CR+LF", "Delete all Line Feed". On a selection the caret goes back to
+// the selection's start.
+void LineEndCommand(int conversion);  // textops::LineEndConversion
+// "Split long Lines": lines wider than the window are broken (see textops::SplitLongLines).
+void SplitLongLinesCommand();
+// "Prefix all Lines...", "Postfix all Lines...", "Prefix Line Number": the input box asks for
+// the text or the first number; Cancel or an empty answer ends the command.
+void DecorateLinesCommand(int kind);  // textops::LineDecoration
+
+// The window's width in characters of its font, at least 1.
+int WindowLineWidth();
+
+// Wires the seven items.
+void ConnectLineCommands(FEdit &form);
