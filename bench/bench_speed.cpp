@@ -1,10 +1,11 @@
-// bench_speed [size in GB, default 10]: the block engine at the limit, on one generated text
+// bench_speed [size in GB, default 10] [save]: the block engine at the limit, on one generated text
 // file in TMPDIR, side by side with the usual tools on the same file, in one run:
 //  - reading: cat, plain reads with 64 KiB .. 1 MiB buffers, the go-to walk to the last block
 //    with each read size (progress through the window's throttle);
 //  - Find of a word in the last line: exact and ignoring case, against rg -F --no-mmap and
 //    grep -F (rg is a bench-only dependency, skipped when missing);
 //  - Save of one edited block: the rebuild against cp --reflink=never followed by sync.
+// With "save" after the size only the saves are measured (for a file system with reflink).
 // The size shrinks to what the disk holds (the file and one copy, 1 GB kept free). Peak memory
 // is printed at the end. Every generated file is removed.
 
@@ -137,8 +138,10 @@ int main(int argc, char **argv)
     struct statvfs fs;
     if (::statvfs(QFile::encodeName(dir).constData(), &fs) != 0) return 1;
     const int64_t available = int64_t(fs.f_bavail) * int64_t(fs.f_frsize);
+    const bool saveOnly = argc > 2 && QByteArray(argv[2]) == "save";
     int64_t size = int64_t((argc > 1 ? std::atof(argv[1]) : 10.0) * double(GB));
-    const int64_t fits = (available - GB) / 2;
+    // The saves alone on a file system with reflink need room for the file only.
+    const int64_t fits = saveOnly ? available - GB : (available - GB) / 2;
     if (size > fits) {
         std::printf("%.1f GB free in %s: the file is %.1f GB instead\n", double(available) / GB,
                     qPrintable(dir), double(fits) / GB);
@@ -172,92 +175,110 @@ int main(int argc, char **argv)
     std::printf("file %s, %.3f GB, needle \"%s\" in its last line\n\n", qPrintable(file), gigabytes,
                 Needle);
     // Warm the page cache.
-    toolTime(1, QStringLiteral("cat \"$1\" > /dev/null"), file, {});
+    if (!saveOnly) toolTime(1, QStringLiteral("cat \"$1\" > /dev/null"), file, {});
 
     std::printf("%-34s %8s %6s   %-30s %8s %6s   %6s  %s\n", "Korvan6", "s", "GB/s", "tool", "s",
                 "GB/s", "ratio", "target");
-    const double cat = toolTime(3, QStringLiteral("cat \"$1\" > /dev/null"), file, {});
+    const double cat = saveOnly ? 0.0 : toolTime(3, QStringLiteral("cat \"$1\" > /dev/null"), file, {});
 
-    // Reading: plain reads, then the go-to walk, with each buffer size.
-    const int64_t sizes[] = {64 << 10, 128 << 10, 256 << 10, 1 << 20};
-    for (const int64_t bytes : sizes) {
-        QByteArray buffer(bytes, Qt::Uninitialized);
-        const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY);
-        const double t = bestOf(3, [&] {
-            int64_t offset = 0;
-            ssize_t n;
-            while ((n = ::pread(fd, buffer.data(), size_t(bytes), offset)) > 0) offset += n;
-        });
-        ::close(fd);
-        char name[64];
-        std::snprintf(name, sizeof name, "read(), %lld KiB buffer", static_cast<long long>(bytes >> 10));
-        row(name, t, "cat > /dev/null", cat, "", gigabytes);
-    }
     int64_t lastBlock = 0;
-    for (const int64_t bytes : sizes) {
-        const double t = bestOf(3, [&] {
-            BlockWalker walker(io, handle, rule);
-            walker.setReadSize(bytes);
-            lastBlock = walker.walkTo(INT64_MAX, windowProgress())->number;
-        });
-        char name[64];
-        std::snprintf(name, sizeof name, "go-to last block, %lld KiB%s",
-                      static_cast<long long>(bytes >> 10), bytes == ReadBufferSize ? " *" : "");
-        row(name, t, "cat > /dev/null", cat, bytes == ReadBufferSize ? "<= 1.5" : "", gigabytes);
-    }
+    if (!saveOnly) {
+        // Reading: plain reads, then the go-to walk, with each buffer size.
+        const int64_t sizes[] = {64 << 10, 128 << 10, 256 << 10, 1 << 20};
+        for (const int64_t bytes : sizes) {
+            QByteArray buffer(bytes, Qt::Uninitialized);
+            const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY);
+            const double t = bestOf(3, [&] {
+                int64_t offset = 0;
+                ssize_t n;
+                while ((n = ::pread(fd, buffer.data(), size_t(bytes), offset)) > 0) offset += n;
+            });
+            ::close(fd);
+            char name[64];
+            std::snprintf(name, sizeof name, "read(), %lld KiB buffer", static_cast<long long>(bytes >> 10));
+            row(name, t, "cat > /dev/null", cat, "", gigabytes);
+        }
+        for (const int64_t bytes : sizes) {
+            const double t = bestOf(3, [&] {
+                BlockWalker walker(io, handle, rule);
+                walker.setReadSize(bytes);
+                lastBlock = walker.walkTo(INT64_MAX, windowProgress())->number;
+            });
+            char name[64];
+            std::snprintf(name, sizeof name, "go-to last block, %lld KiB%s",
+                          static_cast<long long>(bytes >> 10), bytes == ReadBufferSize ? " *" : "");
+            row(name, t, "cat > /dev/null", cat, bytes == ReadBufferSize ? "<= 1.5" : "", gigabytes);
+        }
 
-    // Find from block 0 to the needle.
-    const BlockRead first = BlockReader::readBlock(io, handle, 0, rule.fileMode, true);
-    auto findTime = [&](int casesv) {
-        const QString needle = QString::fromLatin1(Needle);
-        const FindPattern pattern(casesv == 1 ? needle : needle.toUpper(), rule.fileMode, casesv);
-        ChunkScanner scanner(io, handle, rule, file);
-        return bestOf(3, [&] {
-            const ScanResult r = scanner.findNext(pattern, first.end, 0, windowProgress());
-            if (r.status != ScanStatus::Found || r.matchOffset < length - 200) {
-                std::fprintf(stderr, "Find failed\n");
-                std::exit(1);
-            }
-        });
-    };
-    const double exact = findTime(1);
-    const double ignore = findTime(0);
-    const QString upper = QString::fromLatin1(Needle).toUpper();
-    if (have("rg")) {
-        row("Find, exact", exact, "rg -c -F --no-mmap",
-            toolTime(3, QStringLiteral("rg -c -F --no-mmap '%1' \"$1\"").arg(QLatin1String(Needle)),
-                     file, "1"),
-            "<= 1.0", gigabytes);
-        row("Find, ignoring case", ignore, "rg -c -i -F --no-mmap",
-            toolTime(3, QStringLiteral("rg -c -i -F --no-mmap '%1' \"$1\"").arg(upper), file, "1"),
-            "<= 1.25", gigabytes);
+        // Find from block 0 to the needle.
+        const BlockRead first = BlockReader::readBlock(io, handle, 0, rule.fileMode, true);
+        auto findTime = [&](int casesv) {
+            const QString needle = QString::fromLatin1(Needle);
+            const FindPattern pattern(casesv == 1 ? needle : needle.toUpper(), rule.fileMode, casesv);
+            ChunkScanner scanner(io, handle, rule, file);
+            return bestOf(3, [&] {
+                const ScanResult r = scanner.findNext(pattern, first.end, 0, windowProgress());
+                if (r.status != ScanStatus::Found || r.matchOffset < length - 200) {
+                    std::fprintf(stderr, "Find failed\n");
+                    std::exit(1);
+                }
+            });
+        };
+        const double exact = findTime(1);
+        const double ignore = findTime(0);
+        const QString upper = QString::fromLatin1(Needle).toUpper();
+        if (have("rg")) {
+            row("Find, exact", exact, "rg -c -F --no-mmap",
+                toolTime(3, QStringLiteral("rg -c -F --no-mmap '%1' \"$1\"").arg(QLatin1String(Needle)),
+                         file, "1"),
+                "<= 1.0", gigabytes);
+            row("Find, ignoring case", ignore, "rg -c -i -F --no-mmap",
+                toolTime(3, QStringLiteral("rg -c -i -F --no-mmap '%1' \"$1\"").arg(upper), file, "1"),
+                "<= 1.25", gigabytes);
+        } else {
+            std::printf("(rg not installed: apt-get install ripgrep for its figures)\n");
+        }
+        row("Find, exact", exact, "grep -c -F",
+            toolTime(1, QStringLiteral("grep -c -F '%1' \"$1\"").arg(QLatin1String(Needle)), file,
+                     "1"),
+            "", gigabytes);
+        row("Find, ignoring case", ignore, "LC_ALL=C grep -c -i -F",
+            toolTime(1, QStringLiteral("LC_ALL=C grep -c -i -F '%1' \"$1\"").arg(upper), file, "1"),
+            "", gigabytes);
     } else {
-        std::printf("(rg not installed: apt-get install ripgrep for its figures)\n");
+        BlockWalker walker(io, handle, rule);
+        lastBlock = walker.walkTo(INT64_MAX)->number;
     }
-    row("Find, exact", exact, "grep -c -F",
-        toolTime(1, QStringLiteral("grep -c -F '%1' \"$1\"").arg(QLatin1String(Needle)), file, "1"),
-        "", gigabytes);
-    row("Find, ignoring case", ignore, "LC_ALL=C grep -c -i -F",
-        toolTime(1, QStringLiteral("LC_ALL=C grep -c -i -F '%1' \"$1\"").arg(upper), file, "1"), "",
-        gigabytes);
 
     // Save: one block in the middle edited, the file rebuilt around it and put on the disk.
     const BlockRead middle = [&] {
         BlockWalker walker(io, handle, rule);
         return walker.walkTo(lastBlock / 2)->block;
     }();
-    QByteArray edited = middle.bytes;
-    edited.prepend("edited ");
-    const double save = bestOf(2, [&] {
+    // The same length (a word changed) and 7 bytes longer.
+    QByteArray sameLength = middle.bytes;
+    sameLength.replace(0, 6, "EDITED");
+    const QByteArray longer = "edited " + middle.bytes;
+    const auto saveTime = [&](const QByteArray &edited) {
+        const double t = bestOf(2, [&] {
+            QFile::remove(work);
+            FileRebuild::rebuildAroundBlock(io, handle, middle.start, middle.end - middle.trailer,
+                                            edited, work);
+        });
         QFile::remove(work);
-        FileRebuild::rebuildAroundBlock(io, handle, middle.start, middle.end - middle.trailer,
-                                        edited, work);
-    });
-    QFile::remove(work);
-    const double cp = toolTime(2, QStringLiteral("rm -f '%1'; cp --reflink=never \"$1\" '%1' && sync")
-                                      .arg(copy), file, {});
+        return t;
+    };
+    // What needs a second copy of the file runs only where one fits beside it.
+    ::statvfs(QFile::encodeName(dir).constData(), &fs);
+    const bool copyFits = int64_t(fs.f_bavail) * int64_t(fs.f_frsize) > length + GB;
+    const double same = saveTime(sameLength);
+    const double grown = copyFits ? saveTime(longer) : 0.0;
+    const double cp = !copyFits ? 0.0
+                                : toolTime(2, QStringLiteral("rm -f '%1'; cp --reflink=never \"$1\" '%1' && sync")
+                                                  .arg(copy), file, {});
     QFile::remove(copy);
-    row("Save one block (rebuild + sync)", save, "cp --reflink=never + sync", cp, "<= 1.0",
+    row("Save one block, same length", same, "cp --reflink=never + sync", cp, "<= 1.0", gigabytes);
+    if (copyFits) row("Save one block, 7 bytes longer", grown, "cp --reflink=never + sync", cp, "<= 1.0",
         gigabytes);
     std::printf("\n(ratio: Korvan6's time / the tool's time; * the read size in use)\n");
 

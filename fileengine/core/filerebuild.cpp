@@ -57,7 +57,10 @@ bool FileRebuild::rebuildAroundBlock(cKernelIO &source, int32_t sourceHandle, in
     int64_t done = 0;
     const auto copy = [&](int64_t from, int64_t to) {
         while (from < to) {
-            const int64_t piece = std::min(PieceSize, to - from);
+            // Pieces end at multiples of PieceSize in the source: where the copy lands at the
+            // same place within a file-system block, every piece after the first can then share
+            // the source's extents (reflink) instead of being copied.
+            const int64_t piece = std::min(PieceSize - from % PieceSize, to - from);
             int64_t copied = 0;
             writeStep(work, [&] { copied = work.CopyRange_(sourceHandle, from, out, piece); });
             if (copied < piece) // the source shrank under us: a file changed behind our lock
