@@ -1,6 +1,7 @@
 #include "fileengine/core/filerebuild.h"
 
 #include "fileengine/core/blockindex.h"
+#include "fileengine/core/kernelhandles.h"
 #include "fileengine/core/kernelio.h"
 #include "platform/core/codec.h"
 #include "platform/core/oserror.h"
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 using platform::RuntimeError;
@@ -53,6 +55,7 @@ bool FileRebuild::rebuildAroundBlock(cKernelIO &source, int32_t sourceHandle, in
     cKernelIO work;
     const int32_t out = work.OPEN_(workName, OpenAccess::Write, OpenShare::None, OpenDisposition::Create);
     if (out == 0) throw RuntimeError(err::PathFileAccess);
+    const int outFd = KernelHandles::instance().fd(out);
     const int64_t total = blockStart + newBytes.size() + (length - blockEnd);
     int64_t done = 0;
     const auto copy = [&](int64_t from, int64_t to) {
@@ -65,6 +68,8 @@ bool FileRebuild::rebuildAroundBlock(cKernelIO &source, int32_t sourceHandle, in
             writeStep(work, [&] { copied = work.CopyRange_(sourceHandle, from, out, piece); });
             if (copied < piece) // the source shrank under us: a file changed behind our lock
                 throw RuntimeError(err::PathFileAccess);
+            // The disk writes while the next pieces are copied, instead of all at the end.
+            if (outFd >= 0) ::sync_file_range(outFd, done, piece, SYNC_FILE_RANGE_WRITE);
             from += piece;
             done += piece;
             if (progress && progress(done, total)) return false;

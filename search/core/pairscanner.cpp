@@ -178,6 +178,22 @@ int64_t PairScanner::scanSse2(const char *data, int64_t length) const
     return scanPortable(data, length, p);
 }
 
+namespace {
+
+// The candidates among 32 positions from `p` on: both probes equal.
+__attribute__((target("avx2"))) inline __m256i pairHits(const char *at0, const char *at1,
+                                                       int64_t p, __m256i byte0, __m256i mask0,
+                                                       __m256i byte1, __m256i mask1)
+{
+    const __m256i x = _mm256_or_si256(
+        _mm256_loadu_si256(reinterpret_cast<const __m256i *>(at0 + p)), mask0);
+    const __m256i y = _mm256_or_si256(
+        _mm256_loadu_si256(reinterpret_cast<const __m256i *>(at1 + p)), mask1);
+    return _mm256_and_si256(_mm256_cmpeq_epi8(x, byte0), _mm256_cmpeq_epi8(y, byte1));
+}
+
+}  // namespace
+
 __attribute__((target("avx2"))) int64_t PairScanner::scanAvx2(const char *data,
                                                               int64_t length) const
 {
@@ -189,13 +205,22 @@ __attribute__((target("avx2"))) int64_t PairScanner::scanAvx2(const char *data,
     const char *at0 = data + m_probe[0].offset;
     const char *at1 = data + m_probe[1].offset;
     int64_t p = 0;
+    // 64 positions a step with one test for both halves: candidates are rare.
+    for (; p + 64 <= last + 1; p += 64) {
+        const __m256i low = pairHits(at0, at1, p, byte0, mask0, byte1, mask1);
+        const __m256i high = pairHits(at0, at1, p + 32, byte0, mask0, byte1, mask1);
+        const __m256i any = _mm256_or_si256(low, high);
+        if (_mm256_testz_si256(any, any)) continue;
+        uint64_t bits = uint64_t(uint32_t(_mm256_movemask_epi8(low)))
+                        | uint64_t(uint32_t(_mm256_movemask_epi8(high))) << 32;
+        while (bits) {
+            const int64_t candidate = p + __builtin_ctzll(bits);
+            if (matches(data + candidate)) return candidate;
+            bits &= bits - 1;
+        }
+    }
     for (; p + 32 <= last + 1; p += 32) {
-        const __m256i x = _mm256_or_si256(
-            _mm256_loadu_si256(reinterpret_cast<const __m256i *>(at0 + p)), mask0);
-        const __m256i y = _mm256_or_si256(
-            _mm256_loadu_si256(reinterpret_cast<const __m256i *>(at1 + p)), mask1);
-        auto bits = uint32_t(_mm256_movemask_epi8(
-            _mm256_and_si256(_mm256_cmpeq_epi8(x, byte0), _mm256_cmpeq_epi8(y, byte1))));
+        auto bits = uint32_t(_mm256_movemask_epi8(pairHits(at0, at1, p, byte0, mask0, byte1, mask1)));
         while (bits) {
             const int64_t candidate = p + __builtin_ctz(bits);
             if (matches(data + candidate)) return candidate;
