@@ -52,6 +52,7 @@ bool FileRebuild::rebuildAroundBlock(cKernelIO &source, int32_t sourceHandle, in
     if (namesFile(workName, FileStamp::ofHandle(sourceHandle)))
         throw RuntimeError(err::PathFileAccess);
 
+    const FileStamp before = FileStamp::ofHandle(sourceHandle);
     cKernelIO work;
     const int32_t out = work.OPEN_(workName, OpenAccess::Write, OpenShare::None, OpenDisposition::Create);
     if (out == 0) throw RuntimeError(err::PathFileAccess);
@@ -85,6 +86,8 @@ bool FileRebuild::rebuildAroundBlock(cKernelIO &source, int32_t sourceHandle, in
         if (progress && progress(done, total)) return false;
     }
     if (!copy(blockEnd, length)) return false;
+    // Written or resized by another program meanwhile: the copy is of neither version.
+    if (FileStamp::ofHandle(sourceHandle) != before) throw RuntimeError(err::PathFileAccess);
     writeStep(work, [&] { work.Flush_(out); });
     work.CLOSE_(-1);
     return true;

@@ -29,7 +29,8 @@ public:
     // elsewhere the copy stays in the kernel.
     //
     // Failures are raised as platform::RuntimeError; a full disk (ENOSPC, EDQUOT) as 61 "Disk
-    // full". A work name that is the source itself raises 75.
+    // full". A work name that is the source itself, or a source that changes during the copy
+    // (its size, identity or modification time), raises 75.
     static bool rebuildAroundBlock(cKernelIO &source, int32_t sourceHandle, int64_t blockStart,
                                    int64_t blockEnd, const QByteArray &newBytes,
                                    const QString &workName, const ProgressCallback &progress = {});
