@@ -166,6 +166,7 @@ int main(int argc, char **argv)
         while (written + piece.size() + tail.size() <= size) written += out.write(piece);
         out.write(tail);
     }
+    ::sync(); // its writing back would otherwise slow down the saves measured below
 
     cKernelIO io;
     const int32_t handle = io.OPEN_(file, OpenAccess::Read, OpenShare::Read, OpenDisposition::Existing);
