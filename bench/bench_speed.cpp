@@ -272,6 +272,7 @@ int main(int argc, char **argv)
     // What needs a second copy of the file runs only where one fits beside it.
     ::statvfs(QFile::encodeName(dir).constData(), &fs);
     const bool copyFits = int64_t(fs.f_bavail) * int64_t(fs.f_frsize) > length + GB;
+    saveTime(longer); // the first write of a run is slowed by the page cache making room
     const double same = saveTime(sameLength);
     const double grown = copyFits ? saveTime(longer) : 0.0;
     const double cp = !copyFits ? 0.0
