@@ -1,12 +1,14 @@
 #include "platform/rtf/rtfcontentwriter.h"
 
 #include "platform/rtf/rtfimage.h"
+#include "platform/rtf/rtftablebuilder.h"
 
 #include <QTextDocument>
 #include <QTextList>
 #include <QTextTable>
 
 #include <algorithm>
+#include <cstdint>
 
 namespace platform::rtf {
 
@@ -46,15 +48,18 @@ struct Grid {
 // The right edges of a row's cells: \cellx where given, else one default width further.
 std::vector<int> rightEdges(const Row &row)
 {
+    // Sums in 64 bits: damaged widths may add up beyond an int, and are cut at a bound.
+    constexpr int64_t bound = int64_t(TableBuilder::MaxTwips) << 10;
     std::vector<int> edges;
-    int previous = row.def.left;
-    int width = DefaultCellWidth;
+    int64_t previous = row.def.left;
+    int64_t width = DefaultCellWidth;
     for (size_t i = 0; i < row.cells.size(); ++i) {
-        int right = i < row.def.cells.size() ? row.def.cells[i].right : previous + width;
+        int64_t right = i < row.def.cells.size() ? row.def.cells[i].right : previous + width;
         if (right <= previous)
             right = previous + 1;
-        width = right - previous;
-        edges.push_back(right);
+        right = std::min(right, bound + int64_t(i));
+        width = std::max<int64_t>(1, right - previous);
+        edges.push_back(int(right));
         previous = right;
     }
     return edges;

@@ -325,7 +325,9 @@ bool RtfReader::tableWord(Keyword keyword, bool hasParam, int value)
         m_tables.resetRowDef(defLevel);
         m_border = nullptr;
         return true;
-    case Keyword::TrLeft: m_tables.rowDef(defLevel).left = value; return true;
+    case Keyword::TrLeft:
+        m_tables.rowDef(defLevel).left = std::clamp(value, -TableBuilder::MaxTwips, TableBuilder::MaxTwips);
+        return true;
     case Keyword::TrGaph: m_tables.rowDef(defLevel).gap = std::max(0, value); return true;
     case Keyword::TrQl: m_tables.rowDef(defLevel).alignment = Qt::AlignLeft; return true;
     case Keyword::TrQc: m_tables.rowDef(defLevel).alignment = Qt::AlignHCenter; return true;

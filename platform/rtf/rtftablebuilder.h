@@ -17,6 +17,9 @@ public:
     static constexpr int MaxLevel = 32;
     // Cells beyond this many in one row join the row's last cell.
     static constexpr int MaxCellsPerRow = 256;
+    // Cell edges and row indents beyond this (about 18 m) are damage: clamped, so that sums of
+    // them stay far inside an int.
+    static constexpr int MaxTwips = 1 << 20;
 
     bool isOpen() const { return !m_levels.empty(); }
 

@@ -2,6 +2,7 @@
 
 #include "platform/rtf/rtffield.h"
 #include "platform/rtf/rtfimage.h"
+#include "platform/rtf/rtftablebuilder.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -17,6 +18,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 namespace platform::rtf {
 
@@ -53,13 +56,13 @@ std::vector<int> columnEdges(const QTextTable *table)
     const QTextTableFormat format = table->format();
     const QList<QTextLength> widths = format.columnWidthConstraints();
     std::vector<int> edges;
-    int at = 0;
+    int64_t at = 0;
     for (int c = 0; c < table->columns(); ++c) {
-        int width = DefaultTableWidth / std::max(1, table->columns());
+        int64_t width = DefaultTableWidth / std::max(1, table->columns());
         if (c < widths.size() && widths.at(c).type() == QTextLength::FixedLength)
-            width = std::max(1, int(std::lround(widths.at(c).rawValue() * TwipsPerPixel)));
-        at += width;
-        edges.push_back(at);
+            width = std::clamp<int64_t>(std::llround(widths.at(c).rawValue() * TwipsPerPixel), 1, TableBuilder::MaxTwips);
+        at = std::min<int64_t>(at + width, std::numeric_limits<int>::max());
+        edges.push_back(int(at));
     }
     return edges;
 }
