@@ -1,6 +1,7 @@
 // How text looks: bold, italic and alignment of the RTF selection with the RTF they write and the
 // changed mark they leave, the character dialog in each mode (answered through the asker), and
 // the three sizes of the BINARY window.
+#include "dialogs/dialogasker.h"
 #include "editor/fedit.h"
 #include "editor/formatcommands.h"
 #include "editor/state.h"
@@ -10,6 +11,11 @@
 #include "tests/support/editorrun.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QDialog>
+#include <QFontDialog>
+#include <QPushButton>
+#include <QTimer>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QMenu>
@@ -349,6 +355,63 @@ private Q_SLOTS:
         start = q[0].extra.value(QStringLiteral("font")).value<QFont>();
         QCOMPARE(start.family(), QFontInfo(run.win().font()).family());
         QCOMPARE(q[0].extra.value(QStringLiteral("color")).value<QColor>(), QColor(0, 0, 0));
+    }
+
+    // The program's own dialog: the font chooser with effects and a colour button in RTF mode,
+    // without both in TEXT mode; what is chosen there is applied.
+    void theProgramsDialog_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addRow("TEXT") << int(ModeText);
+        QTest::addRow("RTF") << int(ModeRtf);
+    }
+
+    void theProgramsDialog()
+    {
+        QFETCH(int, mode);
+        Run run(mode);
+        run.setRtfText(QStringLiteral("hello world"), 0, 5);
+        DialogAsker real;
+        platform::setAsker(&real);
+        QString title;
+        bool effects = false;
+        bool colourButton = false;
+        bool seen = false;
+        QTimer poll;
+        poll.setInterval(0);
+        connect(&poll, &QTimer::timeout, this, [&] {
+            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (!dialog) return;
+            poll.stop();
+            seen = true;
+            title = dialog->windowTitle();
+            if (auto *chooser = dialog->findChild<QFontDialog *>()) {
+                for (QCheckBox *c : chooser->findChildren<QCheckBox *>()) effects = effects || c->isVisibleTo(dialog);
+                QFont font = chooser->currentFont();
+                font.setUnderline(true);
+                font.setPointSize(17);
+                chooser->setCurrentFont(font);
+            }
+            for (QPushButton *b : dialog->findChildren<QPushButton *>())
+                colourButton = colourButton || b->text() == QStringLiteral("&Color...");
+            dialog->accept();
+        });
+        poll.start();
+        const bool chosen = ChooseCharacterFont();
+        poll.stop();
+        platform::setAsker(&run.asker);
+        QVERIFY(seen);
+        QVERIFY(chosen);
+        QCOMPARE(title, kTitle);
+        QCOMPARE(effects, mode == ModeRtf);
+        QCOMPARE(colourButton, mode == ModeRtf);
+        if (mode == ModeRtf) {
+            QCOMPARE(run.win().SelUnderline(), std::optional<bool>(true));
+            QCOMPARE(run.win().SelFontSize(), std::optional<double>(17.0));
+        } else {
+            QCOMPARE(State().Settings.FontSize, 17.0);
+            QCOMPARE(run.f().WinTxt[0]->font().pointSizeF(), 17.0);
+        }
     }
 
     void cancellingChangesNothing()
