@@ -13,6 +13,7 @@
 #include "platform/core/asker.h"
 #include "platform/core/oserror.h"
 #include "platform/core/runtimeerror.h"
+#include "platform/widgets/waitcursor.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -27,15 +28,6 @@ namespace {
 enum Command { RemoveFolder, RenameFolder, MakeFolder, CopyFile, DeleteFile, RenameFile };
 
 const QString kSevenCr(7, u'\r');
-
-// The hourglass while a command works.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
-};
 
 // Asks with the box's options for plain names; false after Cancel.
 bool askName(const QString &prompt, const QString &title, const QString &defaultText,
@@ -111,7 +103,7 @@ void FFile::removeFolder(const QString &folder)
         != MsgAnswer::Ok)
         return;
     try {
-        WaitCursor wait;
+        platform::WaitCursor wait;
         for (const QString &name : ListFolder(folder, EntryKind::Files, QStringLiteral("*"))) {
             try {
                 m_io->Kill_(joined(folder, name));
@@ -156,7 +148,7 @@ void FFile::renameFolder(const QString &folder)
         } while (answer.isEmpty() || answer.contains(u'/') || answer == name);
         askAgain = false;
         try {
-            WaitCursor wait;
+            platform::WaitCursor wait;
             m_io->NAME_(folder, joined(parentOf(folder), answer));
         } catch (const RuntimeError &e) {
             folderCommandFailed(badNamesAs64(e, *m_io), RenameFolder, answer, askAgain);
@@ -182,7 +174,7 @@ void FFile::makeFolder()
         } while (answer.isEmpty() || answer.contains(u'/'));
         askAgain = false;
         try {
-            WaitCursor wait;
+            platform::WaitCursor wait;
             m_io->MkDir_(joined(path, answer));
         } catch (const RuntimeError &e) {
             // Here 75 is a folder that may not be written; it exists only when its name is taken.
@@ -259,14 +251,14 @@ void FFile::copyFile()
                 if (reply != MsgAnswer::Yes) return;
                 refuseOpenFile(destination);
                 try {
-                    WaitCursor wait;
+                    platform::WaitCursor wait;
                     m_io->Kill_(destination);
                 } catch (const RuntimeError &e) {
                     if (e.number() != err::FileNotFound) throw;
                 }
             }
             {
-                WaitCursor wait;
+                platform::WaitCursor wait;
                 m_io->FileCopy_(full, destination, false);
             }
             ShowMsgBox(full + CrLf2 + QStringLiteral("copied to") + CrLf2 + destination, MsgKind::Information,
@@ -294,7 +286,7 @@ void FFile::deleteFile(bool ask)
                               QStringLiteral("Delete File"))
                        != MsgAnswer::Ok)
             return;
-        WaitCursor wait;
+        platform::WaitCursor wait;
         m_io->Kill_(full);
     } catch (const RuntimeError &e) {
         fileCommandFailed(badNamesAs64(e, *m_io), DeleteFile, full);
@@ -322,7 +314,7 @@ void FFile::renameFile()
                 return;
         } while (answer == name || answer.isEmpty() || answer.contains(u'/'));
         try {
-            WaitCursor wait;
+            platform::WaitCursor wait;
             m_io->NAME_(full, answer);
             return;
         } catch (const RuntimeError &e) {

@@ -16,6 +16,7 @@
 #include "platform/core/asker.h"
 #include "platform/core/runtimeerror.h"
 #include "platform/core/tempfiles.h"
+#include "platform/widgets/waitcursor.h"
 #include "startup/core/settings.h"
 #include "tools/toolcolours.h"
 #include "tools/toolcommands.h"
@@ -28,15 +29,6 @@
 namespace {
 
 const QString kCrLf2 = QStringLiteral("\r\n\r\n");
-
-// The hourglass for the time of the exit.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
-};
 
 // A step of the exit that fails is skipped: the program must end even when a file or the word
 // processor cannot be closed cleanly.
@@ -144,7 +136,7 @@ bool ExitProgram()
 {
     EditorState &s = State();
     FEdit &f = MainForm();
-    const WaitCursor hourglass;
+    const platform::WaitCursor hourglass;
     if (s.PreviewRunning) {
         platform::beep();
         return true;

@@ -18,6 +18,7 @@
 #include "platform/core/tempfiles.h"
 #include "platform/widgets/richtextbox.h"
 #include "platform/widgets/textbox.h"
+#include "platform/widgets/waitcursor.h"
 
 #include <QAction>
 #include <QApplication>
@@ -288,9 +289,10 @@ void OpenCommand(int slot, const QString &title, MsgAnswer &answer)
         answer = MsgAnswer::No;
         return;
     }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    OpenChosenFile(slot, s.StartFile);
-    QApplication::restoreOverrideCursor();
+    {
+        const platform::WaitCursor hourglass;
+        OpenChosenFile(slot, s.StartFile);
+    }
     if (s.OpenResult && s.LeftMargin[slot] > 0 && s.RightMargin[slot] > 0) {
         s.LeftMargin[slot] = 0;
         s.RightMargin[slot] = 0;

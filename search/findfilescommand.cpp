@@ -19,6 +19,7 @@
 #include "search/core/findfilesstart.h"
 #include "search/core/folderwalk.h"
 #include "search/core/foundlist.h"
+#include "startup/core/errorlog.h"
 
 #include <QAction>
 #include <QElapsedTimer>
@@ -158,6 +159,11 @@ void FindFilesCommand()
                 return s.FindingFiles && !s.Terminating;
             });
             stopped = walk.run(platform::codec::encodeText(start.folder));
+            // The walk's errors are never shown; the log keeps how much of the tree was missed.
+            if (walk.skippedFolders() > 0)
+                LogError(QStringLiteral("FindFilesCommand"),
+                         QStringLiteral("%1 folder(s) could not be read and were skipped").arg(walk.skippedFolders()),
+                         0, start.folder);
             list.close();
             if (s.Terminating) return;
             finding.reset();

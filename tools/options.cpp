@@ -8,6 +8,7 @@
 #include "editor/syscolor.h"
 #include "platform/core/runtimeerror.h"
 #include "platform/widgets/palettecolor.h"
+#include "platform/widgets/waitcursor.h"
 #include "startup/core/settings.h"
 #include "startup/core/settingscolours.h"
 #include "tools/ascii.h"
@@ -36,15 +37,6 @@ Options *g_options = nullptr;
 std::function<void(Options &)> g_driver;
 
 constexpr int kLargeStep = 10;
-
-// The hourglass for the lifetime of the guard.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
-};
 
 QColor toColour(const ColourEntry &e)
 {
@@ -348,7 +340,7 @@ void Options::comOKop_Click()
     }
     EditorState &s = State();
     try {
-        WaitCursor hourglass;
+        platform::WaitCursor hourglass;
         SettingsRecord &r = s.Settings.record;
         r.tabWidth = int16_t(tabWidth);
         r.autoSave = autoCheck->isChecked();

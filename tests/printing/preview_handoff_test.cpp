@@ -5,6 +5,7 @@
 #include "printing/previewhandoff.h"
 
 #include <QFileDevice>
+#include <QScopeGuard>
 #include <QTimer>
 
 namespace {
@@ -61,6 +62,7 @@ private Q_SLOTS:
     void wholeFileShownInBlocksEqualsTheFile();
     void emptyWindowBeepsAndStartsNothing();
     void missingOrUnstartableProgramIsReported();
+    void menuItemsReachTheDialogAndThePreview();
     void editorStaysResponsiveAndSurvivesAKilledPreview();
     void exitIsRefusedWhileThePreviewRuns();
     void damagedIniKeepsTheEditorsValues();
@@ -212,6 +214,29 @@ void PreviewHandoffTest::missingOrUnstartableProgramIsReported()
     QVERIFY(!State().PreviewRunning);
 }
 
+// The File menu's items, as the user picks them: Print opens the dialog; Preview looks for the
+// program beside the editor (not there in a test run) and says so.
+void PreviewHandoffTest::menuItemsReachTheDialogAndThePreview()
+{
+    PrintRun run;
+    run.f().WinTxt[0]->setText(QStringLiteral("abc"));
+    run.f().CheckLenText();  // as opening the File menu does
+    QVERIFY(run.f().mnuPrint->isEnabled());
+    run.f().mnuPrint->trigger();
+    QVERIFY(Prints::isLoaded());
+    QVERIFY(Prints::form().isVisible());
+    Prints::unload();
+
+    QFile::remove(State().AppPath + PreviewProgramName);
+    QVERIFY(run.f().mnuPreview->isEnabled());
+    run.f().mnuPreview->trigger();
+    QCOMPARE(run.asker.questions().size(), size_t(1));
+    const platform::Question &q = run.asker.questions().front();
+    QCOMPARE(q.text, State().AppPath + PreviewProgramName + kCrLf + kCrLf +
+                         QStringLiteral("The program is missing."));
+    QVERIFY(!State().PreviewRunning);
+}
+
 void PreviewHandoffTest::editorStaysResponsiveAndSurvivesAKilledPreview()
 {
     PrintRun run;
@@ -265,6 +290,8 @@ void PreviewHandoffTest::realPreviewProgramRunsOffscreen()
     const QString program = folder + PreviewProgramName;
     QFile::remove(program);
     QVERIFY(QFile::link(QStringLiteral(KORVAN_PREVIEW_PROGRAM), program));
+    // Later runs of the other tests must find the program folder without it.
+    const auto unlink = qScopeGuard([&program] { QFile::remove(program); });
     const QString ini = PreviewSettingsFolder() + PreviewIniName;
     QDir().mkpath(PreviewSettingsFolder());
     {

@@ -5,15 +5,20 @@
 #include "editor/fedit.h"
 #include "editor/state.h"
 #include "platform/core/asker.h"
+#include "platform/core/programfolder.h"
 #include "platform/core/tempfiles.h"
 #include "platform/widgets/textbox.h"
 #include "search/findfilescommand.h"
+#include "startup/core/errorlog.h"
 #include "tests/support/editorrun.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTimer>
 #include <QtTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using platform::MsgAnswer;
 using platform::MsgKind;
@@ -112,6 +117,25 @@ private Q_SLOTS:
         run.asker.pushText(QString(), MsgAnswer::Cancel);
         FindFilesCommand();
         QCOMPARE(int(run.asker.questions().size()), 1);
+    }
+
+    // The walk never shows its errors; the error log says how many folders it could not read.
+    void unreadableFoldersAreLogged()
+    {
+        if (::geteuid() == 0) QSKIP("root reads every folder");
+        Run run;
+        run.makeFile(QStringLiteral("tree/open/a.txt"));
+        run.makeFile(QStringLiteral("tree/closed/b.txt"));
+        const QByteArray closed = QFile::encodeName(run.path(QStringLiteral("tree/closed")));
+        QCOMPARE(::chmod(closed.constData(), 0), 0);
+        const QString logName = platform::programFilesFolder() + ErrorLogFileName();
+        QFile::remove(logName);
+        run.search(run.path(QStringLiteral("tree/*.txt")));
+        ::chmod(closed.constData(), 0700);
+        QCOMPARE(run.lastBox().text, QStringLiteral("1> %1/a.txt\r\n").arg(run.path(QStringLiteral("tree/open"))));
+        QFile log(logName);
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QVERIFY(log.readAll().contains("1 folder(s) could not be read and were skipped"));
     }
 
     void justUnderTheBorderIsShownInTheBox()

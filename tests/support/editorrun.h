@@ -18,6 +18,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <QTest>
+
 #include <memory>
 
 namespace testsupport {
@@ -81,6 +83,14 @@ struct EditorRun {
         QDir::setCurrent(root);
         ResetState();
         form = Main(arguments);
+        if (!form) {
+            // The start ended on a question it asked: the test fails naming it, and goes on
+            // against a bare window rather than nothing.
+            QString asked;
+            for (const platform::Question &q : asker.questions()) asked += q.title + u'|' + q.text + u'\n';
+            QTest::qFail(qPrintable(QStringLiteral("the editor did not start; asked:\n") + asked), __FILE__, __LINE__);
+            form = std::make_unique<FEdit>();
+        }
         return *form;
     }
 };
