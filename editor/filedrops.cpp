@@ -200,6 +200,8 @@ void OpenDroppedFiles(int slot, const QStringList &names, bool firstOnly)
 {
     if (names.isEmpty() || names.front().isEmpty()) return;
     EditorState &s = State();
+    // A save may have begun between the drop and now.
+    if (s.SavingFile) return;
     FEdit &f = MainForm();
     f.raise();
     f.activateWindow();
