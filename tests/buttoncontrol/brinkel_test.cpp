@@ -8,6 +8,7 @@
 #include <QCursor>
 #include <QDir>
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
@@ -434,9 +435,39 @@ private Q_SLOTS:
             if (auto *box = qobject_cast<fabout *>(w); box && box->isVisible()) {
                 ++shown;
                 QCOMPARE(box->windowTitle(), QStringLiteral("About"));
+                // The editor's text rules: a line break, the title and version, the rights line.
+                const QString text = box->findChild<QLabel *>(QStringLiteral("lblAbout"))->text();
+                QVERIFY2(text.startsWith(QStringLiteral("\nBrinkel custom control  -  version 6.0\n")), qPrintable(text));
+                QVERIFY2(text.contains(fabout::rightsYears()), qPrintable(text));
+                QVERIFY(!box->findChild<QLabel *>(QStringLiteral("imgIcon"))->pixmap().isNull());
             }
         }
         QCOMPARE(shown, 1);
+    }
+
+    // A click on an address line closes the box and opens the address.
+    void aboutAddressLinesOpen()
+    {
+        static QStringList opened;
+        opened.clear();
+        fabout::setAddressOpener([](const QString &address) {
+            opened << address;
+            return true;
+        });
+        for (const char *line : {"lblmailto", "lblweb"}) {
+            b->About();
+            fabout *box = nullptr;
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *f = qobject_cast<fabout *>(w); f && f->isVisible()) box = f;
+            QVERIFY(box);
+            QLabel *label = box->findChild<QLabel *>(QString::fromLatin1(line));
+            QTest::mouseClick(label, Qt::LeftButton);
+            QVERIFY(!box->isVisible());
+        }
+        fabout::setAddressOpener(nullptr);
+        QCOMPARE(opened.size(), 2);
+        QVERIFY(opened[0].startsWith(QStringLiteral("mailto:")));
+        QVERIFY(!opened[1].startsWith(QStringLiteral("mailto:")));
     }
 };
 

@@ -41,5 +41,26 @@ if command -v appstreamcli >/dev/null; then
 else
   echo "SKIP appstreamcli: not installed"
 fi
+# The Debian package: its files in the same layout, dependencies from dpkg-shlibdeps, and the
+# program unpacked from it starts.
+if command -v cpack >/dev/null && command -v dpkg-deb >/dev/null && [ -f "$build/CPackConfig.cmake" ]; then
+  check "cpack builds the .deb" cpack -G DEB --config "$build/CPackConfig.cmake" -B "$prefix/pkg"
+  deb="$(ls "$prefix"/pkg/korvan6_*.deb 2>/dev/null | head -1)"
+  check "a .deb was made" test -n "$deb"
+  if [ -n "$deb" ]; then
+    listing="$(dpkg-deb -c "$deb")"
+    for f in usr/bin/korvan6 usr/bin/Preview usr/bin/korvan6.manifest usr/lib/libBrinkey.so.6 \
+             usr/share/korvan6/help/contents.html usr/share/applications/korvan6.desktop \
+             usr/share/metainfo/io.github.korvan6.Korvan6.metainfo.xml \
+             usr/share/icons/hicolor/scalable/apps/korvan6.svg usr/share/man/man1/korvan6.1; do
+      check "the .deb holds $f" grep -q " \./$f\( \|$\)" <<<"$listing"
+    done
+    check "the .deb depends on Qt 6" bash -c "dpkg-deb -f '$deb' Depends | grep -q libqt6"
+    check "unpack the .deb" dpkg-deb -x "$deb" "$prefix/unpacked"
+    check "korvan6 from the .deb runs" bash -c "QT_QPA_PLATFORM=offscreen '$prefix/unpacked/usr/bin/korvan6' --version | grep -q '^Korvan6 '"
+  fi
+else
+  echo "SKIP package: cpack or dpkg-deb missing"
+fi
 echo "install: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]
