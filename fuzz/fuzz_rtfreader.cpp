@@ -73,7 +73,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         platform::rtf::read(rtf, &doc);
         QTextDocument again;
         platform::rtf::read(platform::rtf::write(&doc), &again);
-        check(again.toRawText() == doc.toRawText(), "text");
+        if (again.toRawText() != doc.toRawText()) {
+            // Both texts, escaped, so that the finding can be read without a debugger.
+            std::fprintf(stderr, "read:  %s\nagain: %s\n", doc.toRawText().toUtf8().toPercentEncoding(" ").constData(),
+                         again.toRawText().toUtf8().toPercentEncoding(" ").constData());
+            check(false, "text");
+        }
         check(describe(again) == describe(doc), "formatting");
 
         QTextCursor cursor(&again);

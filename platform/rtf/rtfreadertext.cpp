@@ -177,7 +177,9 @@ Paragraph RtfReader::takeParagraph()
 
 void RtfReader::resolveList(Paragraph &paragraph) const
 {
-    const auto override = m_listOverrides.constFind(m_state.listOverride);
+    // Overrides count from 1; 0 is a paragraph outside every list.
+    const auto override = m_state.listOverride < 1 ? m_listOverrides.constEnd()
+                                                   : m_listOverrides.constFind(m_state.listOverride);
     const auto list = override == m_listOverrides.constEnd() ? m_lists.constEnd() : m_lists.constFind(*override);
     ListLevel level;
     bool numbered = false;

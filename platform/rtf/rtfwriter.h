@@ -65,7 +65,6 @@ private:
     bool m_runStarted = false;
     QTextCharFormat m_lastFormat;
     bool m_needPar = false;  // a paragraph was written and not yet ended
-    bool m_pageBreakNext = false;
     QString m_link;  // the target of the hyperlink field being written
     QList<QTextList *> m_lists;  // numbered \ls 1, 2, ...
 };

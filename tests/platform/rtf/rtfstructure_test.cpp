@@ -136,6 +136,18 @@ TEST(RtfStructure, VerticalMergeAndHyperlinkTargets)
               (QStringList{u"https://example.org/a?b=1&c=\"q\" = the example"_qs, u"#part2 = part two"_qs}));
 }
 
+// \ls0 names no list (overrides count from 1): paragraphs without \ls stay plain text, whatever
+// the override table maps 0 to.
+TEST(RtfStructure, ListOverrideZeroIsNoList)
+{
+    QTextDocument doc;
+    expectRoundTrip(R"({\rtf1{\*\listtable{\list\listid3}}{\*\listoverridetable{\listoverride\listid3\ls0}})"
+                    R"(\pard Hello\par\pard\ls0 World\par})",
+                    doc);
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) EXPECT_EQ(b.textList(), nullptr) << b.text().toStdString();
+    EXPECT_EQ(doc.toPlainText(), u"Hello\nWorld\n"_qs);
+}
+
 TEST(RtfStructure, DamagedTablesKeepTheirText)
 {
     const struct {
