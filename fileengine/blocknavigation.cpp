@@ -10,6 +10,7 @@
 #include "fileengine/core/filenames.h"
 #include "fileengine/gotoblock.h"
 #include "fileengine/core/kernelio.h"
+#include "fileengine/core/progressthrottle.h"
 #include "fileengine/savecommands.h"
 #include "platform/core/asker.h"
 #include "platform/core/codec.h"
@@ -101,11 +102,11 @@ void readAndShow(int slot, int64_t target, const QString &title)
         index.validate(handle, rule);
         noteShownBlock(slot, index);
         BlockWalker walker(io, handle, rule, &index);
-        const auto progress = [&s](int64_t done, int64_t total) {
+        const ProgressThrottle progress([&s](int64_t done, int64_t total) {
             ShowProgressAt(QStringLiteral("Reading File..."), done, total);
             DoEvents();
             return s.StopRequested || s.Terminating;
-        };
+        });
         const std::optional<NumberedBlock> reached =
             walker.walkTo(std::max<int64_t>(target, 0), progress);
         if (reached) {

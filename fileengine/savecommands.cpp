@@ -13,6 +13,7 @@
 #include "fileengine/core/filerebuild.h"
 #include "fileengine/core/filereplace.h"
 #include "fileengine/core/kernelio.h"
+#include "fileengine/core/progressthrottle.h"
 #include "fileengine/core/savenames.h"
 #include "platform/core/asker.h"
 #include "platform/core/codec.h"
@@ -221,10 +222,10 @@ bool SaveRun::writeTextFile()
         saved.trailer = shown.trailer;
         saved.end = blocks ? start + bytes.size() + shown.trailer
                            : bytes.size() + (fileLength - end);
-        const auto progress = [](int64_t done, int64_t total) {
+        const ProgressThrottle progress([](int64_t done, int64_t total) {
             ShowProgressAt(QStringLiteral("Writing File..."), done, total);
             return PollCancel();
-        };
+        });
         if (!FileRebuild::rebuildAroundBlock(io, handle, start, end, bytes, work, progress))
             return false;
     }

@@ -10,6 +10,7 @@
 #include "fileengine/core/blockreader.h"
 #include "fileengine/core/filenames.h"
 #include "fileengine/core/kernelio.h"
+#include "fileengine/core/progressthrottle.h"
 #include "fileengine/savecommands.h"
 #include "platform/core/asker.h"
 #include "platform/core/runtimeerror.h"
@@ -206,7 +207,8 @@ void FindNextRun::scanBlocks()
         result.status = ScanStatus::Cancelled;
         if (!progress(0, 0)) {
             ChunkScanner scanner(io, handle, SlotBlockRule(m_slot), m_s.FileName[m_slot]);
-            result = scanner.findNext(pattern, m_restorePoint, currentBlock, progress);
+            result = scanner.findNext(pattern, m_restorePoint, currentBlock,
+                                      ProgressThrottle(progress));
         }
         if (m_terminated) return;
         HideWorkMessage();

@@ -13,6 +13,11 @@ inline constexpr int64_t WholeFileLimit = 30720;
 // The most bytes one block read takes from the file.
 inline constexpr int64_t BlockSize = 28672;
 
+// The reads of the walks through a file (go-to, Find, the block index): small enough to stay
+// in the processor's caches between the read and the look at the bytes, large enough that the
+// calls cost nothing. Measured by bench_speed.
+inline constexpr int64_t ReadBufferSize = int64_t(256) << 10;
+
 // Called after every step of a long operation with the bytes done so far and the total;
 // returning true cancels the operation.
 using ProgressCallback = std::function<bool(int64_t done, int64_t total)>;

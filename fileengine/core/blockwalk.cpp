@@ -1,10 +1,14 @@
 #include "fileengine/core/blockwalk.h"
 
 #include "fileengine/core/kernelio.h"
+#include "platform/core/runtimeerror.h"
 
 #include <QByteArrayView>
 
 #include <algorithm>
+
+using platform::RuntimeError;
+namespace err = platform::err;
 
 BlockWalker::BlockWalker(cKernelIO &io, int32_t handle, const BlockRule &rule, BlockIndex *index)
     : m_io(io), m_handle(handle), m_rule(rule), m_index(index)
@@ -26,6 +30,7 @@ std::optional<NumberedBlock> BlockWalker::walkFrom(KnownBlock from, int64_t targ
 {
     const int64_t remembered = m_io.LOC_(m_handle);
     if (m_index) m_index->validate(m_handle, m_rule);
+    const FileStamp stamp = FileStamp::ofHandle(m_handle);
     const int64_t length = m_io.LOF_(m_handle);
     // The blocks on the way are only measured, in large reads with the same cut rules; the
     // block wanted is then read as a block.
@@ -33,17 +38,28 @@ std::optional<NumberedBlock> BlockWalker::walkFrom(KnownBlock from, int64_t targ
     int64_t chunkStart = 0;
     int64_t number = from.number;
     int64_t start = from.start;
+    const bool binary = m_rule.fileMode == cKernelIO::ModeBinary;
     while (number < target) {
         const int64_t size = std::clamp<int64_t>(length - start, 0, BlockSize);
         if (start + size >= length) break; // the last block
+        if (binary) {
+            record(number, start, start + size);
+            if (progress && progress(start + size, length)) {
+                m_io.SEEK_(m_handle, remembered, 1);
+                return std::nullopt;
+            }
+            start += size;
+            ++number;
+            continue;
+        }
         if (start + size > chunkStart + chunk.size()) {
             chunkStart = start;
-            chunk.resize(std::min(WalkChunkSize, length - start)); // the same memory each time
+            chunk.resize(std::min(m_readSize, length - start)); // the same memory each time
             m_io.SEEK_(m_handle, start, 1);
             int32_t bytesRead = 0;
             m_io.GET_(m_handle, chunk, bytesRead);
             chunk.truncate(bytesRead);
-            if (chunk.size() < size) break; // shrunk behind our back: read what is there
+            if (chunk.size() < size) throw RuntimeError(err::PathFileAccess); // shrunk meanwhile
         }
         const QByteArrayView bytes = QByteArrayView(chunk).sliced(start - chunkStart, size);
         const int64_t end = start + BlockReader::keptLength(bytes, false, m_rule.fileMode,
@@ -56,6 +72,8 @@ std::optional<NumberedBlock> BlockWalker::walkFrom(KnownBlock from, int64_t targ
         start = end;
         ++number;
     }
+    // Changed behind our back: the blocks counted may not be the file's any more.
+    if (FileStamp::ofHandle(m_handle) != stamp) throw RuntimeError(err::PathFileAccess);
     NumberedBlock result;
     result.number = number;
     result.block = BlockReader::readBlock(m_io, m_handle, start, m_rule.fileMode,

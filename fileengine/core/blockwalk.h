@@ -3,6 +3,7 @@
 #include "fileengine/core/blockindex.h"
 #include "fileengine/core/blockreader.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 
@@ -22,6 +23,9 @@ public:
     // `index` may be null: then every walk begins at block 0 (or at `from`).
     BlockWalker(cKernelIO &io, int32_t handle, const BlockRule &rule, BlockIndex *index = nullptr);
 
+    // Bytes read at a time while measuring the blocks on the way (at least a block).
+    void setReadSize(int64_t bytes) { m_readSize = std::max(bytes, BlockSize); }
+
     // Reads block `target`, beginning at the nearest block the index knows (checked against
     // the file first). A target past the last block ends on the last block. The blocks on the
     // way are measured in large reads, the block reached is read with one GET_ and leaves the
@@ -35,9 +39,6 @@ public:
                                           const ProgressCallback &progress = {});
 
 private:
-    // The size of the reads that measure the blocks on the way.
-    static constexpr int64_t WalkChunkSize = int64_t(1) << 20;
-
     // Notes a block's start and, unless it is the last one (end -1), where the next begins.
     void record(int64_t number, int64_t start, int64_t end);
 
@@ -45,4 +46,5 @@ private:
     int32_t m_handle;
     BlockRule m_rule;
     BlockIndex *m_index;
+    int64_t m_readSize = ReadBufferSize;
 };

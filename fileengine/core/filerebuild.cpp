@@ -1,6 +1,7 @@
 #include "fileengine/core/filerebuild.h"
 
 #include "fileengine/core/blockindex.h"
+#include "fileengine/core/kernelhandles.h"
 #include "fileengine/core/kernelio.h"
 #include "platform/core/codec.h"
 #include "platform/core/oserror.h"
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 using platform::RuntimeError;
@@ -50,18 +52,25 @@ bool FileRebuild::rebuildAroundBlock(cKernelIO &source, int32_t sourceHandle, in
     if (namesFile(workName, FileStamp::ofHandle(sourceHandle)))
         throw RuntimeError(err::PathFileAccess);
 
+    const FileStamp before = FileStamp::ofHandle(sourceHandle);
     cKernelIO work;
     const int32_t out = work.OPEN_(workName, OpenAccess::Write, OpenShare::None, OpenDisposition::Create);
     if (out == 0) throw RuntimeError(err::PathFileAccess);
+    const int outFd = KernelHandles::instance().fd(out);
     const int64_t total = blockStart + newBytes.size() + (length - blockEnd);
     int64_t done = 0;
     const auto copy = [&](int64_t from, int64_t to) {
         while (from < to) {
-            const int64_t piece = std::min(PieceSize, to - from);
+            // Pieces end at multiples of PieceSize in the source: where the copy lands at the
+            // same place within a file-system block, every piece after the first can then share
+            // the source's extents (reflink) instead of being copied.
+            const int64_t piece = std::min(PieceSize - from % PieceSize, to - from);
             int64_t copied = 0;
             writeStep(work, [&] { copied = work.CopyRange_(sourceHandle, from, out, piece); });
             if (copied < piece) // the source shrank under us: a file changed behind our lock
                 throw RuntimeError(err::PathFileAccess);
+            // The disk writes while the next pieces are copied, instead of all at the end.
+            if (outFd >= 0) ::sync_file_range(outFd, done, piece, SYNC_FILE_RANGE_WRITE);
             from += piece;
             done += piece;
             if (progress && progress(done, total)) return false;
@@ -77,6 +86,8 @@ bool FileRebuild::rebuildAroundBlock(cKernelIO &source, int32_t sourceHandle, in
         if (progress && progress(done, total)) return false;
     }
     if (!copy(blockEnd, length)) return false;
+    // Written or resized by another program meanwhile: the copy is of neither version.
+    if (FileStamp::ofHandle(sourceHandle) != before) throw RuntimeError(err::PathFileAccess);
     writeStep(work, [&] { work.Flush_(out); });
     work.CLOSE_(-1);
     return true;

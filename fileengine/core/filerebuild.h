@@ -23,8 +23,14 @@ public:
     // (fdatasync) and closed, and the result is true. The source's content and file pointer
     // are never changed.
     //
+    // The unchanged ranges go through cKernelIO::CopyRange_ (copy_file_range): on file systems
+    // with shared extents (XFS with reflink, Btrfs) they are not copied at all where the new
+    // file keeps their place within a file-system block (an edit of the same length), and
+    // elsewhere the copy stays in the kernel.
+    //
     // Failures are raised as platform::RuntimeError; a full disk (ENOSPC, EDQUOT) as 61 "Disk
-    // full". A work name that is the source itself raises 75.
+    // full". A work name that is the source itself, or a source that changes during the copy
+    // (its size, identity or modification time), raises 75.
     static bool rebuildAroundBlock(cKernelIO &source, int32_t sourceHandle, int64_t blockStart,
                                    int64_t blockEnd, const QByteArray &newBytes,
                                    const QString &workName, const ProgressCallback &progress = {});

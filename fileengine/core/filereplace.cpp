@@ -5,6 +5,8 @@
 #include "platform/core/oserror.h"
 #include "platform/core/runtimeerror.h"
 
+#include <QFileInfo>
+
 #include <cerrno>
 #include <utility>
 
@@ -73,6 +75,22 @@ void syncPath(const QByteArray &path, int flags)
     if (!ok) raiseErrno(e);
 }
 
+// A save stopped between making the backup link and renaming the work file leaves the backup
+// as a second name of the target. Replacing that backup removes only its own name, so it is
+// no reason to refuse; a backup name that is the target's own name (or a symbolic link to it)
+// still is.
+bool linkLeftByInterruptedSave(const QString &targetName, const QString &backupName,
+                               const QByteArray &backup, const struct stat &targetSt)
+{
+    struct stat backupLink;
+    if (targetSt.st_nlink < 2 || ::lstat(backup.constData(), &backupLink) != 0
+        || !S_ISREG(backupLink.st_mode))
+        return false;
+    const QString targetPath = QFileInfo(targetName).canonicalFilePath();
+    const QString backupPath = QFileInfo(backupName).canonicalFilePath();
+    return !targetPath.isEmpty() && !backupPath.isEmpty() && targetPath != backupPath;
+}
+
 void makeBackup(const QString &targetName, const QByteArray &target, const QString &backupName,
                 const QByteArray &backup)
 {
@@ -101,7 +119,8 @@ QString FileReplace::replaceByWork(const QString &workName, const QString &targe
     if (!targetExists && errno != ENOENT) raiseErrno(errno);
     if (targetExists) {
         const bool backupIsTarget = !backup.isEmpty() && ::stat(backup.constData(), &backupSt) == 0
-                                    && sameFile(backupSt, targetSt);
+                                    && sameFile(backupSt, targetSt)
+                                    && !linkLeftByInterruptedSave(targetName, backupName, backup, targetSt);
         if (sameFile(workSt, targetSt) || backupIsTarget) throw RuntimeError(err::PathFileAccess);
     }
 

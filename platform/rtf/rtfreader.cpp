@@ -132,8 +132,11 @@ void RtfReader::parse(const QByteArray &rtf, bool wholeDocument)
         closeGroup();
     prepareRun();
     flushRun();
-    if (m_endAlignment)
+    if (m_endAlignment) {
         m_state.alignment = *m_endAlignment;
+        m_state.listOverride = m_endListOverride;
+        m_state.listLevel = m_endListLevel;
+    }
     Paragraph last = takeParagraph();
     last.applyFormat = wholeDocument || m_paragraphs > 0;
     // Text of a cell whose table never ended still goes into that table.
@@ -269,6 +272,8 @@ void RtfReader::closeGroup()
     if (m_stack.size() == 1 && m_state.dest == Dest::Text) {
         m_endAlignment = m_state.alignment;
         m_endLevel = tableLevel();
+        m_endListOverride = m_state.listOverride;
+        m_endListLevel = m_state.listLevel;
     }
     m_state = m_stack.back();
     m_stack.pop_back();

@@ -171,6 +171,8 @@ private:
     QByteArray m_trailing;  // text after it, kept until a group follows
     std::optional<Qt::Alignment> m_endAlignment;  // in force where the document's group closed
     int m_endLevel = 0;  // the table level there
+    int m_endListOverride = 0;  // and the list (\ls, \ilvl) there
+    int m_endListLevel = 0;
     TableBuilder m_tables;
     ContentWriter m_body;
 };

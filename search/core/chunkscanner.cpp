@@ -1,6 +1,7 @@
 #include "search/core/chunkscanner.h"
 
 #include "fileengine/core/blockcut.h"
+#include "fileengine/core/kernelhandles.h"
 #include "fileengine/core/kernelio.h"
 #include "platform/core/codec.h"
 #include "search/core/findpattern.h"
@@ -10,6 +11,8 @@
 #include <algorithm>
 #include <cstring>
 #include <utility>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -96,12 +99,16 @@ ScanResult ChunkScanner::scanRange(const FindPattern &pattern, const Range &rang
     m_io.SEEK_(m_handle, readStart, 1);
     m_previous.resize(0);
     int64_t position = readStart;
+    int64_t namedAt = readStart;
     while (position < readEnd) {
         const int64_t size = std::min(chunkSize, readEnd - position);
         m_current.resize(size);
         int32_t bytesRead = 0;
         m_io.GET_(m_handle, m_current, bytesRead);
-        checkFile(stamp);
+        // The name is looked up now and then only: a lookup costs more than a chunk's search.
+        const bool byName = position - namedAt >= NameCheckInterval;
+        if (byName) namedAt = position;
+        checkFile(stamp, byName);
         if (bytesRead != size) throw platform::RuntimeError(platform::err::PathFileAccess);
         m_currentStart = position;
         const int64_t dataEnd = position + size;
@@ -158,12 +165,17 @@ ScanResult ChunkScanner::scanRange(const FindPattern &pattern, const Range &rang
     return withStatus(ScanStatus::NotFound);
 }
 
-void ChunkScanner::checkFile(const FileStamp &stamp) const
+void ChunkScanner::checkFile(const FileStamp &stamp, bool byName) const
 {
-    if (!m_fileName.isEmpty() && !QFileInfo::exists(m_fileName))
+    const int fd = m_handle == 0 ? -1 : KernelHandles::instance().fd(m_handle);
+    struct stat st;
+    if (fd < 0 || ::fstat(fd, &st) != 0) throw platform::RuntimeError(platform::err::PathFileAccess);
+    // A file deleted while open has no name left: seen without looking the name up.
+    if (!m_fileName.isEmpty() && (st.st_nlink == 0 || (byName && !QFileInfo::exists(m_fileName))))
         throw platform::RuntimeError(platform::err::FileNotFound);
-    if (FileStamp::ofHandle(m_handle) != stamp)
-        throw platform::RuntimeError(platform::err::PathFileAccess);
+    const FileStamp now{uint64_t(st.st_dev), uint64_t(st.st_ino), int64_t(st.st_size),
+                        int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+    if (now != stamp) throw platform::RuntimeError(platform::err::PathFileAccess);
 }
 
 bool ChunkScanner::advanceBlock(int64_t dataEnd)
@@ -177,22 +189,23 @@ bool ChunkScanner::advanceBlock(int64_t dataEnd)
     const int64_t available = m_previous.isEmpty() ? m_currentStart : m_previousStart;
     if (start < available || start + BlockSize > dataEnd) return false;
 
-    // The block as BlockReader reads it, gathered from the chunk before and this one.
-    m_blockCopy.resize(BlockSize);
-    int64_t copied = 0;
-    if (start < m_currentStart) {
-        copied = std::min(BlockSize, m_currentStart - start);
+    // The block as BlockReader reads it: in this chunk, or gathered from the chunk before and
+    // this one.
+    QByteArrayView block;
+    if (start >= m_currentStart) {
+        block = QByteArrayView(m_current.constData() + (start - m_currentStart), BlockSize);
+    } else {
+        m_blockCopy.resize(BlockSize);
+        const int64_t copied = std::min(BlockSize, m_currentStart - start);
         std::memcpy(m_blockCopy.data(), m_previous.constData() + (start - m_previousStart),
                     size_t(copied));
+        std::memcpy(m_blockCopy.data() + copied, m_current.constData(),
+                    size_t(BlockSize - copied));
+        block = m_blockCopy;
     }
-    std::memcpy(m_blockCopy.data() + copied,
-                m_current.constData() + (start + copied - m_currentStart),
-                size_t(BlockSize - copied));
-    int64_t removed;
-    if (m_rule.cutsAtLineEnd(m_block.number))
-        removed = CutBlockAtLineEnd(m_blockCopy, m_rule.fileMode);
-    else
-        removed = BlockSize - platform::codec::completeUtf8Prefix(m_blockCopy);
+    const int64_t removed =
+        BlockSize - BlockReader::keptLength(block, false, m_rule.fileMode,
+                                            m_rule.cutsAtLineEnd(m_block.number));
     m_blockEnd = start + BlockSize - removed;
     return true;
 }

@@ -42,7 +42,10 @@ struct ScanResult {
 // out. The file pointer is back where it was when a scan returns.
 class ChunkScanner {
 public:
-    static constexpr int64_t DefaultChunkSize = 1 << 20;
+    static constexpr int64_t DefaultChunkSize = ReadBufferSize;
+    // Bytes read between two look-ups of the file name (also at the start and the end of a
+    // scan); a deletion is seen at once, a rename by the next look-up.
+    static constexpr int64_t NameCheckInterval = int64_t(64) << 20;
 
     // `fileName`, when given, must keep naming the file during the scan (deleting it is an
     // I/O error). `rule` is the slot's block rule (mode, whether block 0 is cut at a line end).
@@ -69,7 +72,8 @@ private:
     struct Range;
     ScanResult scanRange(const FindPattern &pattern, const Range &range,
                          const ProgressCallback &progress);
-    void checkFile(const FileStamp &stamp) const;
+    // The file behind the handle still has `stamp`, and (`byName`) the file name still exists.
+    void checkFile(const FileStamp &stamp, bool byName = true) const;
     // Block boundaries for TEXT files, from the bytes of the chunk before and the current one.
     bool advanceBlock(int64_t dataEnd);
     KnownBlock resolveBlock(int64_t match, int64_t dataEnd);

@@ -23,12 +23,23 @@ FindPattern::FindPattern(const QString &findText, int fileMode, int casesv)
                 || CaseFold::isTwoByteLead(uint8_t(m_bytes.back()))))
             m_matchCase = true;
     }
-    prepare(m_bytes.data(), m_bytes.size());
+    if (m_matchCase) {
+        m_scanner = PairScanner(m_bytes, PairScanner::Compare::Exact);
+        return;
+    }
+    fold(m_bytes.data(), m_bytes.size());
+    m_scanner = PairScanner(m_bytes, m_fileMode == cKernelIO::ModeBinary
+                                         ? PairScanner::Compare::FoldBinary
+                                         : PairScanner::Compare::FoldText);
 }
 
 void FindPattern::prepare(char *data, int64_t length) const
 {
-    if (m_matchCase) return;
+    if (foldsBuffers()) fold(data, length);
+}
+
+void FindPattern::fold(char *data, int64_t length) const
+{
     if (m_fileMode == cKernelIO::ModeBinary)
         CaseFold::foldBinary(data, length);
     else
@@ -37,7 +48,7 @@ void FindPattern::prepare(char *data, int64_t length) const
 
 void FindPattern::prepareJoin(char *data) const
 {
-    if (m_matchCase || m_fileMode == cKernelIO::ModeBinary) return;
+    if (!foldsBuffers() || m_fileMode == cKernelIO::ModeBinary) return;
     CaseFold::foldUtf8(data, 2);
 }
 
@@ -45,6 +56,11 @@ int64_t FindPattern::indexIn(const char *data, int64_t length) const
 {
     const int64_t n = m_bytes.size();
     if (n == 0 || length < n) return -1;
+    if (n == 1 && m_matchCase) {
+        const void *hit = std::memchr(data, m_bytes.front(), size_t(length));
+        return hit ? static_cast<const char *>(hit) - data : -1;
+    }
+    if (m_scanner.usable()) return m_scanner.indexIn(data, length);
 #if defined(__GLIBC__)
     const void *hit = n == 1 ? std::memchr(data, m_bytes.front(), size_t(length))
                              : ::memmem(data, size_t(length), m_bytes.constData(), size_t(n));

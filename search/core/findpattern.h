@@ -1,5 +1,7 @@
 #pragma once
 
+#include "search/core/pairscanner.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -29,17 +31,23 @@ public:
     // The bytes searched for (folded when the case is ignored).
     const QByteArray &bytes() const { return m_bytes; }
 
-    // Brings file bytes into the form the pattern is compared with: folds them in place when the
-    // case is ignored, leaves them alone otherwise.
+    // Brings file bytes into the form indexIn() takes: folds them in place when the case is
+    // ignored and the pattern holds no ASCII byte, leaves them alone otherwise (the search then
+    // folds only the places it compares; see PairScanner).
     void prepare(char *data, int64_t length) const;
     // Folds the two bytes around a join of two buffers, data[0] and data[1], which prepare()
-    // could not see together. Nothing happens when the case is exact or in BINARY mode.
+    // could not see together. Nothing happens when prepare() does nothing or in BINARY mode.
     void prepareJoin(char *data) const;
     // The first occurrence wholly inside data[0, length) of prepared bytes; -1 when none.
     int64_t indexIn(const char *data, int64_t length) const;
+    // Whether prepare() changes buffers.
+    bool foldsBuffers() const { return !m_matchCase && !m_scanner.usable(); }
 
 private:
+    void fold(char *data, int64_t length) const;
+
     QByteArray m_bytes;
     int m_fileMode = 0;
     bool m_matchCase = true;
+    PairScanner m_scanner;
 };

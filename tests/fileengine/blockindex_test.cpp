@@ -200,3 +200,52 @@ TEST(BlockIndex, KnowsBlocksFromZeroWithoutGaps)
     EXPECT_EQ(index.nearest(1).start, 100);
     EXPECT_EQ(index.knownCount(), 3);
 }
+
+namespace {
+
+struct ChangeRow {
+    const char *name;
+    int mode;
+    int64_t newLength; // the file's length once changed during the walk
+};
+
+// A file that grows or shrinks while the blocks on the way are counted gives the I/O error,
+// never a block counted in the old file; the pointer is left for the caller to put back.
+TEST_F(BlockIndexTest, FileChangedDuringTheWalkIsAnError)
+{
+    const std::vector<ChangeRow> rows = {
+        {"text grows", Text, 900000},
+        {"text shrinks", Text, 200000},
+        {"binary grows", Binary, 900000},
+        {"binary shrinks", Binary, 200000},
+    };
+    std::mt19937 rng(11);
+    for (const ChangeRow &row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString name = write("changing.bin", blocksdata::mixedText(rng, 600000));
+        cKernelIO io;
+        const int32_t h = io.OPEN_(name, OpenAccess::Read, OpenShare::Read, OpenDisposition::Existing);
+        ASSERT_NE(h, 0);
+        BlockIndex index;
+        BlockWalker walker(io, h, BlockRule{row.mode, true}, &index);
+        bool changed = false;
+        int32_t number = 0;
+        try {
+            walker.walkTo(1000, [&](int64_t, int64_t) {
+                if (!changed) {
+                    changed = true;
+                    const QByteArray path = platform::codec::encodeText(name);
+                    EXPECT_EQ(::truncate(path.constData(), off_t(row.newLength)), 0);
+                }
+                return false;
+            });
+        } catch (const platform::RuntimeError &e) {
+            number = e.number();
+        }
+        EXPECT_TRUE(changed);
+        EXPECT_EQ(number, 75);
+        io.CLOSE_(-1);
+    }
+}
+
+}  // namespace

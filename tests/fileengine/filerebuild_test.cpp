@@ -205,3 +205,45 @@ TEST_F(FileRebuildTest, FullDiskIsError61)
         EXPECT_EQ(WEXITSTATUS(status), 0) << "1 other error, 2 no error, 3 setup, 4 source changed";
     }
 }
+
+namespace {
+
+struct SourceChangeRow {
+    const char *name;
+    int64_t newLength; // the source's length once another program changed it
+};
+
+// Another program resizing the source while it is copied: the save stops with the I/O error
+// instead of writing a file that is neither version.
+TEST_F(FileRebuildTest, SourceChangedDuringTheCopyIsAnError)
+{
+    const std::vector<SourceChangeRow> rows = {
+        {"grows", 3 * FileRebuild::PieceSize + 5000},
+        {"shrinks", FileRebuild::PieceSize + 10},
+    };
+    std::mt19937 rng(9);
+    for (const SourceChangeRow &row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString name = write("changing.txt", blocksdata::mixedText(rng, 3 * FileRebuild::PieceSize));
+        cKernelIO slot;
+        const int32_t h = slot.OPEN_(name, OpenAccess::Write, OpenShare::None, OpenDisposition::Existing);
+        const QString work = savenames::workName(name);
+        bool changed = false;
+        EXPECT_RAISES(FileRebuild::rebuildAroundBlock(
+                          slot, h, 100, 200, "new", work,
+                          [&](int64_t, int64_t) {
+                              if (!changed) {
+                                  changed = true;
+                                  const QByteArray path = QFile::encodeName(name);
+                                  EXPECT_EQ(::truncate(path.constData(), off_t(row.newLength)), 0);
+                              }
+                              return false;
+                          }),
+                      err::PathFileAccess);
+        EXPECT_TRUE(changed);
+        slot.CLOSE_(-1);
+        QFile::remove(work);
+    }
+}
+
+}  // namespace

@@ -102,6 +102,27 @@ TEST_F(FileReplaceTest, RefusalsTouchNothing)
     EXPECT_TRUE(contents(path("keep.sav")) == "new");
 }
 
+// A save killed after the backup link was made and before the rename leaves the backup as a
+// second name of the file: the next save with a backup goes ahead and keeps the old version.
+TEST_F(FileReplaceTest, BackupLinkLeftByAnInterruptedSave)
+{
+    const QString target = write("linked.txt", "old");
+    const QString backup = path("linked.bak");
+    ASSERT_EQ(::link(QFile::encodeName(target).constData(), QFile::encodeName(backup).constData()), 0);
+    write("linked.sav", "new");
+    EXPECT_RAISES_NOTHING(FileReplace::replaceByWork(path("linked.sav"), target, backup));
+    EXPECT_TRUE(contents(target) == "new");
+    EXPECT_TRUE(contents(backup) == "old");
+    // A symbolic link to the file as its backup name is still refused.
+    const QString other = write("other.txt", "keep");
+    const QString symlinked = path("other.bak");
+    ASSERT_TRUE(QFile::link(other, symlinked));
+    write("other.sav", "new");
+    EXPECT_RAISES(FileReplace::replaceByWork(path("other.sav"), other, symlinked),
+                  err::PathFileAccess);
+    EXPECT_TRUE(contents(other) == "keep");
+}
+
 // A child rebuilds and replaces a file in a loop, turning version A into B and back; it is
 // killed at random moments. The file's name must always hold all of A or all of B.
 TEST_F(FileReplaceTest, SigkillNeverLeavesAPartialOrMissingFile)

@@ -148,6 +148,22 @@ TEST(RtfStructure, ListOverrideZeroIsNoList)
     EXPECT_EQ(doc.toPlainText(), u"Hello\nWorld\n"_qs);
 }
 
+// The last paragraph of a document often has no \par: it keeps the list it is in, as it keeps
+// its alignment.
+TEST(RtfStructure, LastParagraphWithoutParKeepsItsList)
+{
+    QTextDocument doc;
+    expectRoundTrip(R"({\rtf1{\*\listtable{\list{\listlevel\levelnfc0\levelstartat1}\listid1}})"
+                    R"({\*\listoverridetable{\listoverride\listid1\ls1}})"
+                    R"(\pard\ls1 one\par\pard\ls1\qc two})",
+                    doc);
+    const QTextBlock last = doc.lastBlock();
+    EXPECT_EQ(last.text(), u"two"_qs);
+    ASSERT_NE(last.textList(), nullptr);
+    EXPECT_EQ(last.textList(), doc.firstBlock().textList());
+    EXPECT_EQ(last.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+}
+
 TEST(RtfStructure, DamagedTablesKeepTheirText)
 {
     const struct {
