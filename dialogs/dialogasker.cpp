@@ -3,6 +3,12 @@
 #include "dialogs/iobox.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <QColorDialog>
 #include <QEventLoop>
 #include <QFileDialog>
@@ -139,10 +145,46 @@ Answer DialogAsker::askFileName(const Question &question)
 
 Answer DialogAsker::askFont(const Question &question)
 {
-    bool ok = false;
     const QFont initial = question.extra.value(QStringLiteral("font"), QApplication::font()).value<QFont>();
-    const QFont font = QFontDialog::getFont(&ok, initial, mainWindow(), question.title);
-    return ok ? Answer{MsgAnswer::Ok, {}, font} : cancelled();
+    const bool withColor = question.extra.contains(QStringLiteral("color"));
+    QDialog dialog(mainWindow());
+    dialog.setWindowTitle(question.title);
+    auto *layout = new QVBoxLayout(&dialog);
+    auto *chooser = new QFontDialog(initial, &dialog);
+    chooser->setWindowFlags(Qt::Widget);
+    chooser->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
+    layout->addWidget(chooser);
+    if (!question.extra.value(QStringLiteral("effects")).toBool()) {
+        // Underline and strike-out are not offered where they would not be applied.
+        for (QCheckBox *effect : chooser->findChildren<QCheckBox *>())
+            if (auto *group = qobject_cast<QGroupBox *>(effect->parentWidget())) group->hide();
+    }
+    QColor color = question.extra.value(QStringLiteral("color")).value<QColor>();
+    if (withColor) {
+        auto *row = new QHBoxLayout;
+        auto *swatch = new QPushButton(QStringLiteral("&Color..."), &dialog);
+        auto paint = [swatch, &color] {
+            swatch->setStyleSheet(QStringLiteral("QPushButton { border-left: 24px solid %1; }").arg(color.name()));
+        };
+        paint();
+        QObject::connect(swatch, &QPushButton::clicked, &dialog, [&dialog, &color, paint] {
+            const QColor chosen = QColorDialog::getColor(color, &dialog, QStringLiteral("Color"));
+            if (!chosen.isValid()) return;
+            color = chosen;
+            paint();
+        });
+        row->addWidget(swatch);
+        row->addStretch();
+        layout->addLayout(row);
+    }
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    if (dialog.exec() != QDialog::Accepted) return cancelled();
+    const QFont font = chooser->currentFont();
+    if (!withColor) return Answer{MsgAnswer::Ok, {}, font};
+    return Answer{MsgAnswer::Ok, {}, QVariantMap{{QStringLiteral("font"), font}, {QStringLiteral("color"), color}}};
 }
 
 Answer DialogAsker::askColor(const Question &question)

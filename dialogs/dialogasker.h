@@ -10,9 +10,11 @@ class QWidget;
 //
 // Question.extra keys read here: MessageBox/InputBox: the Iobox properties (see IoboxProps) and
 // "modal"; OpenFileName/SaveFileName: "filter" (Qt filter string), "defaultExtension";
-// Font: "font" (QFont); Color: "color" (QColor); Print: "printer" (QPrinter * as void *).
-// Answers: button 1 OK / 2 Cancel (6 Yes, 7 No ...), text = a file or folder name, value = the
-// font or colour chosen.
+// Font: "font" (QFont), "effects" (bool: underline and strike-out offered), "color" (QColor: a
+// colour is chosen with the font); Color: "color" (QColor); Print: "printer" (QPrinter * as
+// void *). Answers: button 1 OK / 2 Cancel (6 Yes, 7 No ...), text = a file or folder name,
+// value = the font or colour chosen; a Font question with "color" answers the map
+// {"font": QFont, "color": QColor}.
 class DialogAsker : public platform::Asker {
 public:
     platform::Answer ask(const platform::Question &question) override;

@@ -1,6 +1,7 @@
 // The main window: its controls, its start and its changed-file caption.
 #include "editor/fedit.h"
 
+#include "editor/formatcommands.h"
 #include "editor/state.h"
 #include "editor/toolbar.h"
 #include "fileengine/newexit.h"
@@ -155,6 +156,7 @@ void FEdit::Form_Load()
     mnuCapCase->setText(QStringLiteral("Capitalize\tCTRL+SHIFT+C"));
     SetMainFormColors();
     ConnectToolCommands(*this);
+    ConnectFormatCommands(*this);
 }
 
 void FEdit::setFlagChanged(int slot, bool value)

@@ -178,11 +178,13 @@ public:
     void ResetMargMenuSX(int index);
     void ResetMargMenuDX(int index);
 
-    // ---- Menu titles: bring their items up to date as they open.
+    // ---- Menu titles: bring their items up to date as they open and, while a find-files
+    // search runs, offer to cancel it first (menustates.cpp).
     void wFile_Click();
     void wEdit_Click();
     void wView_Click();
     void wTools_Click();
+    void wHelp_Click();
 
     // ---- The status row, as the commands set it.
     // The block label at the right end of the bottom row ("3:" and the percentage).

@@ -1,4 +1,4 @@
-// The menu tree of the main window, the command switch and the menu-title handlers.
+// The menu tree of the main window and the command switch.
 #include "editor/fedit.h"
 
 #include "editor/state.h"
@@ -180,34 +180,7 @@ void FEdit::createToolsHelpMenus()
     mnuHelpIdx = addItem(wHelp, QStringLiteral("&Index"));
     wHelp->addSeparator();
     mnuAbout = addItem(wHelp, QStringLiteral("&About..."));
-}
-
-// ---- Menu titles.
-
-void FEdit::wFile_Click()
-{
-    CheckLenText();
-}
-
-void FEdit::wEdit_Click()
-{
-    const bool text = State().FileMode[State().CurFile] == ModeText;
-    for (QAction *a : {mnuLFDelete, mnuLFInsert, mnuLFDosLike, mnuLFUnixLike, mnuNumPrefix,
-                       mnuLFPrefix, mnuLPostfix})
-        setCommandEnabled(a, text);
-    CheckLenSelText();
-}
-
-void FEdit::wView_Click()
-{
-    CheckLenText();
-}
-
-void FEdit::wTools_Click()
-{
-    const bool binary = State().FileMode[State().CurFile] == ModeBinary;
-    setCommandEnabled(mnuFont, !binary);
-    setCommandEnabled(mnuFindf, !binary);
+    connect(wHelp, &QMenu::aboutToShow, this, &FEdit::wHelp_Click);
 }
 
 // ---- Margin menus: which items may be chosen.

@@ -3,6 +3,7 @@
 
 #include "dialogs/ffile.h"
 #include "dialogs/ffilefilebox.h"
+#include "editor/core/fontchoice.h"
 #include "editor/scopedvalue.h"
 #include "editor/state.h"
 #include "platform/widgets/richtextbox.h"
@@ -216,30 +217,30 @@ void FEdit::CkeckFontDim()
     Settings &t = State().Settings;
     if (t.FontSize <= 0) t.FontSize = 10;
     if (BINSize == 0.0f) BINSize = float(t.FontSize);
-    const int item = BINSize <= 10.0f ? 0 : BINSize <= 14.0f ? 1 : 2;
+    const int item = FontDimItem(BINSize);
     for (int i = 0; i < 3; ++i) mnuFontDim[i]->setChecked(i == item);
 }
 
 float FEdit::GetFontDimSize() const
 {
-    static const float sizes[] = {10.0f, 14.0f, 18.0f};
     for (int i = 0; i < 3; ++i)
-        if (mnuFontDim[i]->isChecked()) return sizes[i];
+        if (mnuFontDim[i]->isChecked()) return FontDimSize(i);
     return 0.0f;
 }
 
 void FEdit::mnuFontDim_Click(int index)
 {
-    static const float sizes[] = {10.0f, 14.0f, 18.0f};
+    const float size = FontDimSize(index);
+    if (size == 0.0f) return;
     const int slot = State().CurFile;
     const bool changed = m_flagChanged[slot];
     platform::RichTextBox *rich = WinBin[slot];
     QFont font = rich->font();
-    font.setPointSizeF(sizes[index]);
+    font.setPointSizeF(size);
     rich->setFont(font);
-    rich->setSelFontSize(sizes[index]);
+    rich->setSelFontSize(size);
     for (int i = 0; i < 3; ++i) mnuFontDim[i]->setChecked(i == index);
-    BINSize = sizes[index];
+    BINSize = size;
     // A new size is no change of the file.
     setFlagChanged(slot, changed);
 }

@@ -4,6 +4,7 @@
 #include "dialogs/ffile.h"
 #include "editor/doevents.h"
 #include "editor/fedit.h"
+#include "editor/filedrops.h"
 #include "editor/scopedvalue.h"
 #include "editor/state.h"
 #include "editor/typingcalls.h"
@@ -151,6 +152,7 @@ bool ExitProgram()
     if (!askToSaveForExit(1 - current)) return false;
 
     closeOtherWindows(f);
+    RemoveDropHooks(f);
     skipOnError([&] { SaveSettings(s.Settings, placementOf(f)); });
     f.hide();
     DoEvents();

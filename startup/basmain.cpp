@@ -5,6 +5,7 @@
 #include "dialogs/ffiledirbox.h"
 #include "dialogs/ffilefilebox.h"
 #include "editor/doevents.h"
+#include "editor/filedrops.h"
 #include "editor/fedit.h"
 #include "editor/margins.h"
 #include "editor/scopedvalue.h"
@@ -373,7 +374,8 @@ void closingSteps(StartupContext &c)
         // The window is usable without these finishing touches.
     }
     while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
-    // The editing windows accept dropped files once the drop handling is installed here.
+    // From here on the editing windows accept dropped files.
+    InstallDropHooks(f);
 }
 
 }  // namespace

@@ -1,0 +1,45 @@
+// The menu titles: each brings its items up to date as it opens. While a find-files search runs,
+// opening a menu first offers to cancel it; a search that goes on leaves the items as they were,
+// since the walk may still change the window they follow.
+#include "editor/fedit.h"
+
+#include "editor/state.h"
+#include "editor/typingcalls.h"
+
+#include <QAction>
+
+void FEdit::wFile_Click()
+{
+    if (typingcalls::AskCancelFindFiles()) return;
+    CheckLenText();
+}
+
+void FEdit::wEdit_Click()
+{
+    // The line commands work on plain text only; they follow the mode even while a search runs.
+    const bool text = State().FileMode[State().CurFile] == ModeText;
+    for (QAction *a : {mnuLFDelete, mnuLFInsert, mnuLFDosLike, mnuLFUnixLike, mnuNumPrefix,
+                       mnuLFPrefix, mnuLPostfix})
+        setCommandEnabled(a, text);
+    if (typingcalls::AskCancelFindFiles()) return;
+    CheckLenSelText();
+}
+
+void FEdit::wView_Click()
+{
+    if (typingcalls::AskCancelFindFiles()) return;
+    CheckLenText();
+}
+
+void FEdit::wTools_Click()
+{
+    if (typingcalls::AskCancelFindFiles()) return;
+    const bool binary = State().FileMode[State().CurFile] == ModeBinary;
+    setCommandEnabled(mnuFont, !binary);
+    setCommandEnabled(mnuFindf, !binary);
+}
+
+void FEdit::wHelp_Click()
+{
+    typingcalls::AskCancelFindFiles();
+}
