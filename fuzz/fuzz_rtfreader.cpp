@@ -79,7 +79,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                          again.toRawText().toUtf8().toPercentEncoding(" ").constData());
             check(false, "text");
         }
-        check(describe(again) == describe(doc), "formatting");
+        if (describe(again) != describe(doc)) {
+            std::fprintf(stderr, "read:  %s\nagain: %s\n", qPrintable(describe(doc).join(u'|')),
+                         qPrintable(describe(again).join(u'|')));
+            check(false, "formatting");
+        }
 
         QTextCursor cursor(&again);
         cursor.setPosition(again.characterCount() / 2, QTextCursor::KeepAnchor);

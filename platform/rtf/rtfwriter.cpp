@@ -156,10 +156,11 @@ void RtfWriter::writeFrame(QTextFrame *frame, int level)
         auto next = it;
         ++next;
         // A document that begins with a table keeps an empty paragraph before it, which is
-        // no paragraph of the file.
+        // no paragraph of the file; an empty paragraph of the file there has a format of its own.
         auto *nextTable = next.atEnd() ? nullptr : qobject_cast<QTextTable *>(next.currentFrame());
+        const Qt::Alignment alignment = block.blockFormat().alignment() & Qt::AlignHorizontal_Mask;
         if (first && block.length() == 1 && nextTable && nextTable->firstPosition() >= m_start
-            && nextTable->lastPosition() <= m_end)
+            && nextTable->lastPosition() <= m_end && (alignment == 0 || alignment == Qt::AlignLeft))
             continue;
         if (m_needPar)
             m_out += block.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore ? "\\page\r\n"
