@@ -1,6 +1,8 @@
 // bench_blocks [size in MB, default 1024]: the block engine on a generated text file in TMPDIR,
 // side by side with cat and cp on the same file. The file and its copies are removed at the end.
 
+#include "benchtiming.h"
+
 #include "fileengine/core/blockindex.h"
 #include "fileengine/core/blockreader.h"
 #include "fileengine/core/blockwalk.h"
@@ -44,21 +46,8 @@ QByteArray textChunk(std::mt19937 &rng, int64_t size)
     return text;
 }
 
-double seconds(const std::function<void()> &work)
-{
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return double(timer.nsecsElapsed()) / 1e9;
-}
-
-// The best of a few runs, so that one disturbance by another process does not count.
-double bestOf(int runs, const std::function<void()> &work)
-{
-    double best = 1e100;
-    for (int i = 0; i < runs; ++i) best = std::min(best, seconds(work));
-    return best;
-}
+using benchtiming::bestOf;
+using benchtiming::seconds;
 
 void shell(const QString &command)
 {

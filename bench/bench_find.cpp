@@ -3,6 +3,8 @@
 // grep -c -i -F on the same file (grep in the environment's locale and in the C locale). The
 // file is removed at the end.
 
+#include "benchtiming.h"
+
 #include "fileengine/core/blockreader.h"
 #include "fileengine/core/kernelio.h"
 #include "search/core/chunkscanner.h"
@@ -64,20 +66,8 @@ QByteArray textPiece(std::mt19937 &rng, int64_t size)
     return text;
 }
 
-double seconds(const std::function<void()> &work)
-{
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return double(timer.nsecsElapsed()) / 1e9;
-}
-
-double bestOf(int runs, const std::function<void()> &work)
-{
-    double best = 1e100;
-    for (int i = 0; i < runs; ++i) best = std::min(best, seconds(work));
-    return best;
-}
+using benchtiming::bestOf;
+using benchtiming::seconds;
 
 // grep's wall time; its count must be 1.
 double grepTime(const QStringList &options, const QString &pattern, const QString &file,

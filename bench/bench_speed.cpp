@@ -9,6 +9,8 @@
 // The size shrinks to what the disk holds (the file and one copy, 1 GB kept free). Peak memory
 // is printed at the end. Every generated file is removed.
 
+#include "benchtiming.h"
+
 #include "fileengine/core/blockreader.h"
 #include "fileengine/core/blockwalk.h"
 #include "fileengine/core/filerebuild.h"
@@ -76,20 +78,8 @@ QByteArray textPiece(std::mt19937 &rng, int64_t size)
     return text;
 }
 
-double seconds(const std::function<void()> &work)
-{
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return double(timer.nsecsElapsed()) / 1e9;
-}
-
-double bestOf(int runs, const std::function<void()> &work)
-{
-    double best = 1e100;
-    for (int i = 0; i < runs; ++i) best = std::min(best, seconds(work));
-    return best;
-}
+using benchtiming::bestOf;
+using benchtiming::seconds;
 
 // A shell command's wall time (best of `runs`); its output, trimmed, must be `expected` unless
 // that is empty.
