@@ -13,6 +13,7 @@
 #include "printing/printerobject.h"
 #include "printing/stamp.h"
 #include "startup/core/commandline.h"
+#include "tools/toolcolours.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -158,6 +159,7 @@ void Prints::Form_Load()
 {
     EditorState &s = State();
     s.PrintCancelled = false;
+    ApplyColours(this);
     // The left edge at half the screen's width; no resizing.
     if (const QScreen *screen = this->screen()) move(screen->availableGeometry().width() / 2, y());
     adjustSize();

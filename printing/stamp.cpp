@@ -6,6 +6,7 @@
 #include "printing/printerobject.h"
 #include "printing/prints.h"
 #include "platform/core/runtimeerror.h"
+#include "tools/toolcolours.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -81,6 +82,7 @@ void Stamp::Form_Load()
     lblMsg->setText(QStringLiteral("Printer: ") + m_deviceName + QStringLiteral(" on ") + m_port +
                     kCrLf + kCrLf + QStringLiteral("Printing...") + kCrLf + QStringLiteral("''") +
                     State().FileName[State().CurFile] + QStringLiteral("''"));
+    ApplyColours(this);
     adjustSize();
     setFixedSize(size());
     CenterOnScreen(this);

@@ -3,8 +3,12 @@
 #include "platform/core/inifile.h"
 #include "printing/core/previewini.h"
 #include "printing/previewhandoff.h"
+#include "printing/prints.h"
+#include "printing/stamp.h"
 
 #include <QFileDevice>
+#include <QLabel>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QTimer>
 
@@ -63,6 +67,7 @@ private Q_SLOTS:
     void emptyWindowBeepsAndStartsNothing();
     void missingOrUnstartableProgramIsReported();
     void menuItemsReachTheDialogAndThePreview();
+    void printWindowsTakeTheColourTables();
     void editorStaysResponsiveAndSurvivesAKilledPreview();
     void exitIsRefusedWhileThePreviewRuns();
     void damagedIniKeepsTheEditorsValues();
@@ -235,6 +240,24 @@ void PreviewHandoffTest::menuItemsReachTheDialogAndThePreview()
     QCOMPARE(q.text, State().AppPath + PreviewProgramName + kCrLf + kCrLf +
                          QStringLiteral("The program is missing."));
     QVERIFY(!State().PreviewRunning);
+}
+
+// The print dialog and the printing window are coloured from the tables as they load, like the
+// other windows.
+void PreviewHandoffTest::printWindowsTakeTheColourTables()
+{
+    PrintRun run;
+    ColourTables &t = State().Settings.record.colours;
+    t.back[OtherWindowBackground] = ColourEntry{31, 32, 33};
+    t.fore[OtherWindowBackground] = ColourEntry{34, 35, 36};
+    t.back[ButtonBackground] = ColourEntry{37, 38, 39};
+    Prints &p = Prints::form();
+    QCOMPARE(p.palette().color(QPalette::Window), QColor(31, 32, 33));
+    QCOMPARE(p.cmdPrint->palette().color(QPalette::Button), QColor(37, 38, 39));
+    Stamp &stamp = Stamp::form();
+    stamp.Form_Load();  // as printing loads it
+    QCOMPARE(stamp.palette().color(QPalette::Window), QColor(31, 32, 33));
+    QCOMPARE(stamp.lblMsg->palette().color(QPalette::WindowText), QColor(34, 35, 36));
 }
 
 void PreviewHandoffTest::editorStaysResponsiveAndSurvivesAKilledPreview()
