@@ -31,7 +31,10 @@ function(korvan_add_x11_run name)
     message(STATUS "xvfb-run not found: ${name} runs offscreen only")
     return()
   endif()
-  add_test(NAME ${name}_x11 COMMAND ${KORVAN_XVFB_RUN} -a $<TARGET_FILE:${name}>)
+  # xvfb-run keeps its X authority file in TMPDIR and cannot quote a path with a blank: it gets
+  # the system's folder, the test its own private one.
+  set(_tmp "${CMAKE_BINARY_DIR}/test-tmp/${name}_x11")
+  add_test(NAME ${name}_x11 COMMAND env TMPDIR=/tmp ${KORVAN_XVFB_RUN} -a env "TMPDIR=${_tmp}" $<TARGET_FILE:${name}>)
   _korvan_test_environment(${name}_x11 ${name} xcb)
 endfunction()
 
