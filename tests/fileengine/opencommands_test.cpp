@@ -456,7 +456,15 @@ void OpenCommandsTest::unreadableFileGivesError70()
     QVERIFY(::chmod(QFile::encodeName(run.root).constData(), 0755) == 0);
     const bool root = ::geteuid() == 0;
     // Root reads everything: act as another user for the file system while opening.
-    if (root) ::setfsuid(65534);
+    if (root) {
+        ::setfsuid(65534);
+        // A private folder above the test's (mktemp -d makes them 0700) hides the file itself.
+        struct stat st;
+        if (::stat(QFile::encodeName(run.root).constData(), &st) != 0) {
+            ::setfsuid(0);
+            QSKIP("another user cannot reach the test folder through its parents");
+        }
+    }
     OpenChosenFile(0, file);
     if (root) ::setfsuid(0);
     QCOMPARE(State().OpenResult, 0);
