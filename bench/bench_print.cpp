@@ -60,6 +60,13 @@ bool makeFile(const QString &path, int64_t size)
 int main(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The editor started here keeps its settings in a folder of its own, not the user's, and
+    // finds its control library in the build folder above this program.
+    const QByteArray settings = QDir::tempPath().toLocal8Bit() + "/bench_print_settings";
+    if (!qEnvironmentVariableIsSet("XDG_CONFIG_HOME")) qputenv("XDG_CONFIG_HOME", settings + "/config");
+    if (!qEnvironmentVariableIsSet("KORVAN_MACHINE_DIR")) qputenv("KORVAN_MACHINE_DIR", settings + "/machine");
+    if (!qEnvironmentVariableIsSet("KORVAN_PROGRAM_DIR"))
+        qputenv("KORVAN_PROGRAM_DIR", QFileInfo(QString::fromLocal8Bit(argv[0])).absolutePath().toLocal8Bit() + "/..");
     QApplication app(argc, argv);
     QList<int64_t> sizes;
     for (int i = 1; i < argc; ++i) sizes << QByteArray(argv[i]).toLongLong();
@@ -69,11 +76,18 @@ int main(int argc, char *argv[])
     QDir().mkpath(folder);
     platform::ScopedScriptedAsker asker;
     auto form = Main({});
+    if (!form) {
+        // The start ended on a question: say which, rather than crash on the missing window.
+        for (const platform::Question &q : asker.questions())
+            std::fprintf(stderr, "the editor did not start; asked: %s | %s\n", qPrintable(q.title), qPrintable(q.text));
+        return 2;
+    }
     SetPrintWaitMs(0);
     PrinterObject::current().select(PdfPrinterName);
     std::printf("%10s %10s %10s %10s %12s %12s\n", "file MB", "pages", "seconds", "MB/s", "peak MB", "rss MB");
     for (const int64_t mb : sizes) {
-        const QString text = folder + QStringLiteral("/bench.txt");
+        // A name of its own per size: the slot refuses to open again the name it holds.
+        const QString text = folder + QStringLiteral("/bench%1.txt").arg(mb);
         const QString pdf = folder + QStringLiteral("/bench.pdf");
         if (!makeFile(text, mb << 20)) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(text));
@@ -102,6 +116,7 @@ int main(int argc, char *argv[])
         std::fflush(stdout);
         Prints::unload();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ClearSlot(0);
         QFile::remove(pdf);
         QFile::remove(text);
     }
