@@ -4,7 +4,8 @@
 //    with each read size (progress through the window's throttle);
 //  - Find of a word in the last line: exact and ignoring case, against rg -F --no-mmap and
 //    grep -F (rg is a bench-only dependency, skipped when missing);
-//  - Save of one edited block: the rebuild against cp --reflink=never followed by sync.
+//  - Save of one edited block: the same length written in place (target 50 ms), and the
+//    rebuild against cp --reflink=never followed by sync.
 // With "save" after the size only the saves are measured (for a file system with reflink).
 // The size shrinks to what the disk holds (the file and one copy, 1 GB kept free). Peak memory
 // is printed at the end. Every generated file is removed.
@@ -14,6 +15,7 @@
 #include "fileengine/core/blockreader.h"
 #include "fileengine/core/blockwalk.h"
 #include "fileengine/core/filerebuild.h"
+#include "fileengine/core/inplacesave.h"
 #include "fileengine/core/kernelio.h"
 #include "fileengine/core/progressthrottle.h"
 #include "search/core/chunkscanner.h"
@@ -269,7 +271,21 @@ int main(int argc, char **argv)
                                 : toolTime(2, QStringLiteral("rm -f '%1'; cp --reflink=never \"$1\" '%1' && sync")
                                                   .arg(copy), file, {});
     QFile::remove(copy);
-    row("Save one block, same length", same, "cp --reflink=never + sync", cp, "<= 1.0", gigabytes);
+    // The same edit as the editor saves it: written in place behind a journal, on the disk.
+    // Every run changes the bytes (the edit and back), or nothing would be written.
+    double inPlace = 0.0;
+    {
+        cKernelIO slot;
+        const int32_t own = slot.OPEN_(file, OpenAccess::Write, OpenShare::Read, OpenDisposition::Existing);
+        bool edited = false;
+        inPlace = bestOf(5, [&] {
+            edited = !edited;
+            InPlaceSave::write(own, file, middle.start, edited ? sameLength : middle.bytes);
+        });
+        slot.CLOSE_(-1);
+    }
+    row("Save one block, same length", inPlace, "(target: 0.050 s)", 0.050, "<= 1.0", gigabytes);
+    row("  the same, rebuilt", same, "cp --reflink=never + sync", cp, "", gigabytes);
     if (copyFits) row("Save one block, 7 bytes longer", grown, "cp --reflink=never + sync", cp, "<= 1.0",
         gigabytes);
     std::printf("\n(ratio: Korvan6's time / the tool's time; * the read size in use)\n");

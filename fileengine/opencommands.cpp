@@ -1,5 +1,7 @@
 #include "fileengine/opencommands.h"
 
+#include "fileengine/journalrecovery.h"
+
 #include "dialogs/basinputbox.h"
 #include "dialogs/ffile.h"
 #include "editor/fedit.h"
@@ -234,6 +236,9 @@ bool OpenFile(int slot, const QString &name, int64_t &shownLength, bool reopen)
                    MsgKind::Warning, title);
         return false;
     }
+
+    // A save of this file killed half-way is undone before anything of it is read.
+    RecoverJournalOf(name, title);
 
     shownLength = 0;
     s.UndoIndex = -1;

@@ -12,6 +12,7 @@
 #include "fileengine/core/filenames.h"
 #include "fileengine/core/filerebuild.h"
 #include "fileengine/core/filereplace.h"
+#include "fileengine/core/inplacesave.h"
 #include "fileengine/core/kernelio.h"
 #include "fileengine/core/progressthrottle.h"
 #include "fileengine/core/savenames.h"
@@ -114,6 +115,7 @@ private:
     QString target;   // the name written
     QString handled;  // the file being handled, for the messages
     bool blocks = false;
+    bool inPlace = false;  // the edit was written into the file itself
     int64_t caret = 0;
     int64_t after = 0;  // the file pointer after the block shown (A)
     int32_t oldBlock = 0;
@@ -222,18 +224,27 @@ bool SaveRun::writeTextFile()
         saved.trailer = shown.trailer;
         saved.end = blocks ? start + bytes.size() + shown.trailer
                            : bytes.size() + (fileLength - end);
-        const ProgressThrottle progress([](int64_t done, int64_t total) {
-            ShowProgressAt(QStringLiteral("Writing File..."), done, total);
-            return PollCancel();
-        });
-        if (!FileRebuild::rebuildAroundBlock(io, handle, start, end, bytes, work, progress))
-            return false;
+        // An edit that keeps the block's length goes into the file itself, unless the old
+        // version must stay behind as the backup.
+        inPlace = blocks && newName.isEmpty() && !s.Settings.record.keepBackup
+                  && InPlaceSave::applies(handle, target, start, end, bytes);
+        if (inPlace) {
+            handled = target;
+            InPlaceSave::write(handle, target, start, bytes);
+        } else {
+            const ProgressThrottle progress([](int64_t done, int64_t total) {
+                ShowProgressAt(QStringLiteral("Writing File..."), done, total);
+                return PollCancel();
+            });
+            if (!FileRebuild::rebuildAroundBlock(io, handle, start, end, bytes, work, progress))
+                return false;
+        }
     }
     io.CLOSE_(-1);
     handled = target;
     const bool backup = s.Settings.record.keepBackup && newName.isEmpty();
-    const QString warning =
-        FileReplace::replaceByWork(work, target, backup ? savenames::backupName(target) : QString());
+    const QString warning = inPlace ? QString()
+        : FileReplace::replaceByWork(work, target, backup ? savenames::backupName(target) : QString());
     // The file holds the window's text from here on, even if what follows fails.
     if (!newName.isEmpty()) s.FileName[slot] = newName;
     if (handle == 0) saved.end = bytes.size();
@@ -266,7 +277,12 @@ void SaveRun::reopen()
     const int32_t handle = io.OPEN_(s.FileName[slot], OpenAccess::Write, OpenShare::None, OpenDisposition::Existing);
     if (handle == 0) throw RuntimeError(err::PathFileAccess);
     length = io.LOF_(handle);
-    s.BlockIdx[slot].invalidate();
+    // Written in place, the blocks before the edit are where they were: going back to the
+    // block costs one read instead of a walk from the start.
+    if (inPlace)
+        s.BlockIdx[slot].keepBefore(s.ShownBlock[slot].start, handle);
+    else
+        s.BlockIdx[slot].invalidate();
     f.setFlagChanged(slot, false);
     if (blocks || length >= WholeFileLimit) {
         if (blocks) ShowWorkMessage(QStringLiteral(" Loading..."));

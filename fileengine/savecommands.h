@@ -6,10 +6,13 @@
 
 class FEdit;
 
-// Writing the current slot's window back to its file. The file is never written over in place:
-// a complete work file (ending "sav") is written and put on the disk beside it, then takes the
-// file's name in one step, the old content kept under the ending "bak" when the backup setting
-// is on. A save that fails, is cancelled or is killed half-way leaves the file as it was.
+// Writing the current slot's window back to its file. A complete work file (ending "sav") is
+// written and put on the disk beside it, then takes the file's name in one step, the old
+// content kept under the ending "bak" when the backup setting is on. The one exception is a
+// block of a large file edited without changing its length, with no backup asked for: it is
+// written into the file itself behind a journal (InPlaceSave), which the next open or start-up
+// rolls back if the save is killed. A save that fails, is cancelled or is killed half-way
+// leaves the file as it was.
 
 // The Save command; in BINARY mode with READ-ONLY on it does nothing.
 void SaveCommand();

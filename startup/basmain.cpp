@@ -18,6 +18,7 @@
 #include "fileengine/autosave.h"
 #include "fileengine/blocknavigation.h"
 #include "fileengine/core/kernelio.h"
+#include "fileengine/journalrecovery.h"
 #include "fileengine/newexit.h"
 #include "fileengine/opencommands.h"
 #include "fileengine/savecommands.h"
@@ -423,6 +424,8 @@ std::unique_ptr<FEdit> Main(const QStringList &arguments)
         c.form->CorrectWindSize();
         DoEvents();
         c.form->show();
+        // Saves killed half-way in any folder are undone before any file is opened.
+        RecoverListedJournals();
         QApplication::setOverrideCursor(Qt::WaitCursor);
         if (c.commandGiven) handleName(c);
     } catch (const platform::RuntimeError &e) {

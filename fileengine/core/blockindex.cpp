@@ -1,5 +1,6 @@
 #include "fileengine/core/blockindex.h"
 
+#include "fileengine/core/blockreader.h"
 #include "fileengine/core/kernelhandles.h"
 #include "fileengine/core/kernelio.h"
 
@@ -36,6 +37,16 @@ void BlockIndex::invalidate()
 {
     m_starts.clear();
     m_stamp = {};
+}
+
+void BlockIndex::keepBefore(int64_t editedFrom, int32_t handle)
+{
+    if (m_stamp.isEmpty()) return;
+    size_t kept = 0;
+    int64_t previous = 0;  // the start of the block before
+    while (kept < m_starts.size() && previous + BlockSize + 1 <= editedFrom) previous = m_starts[kept++];
+    m_starts.resize(kept);
+    m_stamp = FileStamp::ofHandle(handle);
 }
 
 void BlockIndex::record(int64_t blockNumber, int64_t start)

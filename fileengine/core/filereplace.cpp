@@ -21,20 +21,7 @@ namespace {
 
 [[noreturn]] void raiseErrno(int e)
 {
-    switch (e) {
-    case ENOENT: throw RuntimeError(err::FileNotFound);
-    case ENOTDIR: throw RuntimeError(err::PathNotFound);
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case ETXTBSY: throw RuntimeError(err::PermissionDenied);
-    case ENOSPC:
-    case EDQUOT: throw RuntimeError(err::DiskFull);
-    case EXDEV: throw RuntimeError(err::RenameAcrossDrives);
-    case EISDIR: throw RuntimeError(err::PathFileAccess);
-    case ENAMETOOLONG: throw RuntimeError(err::BadFileName);
-    default: throw RuntimeError(err::SystemMessage, platform::systemMessage(e));
-    }
+    throw RuntimeError::fromErrno(e);
 }
 
 QByteArray native(const QString &name)

@@ -37,6 +37,10 @@ int openLocked(const QByteArray &path, int flags, int lockOp, platform::OsError 
 // Reads until `size` bytes or the end of the data; false with errno on failure.
 bool readFully(int fd, char *data, int64_t size, int64_t &count);
 bool writeFully(int fd, const char *data, int64_t size, int64_t &count);
+// Exactly `size` bytes at `offset`, the file pointer untouched; false with errno on failure
+// (ENODATA for a read that meets the end of the file).
+bool readAt(int fd, char *data, int64_t size, int64_t offset);
+bool writeAt(int fd, const char *data, int64_t size, int64_t offset);
 // Data on the disk; special files that cannot be synchronised have nothing to put there.
 bool syncData(int fd);
 

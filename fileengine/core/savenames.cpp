@@ -25,4 +25,10 @@ QString rtfName(const QString &fileName)
     return withExtension(fileName, QStringLiteral("rtf"));
 }
 
+QString journalName(const QString &fileName)
+{
+    const qsizetype base = fileName.lastIndexOf(u'/') + 1;
+    return fileName.left(base) + u'.' + fileName.mid(base) + QStringLiteral(".korvan6-journal");
+}
+
 }  // namespace savenames

@@ -13,4 +13,8 @@ QString backupName(const QString &fileName); // "bak"
 QString workName(const QString &fileName);   // "sav"
 QString rtfName(const QString &fileName);    // "rtf"
 
+// The journal of a save written in place: hidden beside the file, the whole name kept
+// ("/a/note.txt" -> "/a/.note.txt.korvan6-journal").
+QString journalName(const QString &fileName);
+
 }  // namespace savenames

@@ -1,5 +1,9 @@
 #include "platform/core/runtimeerror.h"
 
+#include "platform/core/oserror.h"
+
+#include <cerrno>
+
 namespace platform {
 
 RuntimeError::RuntimeError(int32_t number, QString description)
@@ -43,6 +47,24 @@ QString RuntimeError::standardDescription(int32_t number)
     if (number == err::SeekOnDevice)
         return QStringLiteral("The file pointer cannot be set on the specified file.");
     return {};
+}
+
+RuntimeError RuntimeError::fromErrno(int errnoValue)
+{
+    switch (errnoValue) {
+    case ENOENT: return RuntimeError(err::FileNotFound);
+    case ENOTDIR: return RuntimeError(err::PathNotFound);
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case ETXTBSY: return RuntimeError(err::PermissionDenied);
+    case ENOSPC:
+    case EDQUOT: return RuntimeError(err::DiskFull);
+    case EXDEV: return RuntimeError(err::RenameAcrossDrives);
+    case EISDIR: return RuntimeError(err::PathFileAccess);
+    case ENAMETOOLONG: return RuntimeError(err::BadFileName);
+    default: return RuntimeError(err::SystemMessage, systemMessage(errnoValue));
+    }
 }
 
 }  // namespace platform

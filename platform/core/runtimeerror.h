@@ -48,6 +48,9 @@ public:
 
     // The short description of an error number ("File not found", ...); empty when unknown.
     static QString standardDescription(int32_t number);
+    // The classic error for a failed system call's errno (ENOENT 53, EACCES 70, ENOSPC 61, ...);
+    // one without a classic number is 1000 with the system's message.
+    static RuntimeError fromErrno(int errnoValue);
 
 private:
     int32_t m_number;

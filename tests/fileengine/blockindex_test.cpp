@@ -249,3 +249,59 @@ TEST_F(BlockIndexTest, FileChangedDuringTheWalkIsAnError)
 }
 
 }  // namespace
+
+// A save writes an edit of the same length in place: the starts the index keeps must be those
+// a walk from the start of the edited file gives, also where the block before the edited one
+// is a single line end followed by a line longer than a block (its read then reaches into
+// the edited block).
+TEST_F(BlockIndexTest, StartsKeptAfterAnEditInPlaceAreThoseOfAFreshWalk)
+{
+    std::mt19937 rng(11);
+    QByteArray longLine;
+    while (longLine.size() < BlockSize + 4000) longLine += "\xE2\x82\xAC";  // "€", no line end
+    QByteArray crafted;
+    for (int i = 0; i < 6; ++i) crafted += "\n" + longLine.mid(i % 3);
+    const struct {
+        const char *name;
+        QByteArray data;
+    } files[] = {{"mixed text", blocksdata::mixedText(rng, 400000)}, {"one-byte blocks", crafted}};
+    for (const auto &file : files) {
+        const BlockRule rule{Text, true};
+        const QString name = write("inplace.txt", file.data);
+        cKernelIO io;
+        const int32_t h = io.OPEN_(name, OpenAccess::Write, OpenShare::None, OpenDisposition::Existing);
+        const std::vector<BlockRead> before = readAllForward(io, h, rule);
+        // Edits at the first bytes of every block, and at random places; each turns bytes
+        // into line ends, which moves the cuts that looked at them.
+        std::vector<int64_t> edits;
+        for (const BlockRead &b : before) edits.push_back(b.start);
+        for (int i = 0; i < 10; ++i)
+            edits.push_back(std::uniform_int_distribution<int64_t>(0, file.data.size() - 4)(rng));
+        QByteArray now = file.data;
+        for (const int64_t at : edits) {
+            SCOPED_TRACE(testing::Message() << file.name << ", edit at " << at);
+            BlockIndex index;
+            BlockWalker walker(io, h, rule, &index);
+            ASSERT_TRUE(walker.walkTo(INT64_MAX).has_value());
+            {
+                QFile f(name);
+                ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+                f.seek(at);
+                f.write("\n\n\n", std::min<int64_t>(3, now.size() - at));
+            }
+            now.replace(at, 3, QByteArray("\n\n\n").left(std::min<int64_t>(3, now.size() - at)));
+            index.keepBefore(at, h);
+            EXPECT_TRUE(index.validate(h, rule));
+            const std::vector<BlockRead> fresh = readAllForward(io, h, rule);
+            for (int64_t k = 1; k < index.knownCount(); ++k) {
+                ASSERT_LT(k, int64_t(fresh.size()));
+                EXPECT_EQ(index.startOf(k), fresh[size_t(k)].start) << "block " << k;
+            }
+            // Walking through what was kept gives the blocks of a fresh walk.
+            const auto got = walker.walkTo(int64_t(fresh.size()) / 2);
+            ASSERT_TRUE(got.has_value());
+            expectSameBlock(*got, fresh);
+        }
+        io.CLOSE_(-1);
+    }
+}

@@ -1,0 +1,354 @@
+#include "fileengine/core/savejournal.h"
+
+#include "fileengine/core/posixfiles.h"
+#include "fileengine/core/savenames.h"
+#include "platform/core/codec.h"
+#include "platform/core/oserror.h"
+#include "platform/core/programfolder.h"
+#include "platform/core/runtimeerror.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
+#include <QtEndian>
+
+#include <cerrno>
+#include <climits>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using platform::RuntimeError;
+using posixfiles::readAt;
+using posixfiles::writeAt;
+namespace err = platform::err;
+
+namespace {
+
+// "KRV6JRN" and the layout's version.
+constexpr char Magic[8] = {'K', 'R', 'V', '6', 'J', 'R', 'N', '1'};
+constexpr int HeaderFields = 6;  // device, inode, size, modified (ns), offset, length
+constexpr qsizetype HeaderSize = sizeof(Magic) + HeaderFields * 8;
+constexpr qsizetype ChecksumSize = 8;
+// A journal holds one block twice; anything far larger is not one of ours.
+constexpr int64_t MaxRange = int64_t(16) << 20;
+const QString JournalEnding = QStringLiteral(".korvan6-journal");
+
+struct Journal {
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    int64_t size = 0;
+    int64_t modifiedNs = 0;
+    int64_t offset = 0;
+    QByteArray oldBytes;
+    QByteArray newBytes;
+};
+
+uint64_t checksum(const char *data, qsizetype length)
+{
+    uint64_t hash = 14695981039346656037ULL;  // FNV-1a
+    for (qsizetype i = 0; i < length; ++i) {
+        hash ^= uint8_t(data[i]);
+        hash *= 1099511628211ULL;
+    }
+    return hash;
+}
+
+void appendNumber(QByteArray &out, uint64_t value)
+{
+    char bytes[8];
+    qToLittleEndian(value, bytes);
+    out.append(bytes, 8);
+}
+
+uint64_t numberAt(const QByteArray &in, qsizetype at)
+{
+    return qFromLittleEndian<uint64_t>(in.constData() + at);
+}
+
+QByteArray serialize(const Journal &j)
+{
+    QByteArray out(Magic, sizeof(Magic));
+    for (uint64_t field : {j.device, j.inode, uint64_t(j.size), uint64_t(j.modifiedNs),
+                           uint64_t(j.offset), uint64_t(j.oldBytes.size())})
+        appendNumber(out, field);
+    out += j.oldBytes;
+    out += j.newBytes;
+    appendNumber(out, checksum(out.constData(), out.size()));
+    return out;
+}
+
+enum class Parsed { Ours, Torn, NotOurs };
+
+Parsed parse(const QByteArray &in, Journal &j)
+{
+    if (in.size() < qsizetype(sizeof(Magic)) || !in.startsWith(QByteArray(Magic, sizeof(Magic))))
+        return Parsed::NotOurs;
+    if (in.size() < HeaderSize + ChecksumSize) return Parsed::Torn;
+    const auto length = int64_t(numberAt(in, sizeof(Magic) + 5 * 8));
+    if (length < 0 || length > MaxRange || in.size() != HeaderSize + 2 * length + ChecksumSize)
+        return Parsed::Torn;
+    const qsizetype body = in.size() - ChecksumSize;
+    if (numberAt(in, body) != checksum(in.constData(), body)) return Parsed::Torn;
+    j.device = numberAt(in, 8);
+    j.inode = numberAt(in, 16);
+    j.size = int64_t(numberAt(in, 24));
+    j.modifiedNs = int64_t(numberAt(in, 32));
+    j.offset = int64_t(numberAt(in, 40));
+    j.oldBytes = in.mid(HeaderSize, length);
+    j.newBytes = in.mid(HeaderSize + length, length);
+    return j.offset >= 0 ? Parsed::Ours : Parsed::Torn;
+}
+
+QByteArray native(const QString &name)
+{
+    return platform::codec::encodeText(name);
+}
+
+QString absolute(const QString &name)
+{
+    return QFileInfo(name).absoluteFilePath();
+}
+
+// Puts a folder's entries on the disk; false when that failed.
+bool syncFolderOf(const QString &name)
+{
+    const int fd = ::open(native(QFileInfo(name).absolutePath()).constData(),
+                          O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0 || errno == EINVAL;
+    ::close(fd);
+    return ok;
+}
+
+QString listingOf(const QString &journal)
+{
+    return SaveJournal::listFolder()
+           + QString::fromLatin1(QCryptographicHash::hash(native(journal), QCryptographicHash::Sha1).toHex());
+}
+
+// The listing is a help for start-up only: the next open of the file finds the journal
+// without it, so its failures are not raised.
+void list(const QString &journal)
+{
+    const QString folder = SaveJournal::listFolder();
+    if (!QDir().mkpath(folder)) return;
+    ::chmod(native(folder).constData(), 0700);
+    (void)::symlink(native(journal).constData(), native(listingOf(journal)).constData());
+}
+
+void unlist(const QString &journal)
+{
+    ::unlink(native(listingOf(journal)).constData());
+}
+
+// The journal's name for the file `target` ("/a/.b.korvan6-journal" -> "/a/b"); "" when the
+// name is not of that form.
+QString targetOf(const QString &journal)
+{
+    const qsizetype base = journal.lastIndexOf(u'/') + 1;
+    const QString name = journal.mid(base);
+    if (base == 0 || !name.startsWith(u'.') || !name.endsWith(JournalEnding)
+        || name.size() <= 1 + JournalEnding.size())
+        return {};
+    return journal.left(base) + name.mid(1, name.size() - 1 - JournalEnding.size());
+}
+
+// The journal is of no more use: gone from the disk and from the listing.
+void remove(const QString &journal)
+{
+    ::unlink(native(journal).constData());
+    syncFolderOf(journal);
+    unlist(journal);
+}
+
+// A visible name beside the file for a journal that could not be applied.
+QString keep(const QString &journal, const QString &target)
+{
+    for (int n = 0; n < 100; ++n) {
+        const QString kept = target + JournalEnding + (n == 0 ? QString() : u'.' + QString::number(n));
+        if (::link(native(journal).constData(), native(kept).constData()) == 0) {
+            remove(journal);
+            return kept;
+        }
+        if (errno != EEXIST) break;
+    }
+    unlist(journal);
+    return journal;
+}
+
+struct Fd {
+    int fd = -1;
+    ~Fd()
+    {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+}  // namespace
+
+SaveJournal::SaveJournal(QString target, QString journal, int fd, int64_t offset, QByteArray oldBytes)
+    : m_target(std::move(target)), m_journal(std::move(journal)), m_fd(fd), m_offset(offset),
+      m_old(std::move(oldBytes))
+{
+}
+
+SaveJournal::~SaveJournal()
+{
+    if (m_fd >= 0) ::close(m_fd);
+}
+
+QString SaveJournal::listFolder()
+{
+    return platform::userConfigFolder() + QStringLiteral("journals/");
+}
+
+std::unique_ptr<SaveJournal> SaveJournal::begin(const QString &targetName, int targetFd, int64_t offset,
+                                                const QByteArray &oldBytes, const QByteArray &newBytes)
+{
+    if (oldBytes.size() != newBytes.size() || oldBytes.size() > MaxRange)
+        throw RuntimeError(err::PathFileAccess);
+    const QString target = absolute(targetName);
+    const QString journal = savenames::journalName(target);
+    struct stat st;
+    if (::fstat(targetFd, &st) != 0) throw RuntimeError::fromErrno(errno);
+    Journal j;
+    j.device = uint64_t(st.st_dev);
+    j.inode = uint64_t(st.st_ino);
+    j.size = int64_t(st.st_size);
+    j.modifiedNs = int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    j.offset = offset;
+    j.oldBytes = oldBytes;
+    j.newBytes = newBytes;
+    const QByteArray data = serialize(j);
+
+    // Written unnamed and given its name only when complete and on the disk: a journal under
+    // its name is never half written, and nobody's recovery can take it for a dead one
+    // before its lock is held.
+    Fd file{::open(native(QFileInfo(target).absolutePath()).constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600)};
+    if (file.fd < 0) throw RuntimeError::fromErrno(errno);
+    if (::flock(file.fd, LOCK_EX) != 0 || !writeAt(file.fd, data.constData(), data.size(), 0)
+        || ::fsync(file.fd) != 0)
+        throw RuntimeError::fromErrno(errno);
+    list(journal);
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(file.fd);
+    if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, native(journal).constData(), AT_SYMLINK_FOLLOW) != 0) {
+        const int e = errno;
+        if (e == EEXIST) throw RuntimeError(err::FileAlreadyExists);
+        unlist(journal);
+        throw RuntimeError::fromErrno(e);
+    }
+    if (!syncFolderOf(journal)) {
+        const int e = errno;
+        remove(journal);
+        throw RuntimeError::fromErrno(e);
+    }
+    auto result = std::unique_ptr<SaveJournal>(new SaveJournal(target, journal, file.fd, offset, oldBytes));
+    file.fd = -1;
+    return result;
+}
+
+bool SaveJournal::putBack(int targetFd) const
+{
+    return writeAt(targetFd, m_old.constData(), m_old.size(), m_offset) && ::fdatasync(targetFd) == 0;
+}
+
+void SaveJournal::finish()
+{
+    remove(m_journal);
+    if (m_fd >= 0) ::close(m_fd);
+    m_fd = -1;
+}
+
+SaveJournal::Recovery SaveJournal::recover(const QString &targetName)
+{
+    Recovery r;
+    r.target = absolute(targetName);
+    const QString journal = savenames::journalName(r.target);
+    Fd file{::open(native(journal).constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC)};
+    if (file.fd < 0) {
+        if (errno == ENOENT) unlist(journal);
+        return r;
+    }
+    struct stat st;
+    if (::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode)
+        || st.st_size > HeaderSize + 2 * MaxRange + ChecksumSize)
+        return r;
+    if (::flock(file.fd, LOCK_EX | LOCK_NB) != 0) {
+        r.outcome = Outcome::InUse;
+        return r;
+    }
+    QByteArray data(qsizetype(st.st_size), Qt::Uninitialized);
+    if (!readAt(file.fd, data.data(), data.size(), 0)) return r;
+    Journal j;
+    switch (parse(data, j)) {
+    case Parsed::NotOurs: return r;
+    case Parsed::Torn:
+        // Only a complete journal ever gets its name: the file was not written after it.
+        remove(journal);
+        r.outcome = Outcome::Discarded;
+        return r;
+    case Parsed::Ours: break;
+    }
+
+    const auto kept = [&] {
+        r.outcome = Outcome::Kept;
+        r.keptAs = keep(journal, r.target);
+        return r;
+    };
+    Fd target{::open(native(r.target).constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC)};
+    if (target.fd < 0 && errno != ENOENT && errno != ELOOP) {
+        r.outcome = Outcome::Failed;
+        r.error = RuntimeError::fromErrno(errno).text();
+        return r;
+    }
+    struct stat now;
+    if (target.fd < 0 || ::fstat(target.fd, &now) != 0 || uint64_t(now.st_dev) != j.device
+        || uint64_t(now.st_ino) != j.inode || int64_t(now.st_size) != j.size
+        || j.offset + j.oldBytes.size() > j.size)
+        return kept();
+    QByteArray range(j.oldBytes.size(), Qt::Uninitialized);
+    if (!readAt(target.fd, range.data(), range.size(), j.offset)) return kept();
+    // A killed write leaves each byte old or new; any other byte was written by someone else.
+    for (qsizetype i = 0; i < range.size(); ++i)
+        if (range[i] != j.oldBytes[i] && range[i] != j.newBytes[i]) return kept();
+    if (range == j.oldBytes) {
+        remove(journal);
+        r.outcome = Outcome::Discarded;
+        return r;
+    }
+    if (!writeAt(target.fd, j.oldBytes.constData(), j.oldBytes.size(), j.offset)
+        || ::fdatasync(target.fd) != 0) {
+        r.outcome = Outcome::Failed;
+        r.error = RuntimeError::fromErrno(errno).text();
+        return r;
+    }
+    const struct timespec times[2] = {{0, UTIME_OMIT},
+                                      {time_t(j.modifiedNs / 1000000000), long(j.modifiedNs % 1000000000)}};
+    ::futimens(target.fd, times);
+    remove(journal);
+    r.outcome = Outcome::RolledBack;
+    return r;
+}
+
+QList<SaveJournal::Recovery> SaveJournal::recoverListed()
+{
+    QList<Recovery> found;
+    const QDir folder(listFolder());
+    for (const QString &entry : folder.entryList(QDir::Files | QDir::System | QDir::Hidden)) {
+        const QByteArray link = native(folder.filePath(entry));
+        char buffer[PATH_MAX];
+        const ssize_t n = ::readlink(link.constData(), buffer, sizeof buffer - 1);
+        const QString target = n > 0 ? targetOf(platform::codec::decodeText(QByteArrayView(buffer, n))) : QString();
+        if (target.isEmpty()) {
+            ::unlink(link.constData());
+            continue;
+        }
+        const Recovery r = recover(target);
+        if (r.outcome != Outcome::InUse && r.outcome != Outcome::Failed) ::unlink(link.constData());
+        if (r.outcome != Outcome::None) found << r;
+    }
+    return found;
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+
+// The journal of a save written into the file itself (an edit that keeps the length of its
+// range): the identity of the file, the range's old and new bytes and a checksum, on the disk
+// beside the file (savenames::journalName) before the first byte of the file is written, and
+// removed once the new bytes are on the disk. A journal found later belongs to a save that was
+// killed or whose machine stopped: recovery puts the file back as it was before that save,
+// unless the file has been replaced or changed since.
+//
+// A running save holds its journal locked, so another editor's recovery leaves it alone; the
+// lock goes with the process. Each journal is also listed, as a symbolic link in the user's
+// folder, so that start-up finds it whichever folder it is in.
+class SaveJournal {
+public:
+    // What a recovery found and did.
+    enum class Outcome {
+        None,       // no journal of ours
+        Discarded,  // the file was never written (the journal is incomplete, or the range still
+                    // holds its old bytes): the journal is gone
+        RolledBack, // the range holds its old bytes again and the file its old modification
+                    // time: the journal is gone
+        InUse,      // a running save holds the journal: left alone
+        Kept,       // the file was replaced, resized or changed since: the file is left as it
+                    // is and the journal renamed to `keptAs`, visible, for the user
+        Failed,     // the old bytes could not be written back (`error`): the journal stays
+    };
+    struct Recovery {
+        Outcome outcome = Outcome::None;
+        QString target;
+        QString keptAs;
+        QString error;
+    };
+
+    ~SaveJournal();  // releases the lock; the journal stays unless finish() ran
+    SaveJournal(const SaveJournal &) = delete;
+    SaveJournal &operator=(const SaveJournal &) = delete;
+
+    // Writes, locks and lists the journal of writing `newBytes` at `offset` of `target` (open
+    // as `targetFd`), where `oldBytes` stand now, and puts it and its folder entry on the disk.
+    // Failures raise platform::RuntimeError (61 on a full disk; 58 when a journal is already
+    // there) and leave no journal behind.
+    static std::unique_ptr<SaveJournal> begin(const QString &target, int targetFd, int64_t offset,
+                                              const QByteArray &oldBytes, const QByteArray &newBytes);
+    // Writes the old bytes back into the file and puts them on the disk, after a write that
+    // failed; false when that fails too (the journal then stays for the next recovery).
+    bool putBack(int targetFd) const;
+    // The save is complete or put back: the journal and its listing are removed, the removal
+    // put on the disk.
+    void finish();
+
+    // The journal beside `target`, if any, recovered as above.
+    static Recovery recover(const QString &target);
+    // Every listed journal recovered (start-up), with the outcomes other than None.
+    static QList<Recovery> recoverListed();
+    // Where the journals are listed: the user's folder + "journals/".
+    static QString listFolder();
+
+private:
+    SaveJournal(QString target, QString journal, int fd, int64_t offset, QByteArray oldBytes);
+
+    QString m_target;
+    QString m_journal;
+    int m_fd = -1;
+    int64_t m_offset = 0;
+    QByteArray m_old;
+};

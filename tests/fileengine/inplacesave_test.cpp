@@ -1,0 +1,338 @@
+// Saves written into the file itself with a journal, stopped at every moment, and the recovery
+// of the journals they leave.
+
+#include "blocks_fixture.h"
+
+#include "fileengine/core/inplacesave.h"
+#include "fileengine/core/savejournal.h"
+#include "fileengine/core/savenames.h"
+#include "platform/core/runtimeerror.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+
+#include <cerrno>
+#include <csignal>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace err = platform::err;
+using Outcome = SaveJournal::Outcome;
+using Step = InPlaceSave::Step;
+
+namespace {
+
+struct stat statOf(const QString &name)
+{
+    struct stat st {};
+    ::stat(QFile::encodeName(name).constData(), &st);
+    return st;
+}
+
+int64_t modifiedNs(const QString &name)
+{
+    const struct stat st = statOf(name);
+    return int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+}
+
+int listed()
+{
+    return int(QDir(SaveJournal::listFolder()).entryList(QDir::Files | QDir::System | QDir::Hidden).size());
+}
+
+class InPlaceSaveTest : public KernelIOTest {
+protected:
+    void SetUp() override
+    {
+        KernelIOTest::SetUp();
+        std::mt19937 rng(77);
+        oldVersion = blocksdata::mixedText(rng, 1 << 20);
+        edit = QByteArray(20000, 'N');
+        newVersion = QByteArray(oldVersion).replace(offset, edit.size(), edit);
+        target = write("big.txt", oldVersion);
+        journal = savenames::journalName(target);
+        // A known time far enough back that a write is seen to change it.
+        const struct timespec times[2] = {{0, UTIME_OMIT}, {1600000000, 123456789}};
+        ::utimensat(AT_FDCWD, QFile::encodeName(target).constData(), times, 0);
+        oldModified = modifiedNs(target);
+    }
+    void TearDown() override
+    {
+        InPlaceSave::setStepHook({});
+        QDir(SaveJournal::listFolder()).removeRecursively();
+        KernelIOTest::TearDown();
+    }
+
+    // Saves `edit` in place in a child process that stops dead at `step`, as a kill would.
+    void saveStoppedAt(Step step)
+    {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            InPlaceSave::setStepHook([step](Step now) {
+                if (now == step) ::_exit(0);
+                return 0;
+            });
+            cKernelIO slot;
+            const int32_t h = slot.OPEN_(target, OpenAccess::Write, OpenShare::None, OpenDisposition::Existing);
+            try {
+                InPlaceSave::write(h, target, offset, edit);
+            } catch (...) {
+            }
+            ::_exit(3);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child did not reach the step";
+    }
+
+    const int64_t offset = 300000;
+    QByteArray oldVersion, newVersion, edit;
+    QString target, journal;
+    int64_t oldModified = 0;
+};
+
+}  // namespace
+
+TEST_F(InPlaceSaveTest, WritesTheRangeInTheSameFileAndLeavesNoJournal)
+{
+    const ino_t inode = statOf(target).st_ino;
+    cKernelIO slot;
+    const int32_t h = slot.OPEN_(target, OpenAccess::Write, OpenShare::None, OpenDisposition::Existing);
+    slot.SEEK_(h, 1234, 1);
+    ASSERT_TRUE(InPlaceSave::applies(h, target, offset, offset + edit.size(), edit));
+    EXPECT_RAISES_NOTHING(InPlaceSave::write(h, target, offset, edit));
+    EXPECT_EQ(slot.LOC_(h), 1234);
+    slot.CLOSE_(-1);
+    EXPECT_TRUE(contents(target) == newVersion);
+    EXPECT_EQ(statOf(target).st_ino, inode);
+    EXPECT_FALSE(QFile::exists(journal));
+    EXPECT_EQ(listed(), 0);
+}
+
+TEST_F(InPlaceSaveTest, AppliesOnlyToARangeOfTheSameLengthInAFileWithOneName)
+{
+    cKernelIO slot;
+    const int32_t h = slot.OPEN_(target, OpenAccess::Write, OpenShare::None, OpenDisposition::Existing);
+    const int64_t end = offset + edit.size();
+    EXPECT_TRUE(InPlaceSave::applies(h, target, offset, end, edit));
+    EXPECT_FALSE(InPlaceSave::applies(h, target, offset, end + 1, edit)) << "a shorter range";
+    EXPECT_FALSE(InPlaceSave::applies(h, target, offset, end - 1, edit)) << "a longer range";
+    EXPECT_FALSE(InPlaceSave::applies(h, target, oldVersion.size() - 10, oldVersion.size() - 10 + edit.size(), edit))
+        << "past the end";
+    EXPECT_FALSE(InPlaceSave::applies(h, target, 0, 0, QByteArray())) << "nothing to write";
+    EXPECT_FALSE(InPlaceSave::applies(h, path("other.txt"), offset, end, edit)) << "a name not of the handle";
+
+    write(QFileInfo(journal).fileName(), "left by someone");
+    EXPECT_FALSE(InPlaceSave::applies(h, target, offset, end, edit)) << "a journal already there";
+    QFile::remove(journal);
+
+    const QString second = path("second-name.txt");
+    ASSERT_EQ(::link(QFile::encodeName(target).constData(), QFile::encodeName(second).constData()), 0);
+    EXPECT_FALSE(InPlaceSave::applies(h, target, offset, end, edit)) << "a file with two names";
+}
+
+// Stopped at each moment, the file is the old version once the journal is recovered, whether
+// by the next open of the file or by start-up from the listing.
+TEST_F(InPlaceSaveTest, StoppedAtEveryStepTheRecoveryGivesTheOldVersion)
+{
+    const struct {
+        Step step;
+        bool fromListing;
+        Outcome outcome;
+    } cases[] = {
+        {Step::JournalOnDisk, false, Outcome::Discarded},
+        {Step::HalfWritten, false, Outcome::RolledBack},
+        {Step::Written, false, Outcome::RolledBack},
+        {Step::HalfWritten, true, Outcome::RolledBack},
+        {Step::Written, true, Outcome::RolledBack},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "step " << int(c.step) << (c.fromListing ? ", start-up" : ", open"));
+        saveStoppedAt(c.step);
+        ASSERT_TRUE(QFile::exists(journal));
+        EXPECT_EQ(listed(), 1);
+        if (c.step == Step::Written) {
+            EXPECT_TRUE(contents(target) == newVersion);
+        }
+
+        SaveJournal::Recovery r;
+        if (c.fromListing) {
+            const QList<SaveJournal::Recovery> all = SaveJournal::recoverListed();
+            ASSERT_EQ(all.size(), 1);
+            r = all.front();
+        } else {
+            r = SaveJournal::recover(target);
+        }
+        EXPECT_EQ(r.outcome, c.outcome);
+        EXPECT_EQ(r.target, target);
+        EXPECT_TRUE(contents(target) == oldVersion);
+        EXPECT_EQ(modifiedNs(target), oldModified);
+        EXPECT_FALSE(QFile::exists(journal));
+        EXPECT_EQ(listed(), 0);
+        EXPECT_EQ(SaveJournal::recover(target).outcome, Outcome::None);
+    }
+}
+
+TEST_F(InPlaceSaveTest, AFailedWriteIsPutBackAndRaised)
+{
+    const struct {
+        Step step;
+        int error;
+        int32_t raised;
+    } cases[] = {
+        {Step::JournalOnDisk, ENOSPC, err::DiskFull},
+        {Step::HalfWritten, ENOSPC, err::DiskFull},
+        {Step::HalfWritten, EDQUOT, err::DiskFull},
+        {Step::Written, EIO, err::SystemMessage},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "step " << int(c.step) << ", errno " << c.error);
+        InPlaceSave::setStepHook([&c](Step now) { return now == c.step ? c.error : 0; });
+        cKernelIO slot;
+        const int32_t h = slot.OPEN_(target, OpenAccess::Write, OpenShare::None, OpenDisposition::Existing);
+        EXPECT_RAISES(InPlaceSave::write(h, target, offset, edit), c.raised);
+        slot.CLOSE_(-1);
+        EXPECT_TRUE(contents(target) == oldVersion);
+        EXPECT_FALSE(QFile::exists(journal));
+        EXPECT_EQ(listed(), 0);
+    }
+}
+
+TEST_F(InPlaceSaveTest, ARunningSavesJournalIsLeftAlone)
+{
+    Outcome during = Outcome::None;
+    InPlaceSave::setStepHook([&](Step now) {
+        if (now == Step::HalfWritten) {
+            during = SaveJournal::recover(target).outcome;
+            const QList<SaveJournal::Recovery> listedNow = SaveJournal::recoverListed();
+            if (listedNow.size() != 1 || listedNow.front().outcome != Outcome::InUse) during = Outcome::Failed;
+        }
+        return 0;
+    });
+    cKernelIO slot;
+    const int32_t h = slot.OPEN_(target, OpenAccess::Write, OpenShare::None, OpenDisposition::Existing);
+    EXPECT_RAISES_NOTHING(InPlaceSave::write(h, target, offset, edit));
+    EXPECT_EQ(during, Outcome::InUse);
+    EXPECT_TRUE(contents(target) == newVersion);
+    EXPECT_FALSE(QFile::exists(journal));
+}
+
+// Another program replaced, resized or wrote the file after the save stopped: the journal no
+// longer describes it, so it is not applied but kept, visible, beside the file.
+TEST_F(InPlaceSaveTest, AJournalOfAFileChangedSinceIsKeptNotApplied)
+{
+    const struct {
+        const char *name;
+        std::function<void()> change;
+    } cases[] = {
+        {"replaced", [this] {
+             write("replacement", newVersion);
+             ASSERT_EQ(::rename(QFile::encodeName(path("replacement")).constData(),
+                                QFile::encodeName(target).constData()), 0);
+         }},
+        {"grown", [this] {
+             QFile f(target);
+             ASSERT_TRUE(f.open(QIODevice::Append));
+             f.write("more");
+         }},
+        {"a byte written by another program", [this] {
+             QFile f(target);
+             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+             f.seek(offset + 5);
+             f.write("\x01");
+         }},
+        {"deleted", [this] { QFile::remove(target); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        write("big.txt", oldVersion);
+        saveStoppedAt(Step::HalfWritten);
+        c.change();
+        const QByteArray before = contents(target);
+        const SaveJournal::Recovery r = SaveJournal::recover(target);
+        EXPECT_EQ(r.outcome, Outcome::Kept);
+        EXPECT_TRUE(contents(target) == before) << "the file is left as it is";
+        EXPECT_FALSE(QFile::exists(journal));
+        EXPECT_EQ(r.keptAs, target + ".korvan6-journal");
+        EXPECT_TRUE(contents(r.keptAs).contains(oldVersion.mid(offset, edit.size())));
+        EXPECT_EQ(listed(), 0);
+        QFile::remove(r.keptAs);
+    }
+}
+
+TEST_F(InPlaceSaveTest, IncompleteOrForeignJournals)
+{
+    saveStoppedAt(Step::HalfWritten);
+    const QByteArray whole = contents(journal);
+    const QByteArray halfWritten = contents(target);
+
+    // Cut short (a machine that stopped while writing it): its save never wrote the file.
+    write(QFileInfo(journal).fileName(), whole.left(whole.size() - 100));
+    EXPECT_EQ(SaveJournal::recover(target).outcome, Outcome::Discarded);
+    EXPECT_FALSE(QFile::exists(journal));
+    EXPECT_TRUE(contents(target) == halfWritten);
+
+    // One byte damaged: the same.
+    QByteArray damaged = whole;
+    damaged[200] = char(damaged[200] ^ 0x40);
+    write(QFileInfo(journal).fileName(), damaged);
+    EXPECT_EQ(SaveJournal::recover(target).outcome, Outcome::Discarded);
+    EXPECT_TRUE(contents(target) == halfWritten);
+
+    // Not ours at all: left alone.
+    write(QFileInfo(journal).fileName(), "someone else's file");
+    EXPECT_EQ(SaveJournal::recover(target).outcome, Outcome::None);
+    EXPECT_TRUE(contents(journal) == "someone else's file");
+    EXPECT_TRUE(contents(target) == halfWritten);
+}
+
+// A child saves one range in place in a loop, turning version A into B and back, and is killed
+// at random moments. After the recovery the file is always all of A or all of B.
+TEST_F(InPlaceSaveTest, SigkillNeverLeavesAMixedFile)
+{
+    const QByteArray rangeA = oldVersion.mid(offset, 28672);
+    const QByteArray rangeB(28672, 'B');
+    const QByteArray versionB = QByteArray(oldVersion).replace(offset, rangeB.size(), rangeB);
+    std::mt19937 rng(99);
+    std::uniform_int_distribution<int> delay(0, 3000);
+    QElapsedTimer total;
+    total.start();
+    int trials = 0, recovered = 0;
+    while (trials < 300 && total.elapsed() < 10000) {
+        ++trials;
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            cKernelIO slot;
+            const int32_t h = slot.OPEN_(target, OpenAccess::Write, OpenShare::None, OpenDisposition::Existing);
+            QByteArray now(rangeA.size(), Qt::Uninitialized);
+            for (;;) {
+                slot.SEEK_(h, offset, 1);
+                int32_t read = 0;
+                slot.GET_(h, now, read);
+                try {
+                    InPlaceSave::write(h, target, offset, now == rangeA ? rangeB : rangeA);
+                } catch (...) {
+                    ::_exit(1);
+                }
+            }
+        }
+        ::usleep(useconds_t(delay(rng)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the saving child failed by itself";
+        const SaveJournal::Recovery r = SaveJournal::recover(target);
+        ASSERT_NE(r.outcome, Outcome::Kept) << "trial " << trials;
+        if (r.outcome == Outcome::RolledBack) ++recovered;
+        const QByteArray now = contents(target);
+        ASSERT_TRUE(now == oldVersion || now == versionB) << "trial " << trials << ": a mixed file";
+        ASSERT_FALSE(QFile::exists(journal));
+    }
+    EXPECT_GE(trials, 20);
+    std::printf("%d trials, %d rolled back\n", trials, recovered);
+}
