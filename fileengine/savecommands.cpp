@@ -226,12 +226,13 @@ bool SaveRun::writeTextFile()
                            : bytes.size() + (fileLength - end);
         // An edit that keeps the block's length goes into the file itself, unless the old
         // version must stay behind as the backup.
-        inPlace = blocks && newName.isEmpty() && !s.Settings.record.keepBackup
-                  && InPlaceSave::applies(handle, target, start, end, bytes);
-        if (inPlace) {
+        if (blocks && newName.isEmpty() && !s.Settings.record.keepBackup
+            && InPlaceSave::applies(handle, target, start, end, bytes)) {
             handled = target;
-            InPlaceSave::write(handle, target, start, bytes);
-        } else {
+            inPlace = InPlaceSave::write(handle, target, start, bytes);
+            handled = work;
+        }
+        if (!inPlace) {
             const ProgressThrottle progress([](int64_t done, int64_t total) {
                 ShowProgressAt(QStringLiteral("Writing File..."), done, total);
                 return PollCancel();

@@ -52,16 +52,22 @@ bool InPlaceSave::applies(int32_t handle, const QString &target, int64_t start, 
            && errno == ENOENT;
 }
 
-void InPlaceSave::write(int32_t handle, const QString &target, int64_t start, const QByteArray &newBytes)
+bool InPlaceSave::write(int32_t handle, const QString &target, int64_t start, const QByteArray &newBytes)
 {
     const int fd = KernelHandles::instance().fd(handle);
     if (fd < 0) throw RuntimeError(err::BadFileHandle);
     QByteArray old(newBytes.size(), Qt::Uninitialized);
     if (!posixfiles::readAt(fd, old.data(), old.size(), start))
         throw errno == ENODATA ? RuntimeError(err::PathFileAccess) : RuntimeError::fromErrno(errno);
-    if (old == newBytes) return;
+    if (old == newBytes) return true;
 
-    const std::unique_ptr<SaveJournal> journal = SaveJournal::begin(target, fd, start, old, newBytes);
+    std::unique_ptr<SaveJournal> journal;
+    if (const int e = hookAt(Step::MakingJournal)) {
+        if (!SaveJournal::unnamedUnsupported(e)) throw RuntimeError::fromErrno(e);
+    } else {
+        journal = SaveJournal::begin(target, fd, start, old, newBytes);
+    }
+    if (!journal) return false;
     if (const int e = hookAt(Step::JournalOnDisk)) {
         journal->finish();
         throw RuntimeError::fromErrno(e);
@@ -80,6 +86,7 @@ void InPlaceSave::write(int32_t handle, const QString &target, int64_t start, co
         throw failed(errno);
     if (const int e = hookAt(Step::Written)) throw failed(e);
     journal->finish();
+    return true;
 }
 
 void InPlaceSave::setStepHook(std::function<int(Step)> hook)

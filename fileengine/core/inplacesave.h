@@ -23,15 +23,17 @@ public:
     static bool applies(int32_t handle, const QString &target, int64_t start, int64_t end,
                         const QByteArray &newBytes);
 
-    // Writes `newBytes` at `start` of the file behind `handle`. Failures are raised as
-    // platform::RuntimeError (61 on a full disk). A write that fails half-way puts the old
-    // bytes back from the journal before raising; if even that fails, the journal stays for
-    // the next open. The file pointer of the handle is not moved.
-    static void write(int32_t handle, const QString &target, int64_t start, const QByteArray &newBytes);
+    // Writes `newBytes` at `start` of the file behind `handle`; false, with nothing touched,
+    // when the file system cannot hold the journal (the caller rebuilds the file instead).
+    // Failures are raised as platform::RuntimeError (61 on a full disk). A write that fails
+    // half-way puts the old bytes back from the journal before raising; if even that fails, the
+    // journal stays for the next open. The file pointer of the handle is not moved.
+    static bool write(int32_t handle, const QString &target, int64_t start, const QByteArray &newBytes);
 
     // For tests: the moments of a write. The hook is asked at each; a non-zero errno it returns
     // makes the write fail there, as the system call that follows would.
     enum class Step {
+        MakingJournal,  // the journal's file is about to be made
         JournalOnDisk,  // nothing of the file written yet
         HalfWritten,    // the first half of the range written
         Written,        // all of it on the disk, the journal still there

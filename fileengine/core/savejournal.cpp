@@ -228,7 +228,10 @@ std::unique_ptr<SaveJournal> SaveJournal::begin(const QString &targetName, int t
     // its name is never half written, and nobody's recovery can take it for a dead one
     // before its lock is held.
     Fd file{::open(native(QFileInfo(target).absolutePath()).constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600)};
-    if (file.fd < 0) throw RuntimeError::fromErrno(errno);
+    if (file.fd < 0) {
+        if (unnamedUnsupported(errno)) return nullptr;
+        throw RuntimeError::fromErrno(errno);
+    }
     if (::flock(file.fd, LOCK_EX) != 0 || !writeAt(file.fd, data.constData(), data.size(), 0)
         || ::fsync(file.fd) != 0)
         throw RuntimeError::fromErrno(errno);
@@ -248,6 +251,11 @@ std::unique_ptr<SaveJournal> SaveJournal::begin(const QString &targetName, int t
     auto result = std::unique_ptr<SaveJournal>(new SaveJournal(target, journal, file.fd, offset, oldBytes));
     file.fd = -1;
     return result;
+}
+
+bool SaveJournal::unnamedUnsupported(int errnoValue)
+{
+    return errnoValue == EOPNOTSUPP || errnoValue == EISDIR || errnoValue == EINVAL;
 }
 
 bool SaveJournal::putBack(int targetFd) const

@@ -45,9 +45,12 @@ public:
     // Writes, locks and lists the journal of writing `newBytes` at `offset` of `target` (open
     // as `targetFd`), where `oldBytes` stand now, and puts it and its folder entry on the disk.
     // Failures raise platform::RuntimeError (61 on a full disk; 58 when a journal is already
-    // there) and leave no journal behind.
+    // there) and leave no journal behind. A file system that cannot make the journal unnamed
+    // first (see unnamedUnsupported) gives nullptr.
     static std::unique_ptr<SaveJournal> begin(const QString &target, int targetFd, int64_t offset,
                                               const QByteArray &oldBytes, const QByteArray &newBytes);
+    // Whether an errno of making the journal means the file system cannot make unnamed files.
+    static bool unnamedUnsupported(int errnoValue);
     // Writes the old bytes back into the file and puts them on the disk, after a write that
     // failed; false when that fails too (the journal then stays for the next recovery).
     bool putBack(int targetFd) const;

@@ -37,6 +37,10 @@ QString shownInFile(const QByteArray &file)
                                              : platform::codec::decodeText(bytes);
 }
 
+struct HookReset {
+    ~HookReset() { InPlaceSave::setStepHook({}); }
+};
+
 // What a save killed while writing the middle of `bytes` at `offset` leaves: the file half
 // written, its journal beside it and listed, and no process holding it. The save runs here to
 // its end; the state of that moment is then put back.
@@ -70,10 +74,6 @@ void leaveKilledSave(const QString &name, int64_t offset, const QByteArray &byte
     file.close();
     for (const auto &[link, target] : listingThen) QVERIFY(QFile::link(target, link));
 }
-
-struct HookReset {
-    ~HookReset() { InPlaceSave::setStepHook({}); }
-};
 
 }  // namespace
 
@@ -141,11 +141,15 @@ void InPlaceCommandsTest::otherSavesStillRebuildTheFile_data()
     QTest::newRow("a longer edit") << "longer";
     QTest::newRow("a backup asked for") << "backup";
     QTest::newRow("a file with a second name") << "link";
+    QTest::newRow("a file system without unnamed files") << "unnamed";
 }
 
 void InPlaceCommandsTest::otherSavesStillRebuildTheFile()
 {
     QFETCH(QString, why);
+    const HookReset reset;
+    if (why == "unnamed")
+        InPlaceSave::setStepHook([](Step step) { return step == Step::MakingJournal ? EOPNOTSUPP : 0; });
     Run run;
     const QByteArray original = mixedText(2 << 20, 23);
     const QString name = run.path("big.txt");

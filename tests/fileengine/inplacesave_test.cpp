@@ -104,7 +104,9 @@ TEST_F(InPlaceSaveTest, WritesTheRangeInTheSameFileAndLeavesNoJournal)
     const int32_t h = slot.OPEN_(target, OpenAccess::Write, OpenShare::None, OpenDisposition::Existing);
     slot.SEEK_(h, 1234, 1);
     ASSERT_TRUE(InPlaceSave::applies(h, target, offset, offset + edit.size(), edit));
-    EXPECT_RAISES_NOTHING(InPlaceSave::write(h, target, offset, edit));
+    bool written = false;
+    EXPECT_RAISES_NOTHING(written = InPlaceSave::write(h, target, offset, edit));
+    EXPECT_TRUE(written);
     EXPECT_EQ(slot.LOC_(h), 1234);
     slot.CLOSE_(-1);
     EXPECT_TRUE(contents(target) == newVersion);
@@ -184,6 +186,7 @@ TEST_F(InPlaceSaveTest, AFailedWriteIsPutBackAndRaised)
         int error;
         int32_t raised;
     } cases[] = {
+        {Step::MakingJournal, ENOSPC, err::DiskFull},
         {Step::JournalOnDisk, ENOSPC, err::DiskFull},
         {Step::HalfWritten, ENOSPC, err::DiskFull},
         {Step::HalfWritten, EDQUOT, err::DiskFull},
@@ -197,6 +200,25 @@ TEST_F(InPlaceSaveTest, AFailedWriteIsPutBackAndRaised)
         EXPECT_RAISES(InPlaceSave::write(h, target, offset, edit), c.raised);
         slot.CLOSE_(-1);
         EXPECT_TRUE(contents(target) == oldVersion);
+        EXPECT_FALSE(QFile::exists(journal));
+        EXPECT_EQ(listed(), 0);
+    }
+}
+
+// Where the journal cannot be made unnamed, nothing is written and the caller rebuilds.
+TEST_F(InPlaceSaveTest, AFileSystemWithoutUnnamedFilesIsLeftToTheRebuild)
+{
+    for (const int e : {EOPNOTSUPP, EISDIR, EINVAL}) {
+        SCOPED_TRACE(e);
+        InPlaceSave::setStepHook([e](Step now) { return now == Step::MakingJournal ? e : 0; });
+        cKernelIO slot;
+        const int32_t h = slot.OPEN_(target, OpenAccess::Write, OpenShare::None, OpenDisposition::Existing);
+        bool written = true;
+        EXPECT_RAISES_NOTHING(written = InPlaceSave::write(h, target, offset, edit));
+        EXPECT_FALSE(written);
+        slot.CLOSE_(-1);
+        EXPECT_TRUE(contents(target) == oldVersion);
+        EXPECT_EQ(modifiedNs(target), oldModified);
         EXPECT_FALSE(QFile::exists(journal));
         EXPECT_EQ(listed(), 0);
     }

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
 
@@ -749,6 +750,29 @@ void NavSaveTest::fullDiskKeepsTheFile()
     QVERIFY(run.windowText().startsWith("more "));
     QVERIFY(State().KernelIO[0]->hFile() != 0);
     QVERIFY(!State().SavingFile);
+
+    // An edit of the same length goes into the file itself; with no room left even for its
+    // journal the file stays as it was too. (The failed save's work file stays until the next
+    // save deletes it; the disk is filled as that save will find it.)
+    run.edit(0, 5, QString());
+    QVERIFY(QFile::remove(savenames::workName(name)));
+    {
+        const int filler = ::open(QFile::encodeName(disk + "/filler").constData(), O_WRONLY | O_CREAT, 0600);
+        QVERIFY(filler >= 0);
+        const QByteArray chunk(4096, 'f');
+        while (::write(filler, chunk.constData(), size_t(chunk.size())) > 0) {
+        }
+        ::close(filler);
+    }
+    run.asker.clear();
+    const int at = int(run.windowText().indexOf("alpha"));
+    QVERIFY(at >= 0);
+    run.edit(at, 5, "OMEGA");
+    SaveCommand();
+    QVERIFY(run.asked("Disk full. Cannot save it. (61)", MsgKind::Information, "Save"));
+    QVERIFY(readAll(name) == original);
+    QVERIFY(!QFile::exists(savenames::journalName(name)));
+    QVERIFY(run.form->FlagChanged(0));
     ::umount(mp.constData());
 }
 
