@@ -284,6 +284,12 @@ SaveJournal::Recovery SaveJournal::recover(const QString &targetName)
     if (::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode)
         || st.st_size > HeaderSize + 2 * MaxRange + ChecksumSize)
         return r;
+    // Only a journal its own saver could have written is applied: ours, or one of the file's
+    // owner. Another user who may write in the folder cannot make us write bytes of theirs.
+    struct stat targetSt;
+    if (st.st_uid != ::geteuid()
+        && (::lstat(native(r.target).constData(), &targetSt) != 0 || targetSt.st_uid != st.st_uid))
+        return r;
     if (::flock(file.fd, LOCK_EX | LOCK_NB) != 0) {
         r.outcome = Outcome::InUse;
         return r;

@@ -14,7 +14,8 @@
 // killed or whose machine stopped: recovery puts the file back as it was before that save,
 // unless the file has been replaced or changed since.
 //
-// A running save holds its journal locked, so another editor's recovery leaves it alone; the
+// Only a journal of the user running the editor, or of the file's owner, is applied: others
+// are left alone. A running save holds its journal locked, so another editor's recovery leaves it alone; the
 // lock goes with the process. Each journal is also listed, as a symbolic link in the user's
 // folder, so that start-up finds it whichever folder it is in.
 class SaveJournal {

@@ -305,6 +305,19 @@ TEST_F(InPlaceSaveTest, IncompleteOrForeignJournals)
     EXPECT_EQ(SaveJournal::recover(target).outcome, Outcome::Discarded);
     EXPECT_TRUE(contents(target) == halfWritten);
 
+    // Written by another user, who may write in the folder but does not own the file: left
+    // alone, whatever it says.
+    if (::geteuid() == 0) {
+        write(QFileInfo(journal).fileName(), whole);
+        ASSERT_EQ(::chown(QFile::encodeName(journal).constData(), 65534, 65534), 0);
+        EXPECT_EQ(SaveJournal::recover(target).outcome, Outcome::None);
+        EXPECT_TRUE(contents(journal) == whole);
+        EXPECT_TRUE(contents(target) == halfWritten);
+        QFile::remove(journal);
+    } else {
+        std::printf("another user's journal: not checked, needs root to give the journal away\n");
+    }
+
     // Not ours at all: left alone.
     write(QFileInfo(journal).fileName(), "someone else's file");
     EXPECT_EQ(SaveJournal::recover(target).outcome, Outcome::None);
