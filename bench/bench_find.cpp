@@ -3,6 +3,7 @@
 // grep -c -i -F on the same file (grep in the environment's locale and in the C locale). The
 // file is removed at the end.
 
+#include "benchtext.h"
 #include "benchtiming.h"
 
 #include "fileengine/core/blockreader.h"
@@ -27,44 +28,13 @@
 
 namespace {
 
-const char *const Needle = "Zanzibar quokka";
+using benchtext::Needle;
 
-// English-like lines of common words with capitals at the line starts, CR LF line ends.
-QByteArray textPiece(std::mt19937 &rng, int64_t size)
-{
-    static const char *const words[] = {
-        "the", "of", "and", "to", "in", "is", "was", "that", "for", "with", "as", "his", "on",
-        "be", "at", "by", "had", "not", "are", "but", "from", "or", "have", "an", "they", "which",
-        "one", "you", "were", "her", "all", "she", "there", "would", "their", "we", "him", "been",
-        "has", "when", "who", "will", "more", "no", "if", "out", "so", "said", "what", "up",
-        "its", "about", "into", "than", "them", "can", "only", "other", "new", "some", "could",
-        "time", "these", "two", "may", "then", "do", "first", "any", "my", "now", "such", "like",
-        "our", "over", "man", "me", "even", "most", "made", "after", "also", "did", "many",
-        "before", "must", "through", "back", "years", "where", "much", "your", "way", "well",
-        "down", "should", "because", "each", "just", "those", "people", "Mr.", "how", "too",
-        "little", "state", "good", "very", "make", "world", "still", "own", "see", "men",
-        "work", "long", "get", "here", "between", "both", "life", "being", "under", "never",
-        "day", "same", "another", "know", "while", "last", "might", "us", "great", "old",
-        "year", "off", "come", "since", "against", "go", "came", "right", "used", "take",
-        "three", "Zambia", "quota", "bazaar", "quick", "zebra"};
-    constexpr int count = int(sizeof(words) / sizeof(words[0]));
-    std::uniform_int_distribution<int> word(0, count - 1), length(4, 16);
-    QByteArray text;
-    text.reserve(size + 256);
-    while (text.size() < size) {
-        const int n = length(rng);
-        for (int i = 0; i < n; ++i) {
-            QByteArray w(words[word(rng)]);
-            if (i == 0) w[0] = char(std::toupper(uchar(w[0])));
-            text.append(w);
-            text.append(i + 1 < n ? " " : ".\r\n");
-        }
-    }
-    text.truncate(size);
-    const int64_t cut = text.lastIndexOf('\n') + 1;
-    text.truncate(cut);
-    return text;
-}
+// The needle's near-misses and a few more words, on top of the common ones.
+const std::vector<const char *> ExtraWords = {
+    "day", "same", "another", "know", "while", "last", "might", "us", "great", "old", "year",
+    "off", "come", "since", "against", "go", "came", "right", "used", "take", "three", "Zambia",
+    "quota", "bazaar", "quick", "zebra"};
 
 using benchtiming::bestOf;
 using benchtiming::seconds;
@@ -100,8 +70,8 @@ int main(int argc, char **argv)
 
     // The file: English-like lines, the needle once in the last block.
     std::mt19937 rng(42);
-    const QByteArray piece = textPiece(rng, 16 << 20);
-    const QByteArray tail = textPiece(rng, 8000);
+    const QByteArray piece = benchtext::textPiece(rng, 16 << 20, ExtraWords);
+    const QByteArray tail = benchtext::textPiece(rng, 8000, ExtraWords);
     const QByteArray needleLine = QByteArray("And there was a ") + Needle + " on the island.\r\n";
     {
         QFile out(file);

@@ -10,6 +10,7 @@
 // The size shrinks to what the disk holds (the file and one copy, 1 GB kept free). Peak memory
 // is printed at the end. Every generated file is removed.
 
+#include "benchtext.h"
 #include "benchtiming.h"
 
 #include "fileengine/core/blockreader.h"
@@ -44,41 +45,12 @@
 
 namespace {
 
-const char *const Needle = "Zanzibar quokka";
+using benchtext::Needle;
 constexpr int64_t GB = 1000LL * 1000 * 1000;
 
-// English-like lines of common words with capitals at the line starts, CR LF line ends.
-QByteArray textPiece(std::mt19937 &rng, int64_t size)
-{
-    static const char *const words[] = {
-        "the", "of", "and", "to", "in", "is", "was", "that", "for", "with", "as", "his", "on",
-        "be", "at", "by", "had", "not", "are", "but", "from", "or", "have", "an", "they", "which",
-        "one", "you", "were", "her", "all", "she", "there", "would", "their", "we", "him", "been",
-        "has", "when", "who", "will", "more", "no", "if", "out", "so", "said", "what", "up",
-        "its", "about", "into", "than", "them", "can", "only", "other", "new", "some", "could",
-        "time", "these", "two", "may", "then", "do", "first", "any", "my", "now", "such", "like",
-        "our", "over", "man", "me", "even", "most", "made", "after", "also", "did", "many",
-        "before", "must", "through", "back", "years", "where", "much", "your", "way", "well",
-        "down", "should", "because", "each", "just", "those", "people", "Mr.", "how", "too",
-        "little", "state", "good", "very", "make", "world", "still", "own", "see", "men",
-        "work", "long", "get", "here", "between", "both", "life", "being", "under", "never",
-        "Zambia", "quota", "bazaar", "quick", "zebra", "caf\xC3\xA9", "na\xC3\xAFve"};
-    constexpr int count = int(sizeof(words) / sizeof(words[0]));
-    std::uniform_int_distribution<int> word(0, count - 1), length(4, 16);
-    QByteArray text;
-    text.reserve(size + 256);
-    while (text.size() < size) {
-        const int n = length(rng);
-        for (int i = 0; i < n; ++i) {
-            QByteArray w(words[word(rng)]);
-            if (i == 0) w[0] = char(std::toupper(uchar(w[0])));
-            text.append(w);
-            text.append(i + 1 < n ? " " : ".\r\n");
-        }
-    }
-    text.truncate(text.lastIndexOf('\n', size - 1) + 1);
-    return text;
-}
+// The needle's near-misses and a few more words, on top of the common ones.
+const std::vector<const char *> ExtraWords = {"Zambia", "quota", "bazaar", "quick", "zebra",
+                                              "caf\xC3\xA9", "na\xC3\xAFve"};
 
 using benchtiming::bestOf;
 using benchtiming::seconds;
@@ -146,9 +118,9 @@ int main(int argc, char **argv)
     // The file: English-like lines, the needle once in the last line.
     std::mt19937 rng(42);
     {
-        const QByteArray piece = textPiece(rng, 16 << 20);
+        const QByteArray piece = benchtext::textPiece(rng, 16 << 20, ExtraWords);
         const QByteArray last = QByteArray("And there was a ") + Needle + " on the island.\r\n";
-        const QByteArray tail = textPiece(rng, 8000) + last;
+        const QByteArray tail = benchtext::textPiece(rng, 8000, ExtraWords) + last;
         QFile out(file);
         if (!out.open(QIODevice::WriteOnly)) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
