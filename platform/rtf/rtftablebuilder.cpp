@@ -116,7 +116,7 @@ void TableBuilder::cellx(int level, int right)
 {
     level = clampLevel(level);
     CellDef &pending = m_pending[size_t(level - 1)];
-    pending.right = std::clamp(right, -MaxTwips, MaxTwips);
+    pending.right = std::clamp(right, -MaxTwips, MaxEdge);
     RowDef &def = m_defs[size_t(level - 1)];
     if (def.cells.size() < size_t(MaxCellsPerRow))
         def.cells.push_back(pending);

@@ -20,6 +20,9 @@ public:
     // Cell edges and row indents beyond this (about 18 m) are damage: clamped, so that sums of
     // them stay far inside an int.
     static constexpr int MaxTwips = 1 << 20;
+    // A cell's right edge may lie further out: the writer puts up to 64 columns of MaxTwips
+    // after a row indent, and what it writes must read back the same.
+    static constexpr int MaxEdge = MaxTwips << 7;
 
     bool isOpen() const { return !m_levels.empty(); }
 
