@@ -82,7 +82,7 @@ bool InPlaceSave::write(int32_t handle, const QString &target, int64_t start, co
     if (!posixfiles::writeAt(fd, newBytes.constData(), half, start)) throw failed(errno);
     if (const int e = hookAt(Step::HalfWritten)) throw failed(e);
     if (!posixfiles::writeAt(fd, newBytes.constData() + half, newBytes.size() - half, start + half)
-        || ::fdatasync(fd) != 0)
+        || !posixfiles::syncData(fd))
         throw failed(errno);
     if (const int e = hookAt(Step::Written)) throw failed(e);
     journal->finish();

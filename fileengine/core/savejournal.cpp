@@ -233,7 +233,7 @@ std::unique_ptr<SaveJournal> SaveJournal::begin(const QString &targetName, int t
         throw RuntimeError::fromErrno(errno);
     }
     if (::flock(file.fd, LOCK_EX) != 0 || !writeAt(file.fd, data.constData(), data.size(), 0)
-        || ::fsync(file.fd) != 0)
+        || !posixfiles::syncData(file.fd))
         throw RuntimeError::fromErrno(errno);
     list(journal);
     const QByteArray self = "/proc/self/fd/" + QByteArray::number(file.fd);
@@ -260,7 +260,7 @@ bool SaveJournal::unnamedUnsupported(int errnoValue)
 
 bool SaveJournal::putBack(int targetFd) const
 {
-    return writeAt(targetFd, m_old.constData(), m_old.size(), m_offset) && ::fdatasync(targetFd) == 0;
+    return writeAt(targetFd, m_old.constData(), m_old.size(), m_offset) && posixfiles::syncData(targetFd);
 }
 
 void SaveJournal::finish()
@@ -334,7 +334,7 @@ SaveJournal::Recovery SaveJournal::recover(const QString &targetName)
         return r;
     }
     if (!writeAt(target.fd, j.oldBytes.constData(), j.oldBytes.size(), j.offset)
-        || ::fdatasync(target.fd) != 0) {
+        || !posixfiles::syncData(target.fd)) {
         r.outcome = Outcome::Failed;
         r.error = RuntimeError::fromErrno(errno).text();
         return r;
