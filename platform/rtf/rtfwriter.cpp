@@ -269,8 +269,11 @@ void RtfWriter::writeCell(const QTextTableCell &cell, int level)
             continue;
         }
         const bool beforeTable = i + 1 < entries.size() && entries[i + 1].table;
-        if (i == 0 && beforeTable && e.block.length() == 1)
-            continue;  // the empty paragraph a cell that begins with a table keeps before it
+        // The empty paragraph a cell that begins with a table keeps before it; an empty
+        // paragraph of the file there has an alignment of its own.
+        const Qt::Alignment alignment = e.block.blockFormat().alignment() & Qt::AlignHorizontal_Mask;
+        if (i == 0 && beforeTable && e.block.length() == 1 && (alignment == 0 || alignment == Qt::AlignLeft))
+            continue;
         if (m_needPar)
             m_out += "\\par\r\n";
         writeBlock(e.block, level);
