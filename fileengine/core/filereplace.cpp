@@ -1,6 +1,7 @@
 #include "fileengine/core/filereplace.h"
 
 #include "fileengine/core/kernelio.h"
+#include "fileengine/core/posixfiles.h"
 #include "platform/core/codec.h"
 #include "platform/core/oserror.h"
 #include "platform/core/runtimeerror.h"
@@ -31,13 +32,6 @@ QByteArray native(const QString &name)
     return path;
 }
 
-QByteArray folderOf(const QByteArray &path)
-{
-    const qsizetype slash = path.lastIndexOf('/');
-    if (slash < 0) return ".";
-    return slash == 0 ? QByteArray("/") : path.left(slash);
-}
-
 std::function<int(const QByteArray &)> &folderSyncFault()
 {
     static std::function<int(const QByteArray &)> fault;
@@ -54,12 +48,7 @@ void syncPath(const QByteArray &path, int flags)
 {
     if ((flags & O_DIRECTORY) && folderSyncFault())
         if (const int e = folderSyncFault()(path)) raiseErrno(e);
-    const int fd = ::open(path.constData(), flags | O_RDONLY | O_CLOEXEC);
-    if (fd < 0) raiseErrno(errno);
-    const bool ok = ::fsync(fd) == 0 || errno == EINVAL || errno == EROFS;
-    const int e = errno;
-    ::close(fd);
-    if (!ok) raiseErrno(e);
+    if (!posixfiles::syncPath(path, flags & O_DIRECTORY)) raiseErrno(errno);
 }
 
 // A save stopped between making the backup link and renaming the work file leaves the backup
@@ -119,11 +108,11 @@ QString FileReplace::replaceByWork(const QString &workName, const QString &targe
         if (!backup.isEmpty()) makeBackup(targetName, target, backupName, backup);
     }
     if (::rename(work.constData(), target.constData()) != 0) raiseErrno(errno);
-    QByteArray folder = folderOf(target);
+    QByteArray folder = posixfiles::parentFolder(target);
     try {
         syncPath(folder, O_DIRECTORY);
-        if (folderOf(work) != folderOf(target)) {
-            folder = folderOf(work);
+        if (posixfiles::parentFolder(work) != posixfiles::parentFolder(target)) {
+            folder = posixfiles::parentFolder(work);
             syncPath(folder, O_DIRECTORY);
         }
     } catch (const RuntimeError &e) {

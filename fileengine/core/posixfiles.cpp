@@ -134,6 +134,17 @@ bool syncData(int fd)
     return errno == EINVAL || errno == EROFS;
 }
 
+bool syncPath(const QByteArray &path, bool folder)
+{
+    const int fd = ::open(path.constData(), (folder ? O_DIRECTORY : 0) | O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0 || errno == EINVAL || errno == EROFS;
+    const int e = errno;
+    ::close(fd);
+    errno = e;
+    return ok;
+}
+
 namespace {
 
 bool copyData(int in, int out)

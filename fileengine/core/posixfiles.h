@@ -43,6 +43,9 @@ bool readAt(int fd, char *data, int64_t size, int64_t offset);
 bool writeAt(int fd, const char *data, int64_t size, int64_t offset);
 // Data on the disk; special files that cannot be synchronised have nothing to put there.
 bool syncData(int fd);
+// A file's data, or a folder's entries (`folder`), on the disk by its name; false with errno.
+// File systems that cannot synchronise (EINVAL, EROFS) have nothing to put there.
+bool syncPath(const QByteArray &path, bool folder);
 
 // Copies a file with its permissions and modification time and puts the copy on the disk.
 // The source is opened shared for reading, the destination not shared; a destination that is

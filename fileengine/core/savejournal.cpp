@@ -112,15 +112,10 @@ QString absolute(const QString &name)
     return QFileInfo(name).absoluteFilePath();
 }
 
-// Puts a folder's entries on the disk; false when that failed.
+// Puts the entries of a name's folder on the disk; false when that failed.
 bool syncFolderOf(const QString &name)
 {
-    const int fd = ::open(native(QFileInfo(name).absolutePath()).constData(),
-                          O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool ok = ::fsync(fd) == 0 || errno == EINVAL;
-    ::close(fd);
-    return ok;
+    return posixfiles::syncPath(posixfiles::parentFolder(native(name)), true);
 }
 
 QString listingOf(const QString &journal)
@@ -189,9 +184,8 @@ struct Fd {
 
 }  // namespace
 
-SaveJournal::SaveJournal(QString target, QString journal, int fd, int64_t offset, QByteArray oldBytes)
-    : m_target(std::move(target)), m_journal(std::move(journal)), m_fd(fd), m_offset(offset),
-      m_old(std::move(oldBytes))
+SaveJournal::SaveJournal(QString journal, int fd, int64_t offset, QByteArray oldBytes)
+    : m_journal(std::move(journal)), m_fd(fd), m_offset(offset), m_old(std::move(oldBytes))
 {
 }
 
@@ -248,7 +242,7 @@ std::unique_ptr<SaveJournal> SaveJournal::begin(const QString &targetName, int t
         remove(journal);
         throw RuntimeError::fromErrno(e);
     }
-    auto result = std::unique_ptr<SaveJournal>(new SaveJournal(target, journal, file.fd, offset, oldBytes));
+    auto result = std::unique_ptr<SaveJournal>(new SaveJournal(journal, file.fd, offset, oldBytes));
     file.fd = -1;
     return result;
 }

@@ -67,9 +67,8 @@ public:
     static QString listFolder();
 
 private:
-    SaveJournal(QString target, QString journal, int fd, int64_t offset, QByteArray oldBytes);
+    SaveJournal(QString journal, int fd, int64_t offset, QByteArray oldBytes);
 
-    QString m_target;
     QString m_journal;
     int m_fd = -1;
     int64_t m_offset = 0;

@@ -67,6 +67,15 @@ std::vector<int> columnEdges(const QTextTable *table)
     return edges;
 }
 
+// Whether a paragraph just before a table that begins a document or a cell is the empty one
+// the document keeps there, which is no paragraph of the file: an empty paragraph of the file
+// there has an alignment of its own.
+bool isKeptBeforeTable(const QTextBlock &block)
+{
+    const Qt::Alignment alignment = block.blockFormat().alignment() & Qt::AlignHorizontal_Mask;
+    return block.length() == 1 && (alignment == 0 || alignment == Qt::AlignLeft);
+}
+
 QImage resourceImage(const QTextDocument *doc, const QString &name)
 {
     const QVariant v = doc->resource(QTextDocument::ImageResource, QUrl(name));
@@ -155,12 +164,10 @@ void RtfWriter::writeFrame(QTextFrame *frame, int level)
             continue;
         auto next = it;
         ++next;
-        // A document that begins with a table keeps an empty paragraph before it, which is
-        // no paragraph of the file; an empty paragraph of the file there has a format of its own.
+        // A document that begins with a table keeps an empty paragraph before it.
         auto *nextTable = next.atEnd() ? nullptr : qobject_cast<QTextTable *>(next.currentFrame());
-        const Qt::Alignment alignment = block.blockFormat().alignment() & Qt::AlignHorizontal_Mask;
-        if (first && block.length() == 1 && nextTable && nextTable->firstPosition() >= m_start
-            && nextTable->lastPosition() <= m_end && (alignment == 0 || alignment == Qt::AlignLeft))
+        if (first && isKeptBeforeTable(block) && nextTable && nextTable->firstPosition() >= m_start
+            && nextTable->lastPosition() <= m_end)
             continue;
         if (m_needPar)
             m_out += block.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore ? "\\page\r\n"
@@ -269,10 +276,8 @@ void RtfWriter::writeCell(const QTextTableCell &cell, int level)
             continue;
         }
         const bool beforeTable = i + 1 < entries.size() && entries[i + 1].table;
-        // The empty paragraph a cell that begins with a table keeps before it; an empty
-        // paragraph of the file there has an alignment of its own.
-        const Qt::Alignment alignment = e.block.blockFormat().alignment() & Qt::AlignHorizontal_Mask;
-        if (i == 0 && beforeTable && e.block.length() == 1 && (alignment == 0 || alignment == Qt::AlignLeft))
+        // A cell that begins with a table keeps an empty paragraph before it.
+        if (i == 0 && beforeTable && isKeptBeforeTable(e.block))
             continue;
         if (m_needPar)
             m_out += "\\par\r\n";
