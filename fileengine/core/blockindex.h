@@ -4,6 +4,8 @@
 #include <vector>
 #include <optional>
 
+struct stat;
+
 // What identifies the content of an open file: a file replaced, rewritten or resized on disk
 // gives another stamp.
 struct FileStamp {
@@ -14,6 +16,8 @@ struct FileStamp {
 
     // The stamp of the file behind a cKernelIO handle; the empty stamp when it cannot be read.
     static FileStamp ofHandle(int32_t handle);
+    // The stamp a stat() result describes.
+    static FileStamp ofStat(const struct ::stat &st);
 
     bool isEmpty() const { return size < 0; }
     bool operator==(const FileStamp &) const = default;

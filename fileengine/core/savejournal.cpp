@@ -1,5 +1,6 @@
 #include "fileengine/core/savejournal.h"
 
+#include "fileengine/core/blockindex.h"
 #include "fileengine/core/posixfiles.h"
 #include "fileengine/core/savenames.h"
 #include "platform/core/codec.h"
@@ -37,10 +38,7 @@ constexpr int64_t MaxRange = int64_t(16) << 20;
 const QString JournalEnding = QStringLiteral(".korvan6-journal");
 
 struct Journal {
-    uint64_t device = 0;
-    uint64_t inode = 0;
-    int64_t size = 0;
-    int64_t modifiedNs = 0;
+    FileStamp file;  // before the save
     int64_t offset = 0;
     QByteArray oldBytes;
     QByteArray newBytes;
@@ -71,7 +69,7 @@ uint64_t numberAt(const QByteArray &in, qsizetype at)
 QByteArray serialize(const Journal &j)
 {
     QByteArray out(Magic, sizeof(Magic));
-    for (uint64_t field : {j.device, j.inode, uint64_t(j.size), uint64_t(j.modifiedNs),
+    for (uint64_t field : {j.file.device, j.file.inode, uint64_t(j.file.size), uint64_t(j.file.modifiedNs),
                            uint64_t(j.offset), uint64_t(j.oldBytes.size())})
         appendNumber(out, field);
     out += j.oldBytes;
@@ -92,10 +90,10 @@ Parsed parse(const QByteArray &in, Journal &j)
         return Parsed::Torn;
     const qsizetype body = in.size() - ChecksumSize;
     if (numberAt(in, body) != checksum(in.constData(), body)) return Parsed::Torn;
-    j.device = numberAt(in, 8);
-    j.inode = numberAt(in, 16);
-    j.size = int64_t(numberAt(in, 24));
-    j.modifiedNs = int64_t(numberAt(in, 32));
+    j.file.device = numberAt(in, 8);
+    j.file.inode = numberAt(in, 16);
+    j.file.size = int64_t(numberAt(in, 24));
+    j.file.modifiedNs = int64_t(numberAt(in, 32));
     j.offset = int64_t(numberAt(in, 40));
     j.oldBytes = in.mid(HeaderSize, length);
     j.newBytes = in.mid(HeaderSize + length, length);
@@ -209,10 +207,7 @@ std::unique_ptr<SaveJournal> SaveJournal::begin(const QString &targetName, int t
     struct stat st;
     if (::fstat(targetFd, &st) != 0) throw RuntimeError::fromErrno(errno);
     Journal j;
-    j.device = uint64_t(st.st_dev);
-    j.inode = uint64_t(st.st_ino);
-    j.size = int64_t(st.st_size);
-    j.modifiedNs = int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    j.file = FileStamp::ofStat(st);
     j.offset = offset;
     j.oldBytes = oldBytes;
     j.newBytes = newBytes;
@@ -312,11 +307,12 @@ SaveJournal::Recovery SaveJournal::recover(const QString &targetName)
         r.error = RuntimeError::fromErrno(errno).text();
         return r;
     }
-    struct stat now;
-    if (target.fd < 0 || ::fstat(target.fd, &now) != 0 || uint64_t(now.st_dev) != j.device
-        || uint64_t(now.st_ino) != j.inode || int64_t(now.st_size) != j.size
-        || j.offset + j.oldBytes.size() > j.size)
-        return kept();
+    struct stat opened;
+    if (target.fd < 0 || ::fstat(target.fd, &opened) != 0) return kept();
+    // The same file, of the same size; its time changed with the write.
+    FileStamp now = FileStamp::ofStat(opened);
+    now.modifiedNs = j.file.modifiedNs;
+    if (now != j.file || j.offset + j.oldBytes.size() > j.file.size) return kept();
     QByteArray range(j.oldBytes.size(), Qt::Uninitialized);
     if (!readAt(target.fd, range.data(), range.size(), j.offset)) return kept();
     // A killed write leaves each byte old or new; any other byte was written by someone else.
@@ -334,7 +330,7 @@ SaveJournal::Recovery SaveJournal::recover(const QString &targetName)
         return r;
     }
     const struct timespec times[2] = {{0, UTIME_OMIT},
-                                      {time_t(j.modifiedNs / 1000000000), long(j.modifiedNs % 1000000000)}};
+                                      {time_t(j.file.modifiedNs / 1000000000), long(j.file.modifiedNs % 1000000000)}};
     ::futimens(target.fd, times);
     remove(journal);
     r.outcome = Outcome::RolledBack;

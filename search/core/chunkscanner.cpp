@@ -173,9 +173,7 @@ void ChunkScanner::checkFile(const FileStamp &stamp, bool byName) const
     // A file deleted while open has no name left: seen without looking the name up.
     if (!m_fileName.isEmpty() && (st.st_nlink == 0 || (byName && !QFileInfo::exists(m_fileName))))
         throw platform::RuntimeError(platform::err::FileNotFound);
-    const FileStamp now{uint64_t(st.st_dev), uint64_t(st.st_ino), int64_t(st.st_size),
-                        int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
-    if (now != stamp) throw platform::RuntimeError(platform::err::PathFileAccess);
+    if (FileStamp::ofStat(st) != stamp) throw platform::RuntimeError(platform::err::PathFileAccess);
 }
 
 bool ChunkScanner::advanceBlock(int64_t dataEnd)
