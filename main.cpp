@@ -1,7 +1,7 @@
 #include "dialogs/dialogasker.h"
 #include "editor/fedit.h"
 #include "platform/core/asker.h"
-#include "startup/basmain.h"
+#include "app/basmain.h"
 
 #include <QApplication>
 

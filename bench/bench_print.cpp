@@ -5,14 +5,14 @@
 // of the file and one page at a time. The files are made in TMPDIR and removed at the end.
 
 #include "editor/fedit.h"
-#include "editor/state.h"
+#include "state/state.h"
 #include "fileengine/opencommands.h"
 #include "platform/core/asker.h"
 #include "printing/printengine.h"
 #include "printing/printerobject.h"
 #include "printing/prints.h"
 #include "printing/stamp.h"
-#include "startup/basmain.h"
+#include "app/basmain.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,3 +1,5 @@
+// The library's own About box: it links nothing of the editor, so the frame that the editor's
+// About box builds alike is built here again; the texts come from the shared tools/core.
 #include "buttoncontrol/fabout.h"
 
 #include "buttoncontrol/brinkelids.h"

@@ -2,7 +2,7 @@
 
 #include "dialogs/iobox.h"
 #include "dialogs/twips.h"
-#include "editor/doevents.h"
+#include "state/doevents.h"
 #include "platform/core/asker.h"
 
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
 #include "dialogs/commondialogs.h"
 
-#include "editor/state.h"
+#include "state/state.h"
 #include "platform/core/asker.h"
 
 #include <QObject>

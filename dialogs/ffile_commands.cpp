@@ -7,7 +7,7 @@
 #include "dialogs/ffiledirbox.h"
 #include "dialogs/ffilefilebox.h"
 #include "dialogs/iobox.h"
-#include "editor/state.h"
+#include "state/state.h"
 #include "fileengine/core/filenames.h"
 #include "fileengine/core/kernelio.h"
 #include "platform/core/asker.h"

@@ -6,7 +6,7 @@
 #include "platform/core/runtimeerror.h"
 #include "platform/widgets/keycodes.h"
 #include "platform/widgets/palettecolor.h"
-#include "tools/toolcolours.h"
+#include "dialogs/windowcolours.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #include "editor/editwindow.h"
 
 #include "editor/fedit.h"
-#include "editor/state.h"
+#include "state/state.h"
 #include "platform/core/codec.h"
 #include "platform/widgets/richtextbox.h"
 #include "platform/widgets/textbox.h"

@@ -2,12 +2,10 @@
 #include "editor/fedit.h"
 
 #include "editor/formatcommands.h"
-#include "editor/state.h"
+#include "state/state.h"
 #include "editor/toolbar.h"
-#include "fileengine/newexit.h"
 #include "platform/widgets/richtextbox.h"
 #include "platform/widgets/textbox.h"
-#include "tools/toolcommands.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -155,7 +153,6 @@ void FEdit::Form_Load()
     mnuSenCase->setText(QStringLiteral("Sentence Case\tCTRL+SHIFT+S"));
     mnuCapCase->setText(QStringLiteral("Capitalize\tCTRL+SHIFT+C"));
     SetMainFormColors();
-    ConnectToolCommands(*this);
     ConnectFormatCommands(*this);
 }
 
@@ -195,7 +192,7 @@ void FEdit::setToolEnabled(int index, bool on)
 
 void FEdit::closeEvent(QCloseEvent *event)
 {
-    if (QueryUnload(UnloadMode::CloseBox))
+    if (Commands.QueryUnload(UnloadMode::CloseBox))
         event->accept();
     else
         event->ignore();

@@ -4,6 +4,7 @@
 #include <QMainWindow>
 
 #include "editor/core/windowlayout.h"
+#include "editor/editorcommands.h"
 
 #include <array>
 #include <functional>
@@ -33,6 +34,9 @@ public:
     explicit FEdit(QWidget *parent = nullptr);
     ~FEdit() override;
 
+    // The commands the window's handlers start, filled in as each command is connected.
+    EditorCommands Commands;
+
     // ---- Editing windows (index = file slot) and the hidden helpers.
     std::array<platform::TextBox *, 2> WinTxt{};
     std::array<platform::RichTextBox *, 2> WinBin{};
@@ -56,6 +60,7 @@ public:
     QFont FormFont;
 
     // ---- Menus. Menu titles are w..., items mnu...; arrays are the classic control arrays.
+    // One named member per item (alike in shape): the commands and tests reach each by name.
     QMenu *wFile = nullptr;
     QAction *mnuNew = nullptr;
     QAction *mnuOpen = nullptr;
@@ -233,8 +238,9 @@ public:
     // hide), with false at every layout of a normal or maximized window (they come back).
     void addWindowStateHook(std::function<void(bool minimized)> hook);
 
-    // ---- The second file: switch to the other file and show it (Window, Toggle File).
-    void MenuToggleWind();
+    // ---- The second file: switch to the other file and show it (Window, Toggle File; the
+    // command's entry).
+    void MenuToggleWind() { Commands.MenuToggleWind(); }
     // The toolbar, once installed (it owns the twelve buttons of ucTool).
     Toolbar *toolbar() const { return m_toolbar.get(); }
     // Replaces the toolbar; the old one's buttons go with it.

@@ -1,9 +1,9 @@
 // The placement of the status rows, the toolbar and the editing windows.
 #include "editor/fedit.h"
 
-#include "editor/doevents.h"
-#include "editor/scopedvalue.h"
-#include "editor/state.h"
+#include "state/doevents.h"
+#include "state/scopedvalue.h"
+#include "state/state.h"
 #include "platform/widgets/richtextbox.h"
 #include "platform/widgets/textbox.h"
 

@@ -1,7 +1,7 @@
 // The menu tree of the main window and the command switch.
 #include "editor/fedit.h"
 
-#include "editor/state.h"
+#include "state/state.h"
 
 #include <QAction>
 #include <QMenu>

@@ -4,8 +4,8 @@
 #include "dialogs/ffile.h"
 #include "dialogs/ffilefilebox.h"
 #include "editor/core/fontchoice.h"
-#include "editor/scopedvalue.h"
-#include "editor/state.h"
+#include "state/scopedvalue.h"
+#include "state/state.h"
 #include "platform/widgets/richtextbox.h"
 #include "platform/widgets/textbox.h"
 

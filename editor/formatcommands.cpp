@@ -2,8 +2,8 @@
 
 #include "editor/fedit.h"
 #include "editor/fontdialogs.h"
-#include "editor/scopedvalue.h"
-#include "editor/state.h"
+#include "state/scopedvalue.h"
+#include "state/state.h"
 #include "platform/core/asker.h"
 #include "platform/widgets/richtextbox.h"
 #include "platform/widgets/textbox.h"

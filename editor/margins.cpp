@@ -1,9 +1,9 @@
 #include "editor/margins.h"
 
-#include "editor/doevents.h"
+#include "state/doevents.h"
 #include "editor/fedit.h"
-#include "editor/scopedvalue.h"
-#include "editor/state.h"
+#include "state/scopedvalue.h"
+#include "state/state.h"
 #include "platform/core/asker.h"
 #include "platform/widgets/textbox.h"
 #include "textops/core/justify.h"

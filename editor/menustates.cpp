@@ -3,14 +3,14 @@
 // since the walk may still change the window they follow.
 #include "editor/fedit.h"
 
-#include "editor/state.h"
-#include "editor/typingcalls.h"
+#include "state/state.h"
+#include "editor/editorcommands.h"
 
 #include <QAction>
 
 void FEdit::wFile_Click()
 {
-    if (typingcalls::AskCancelFindFiles()) return;
+    if (Commands.AskCancelFindFiles()) return;
     CheckLenText();
 }
 
@@ -21,19 +21,19 @@ void FEdit::wEdit_Click()
     for (QAction *a : {mnuLFDelete, mnuLFInsert, mnuLFDosLike, mnuLFUnixLike, mnuNumPrefix,
                        mnuLFPrefix, mnuLPostfix})
         setCommandEnabled(a, text);
-    if (typingcalls::AskCancelFindFiles()) return;
+    if (Commands.AskCancelFindFiles()) return;
     CheckLenSelText();
 }
 
 void FEdit::wView_Click()
 {
-    if (typingcalls::AskCancelFindFiles()) return;
+    if (Commands.AskCancelFindFiles()) return;
     CheckLenText();
 }
 
 void FEdit::wTools_Click()
 {
-    if (typingcalls::AskCancelFindFiles()) return;
+    if (Commands.AskCancelFindFiles()) return;
     const bool binary = State().FileMode[State().CurFile] == ModeBinary;
     setCommandEnabled(mnuFont, !binary);
     setCommandEnabled(mnuFindf, !binary);
@@ -41,5 +41,5 @@ void FEdit::wTools_Click()
 
 void FEdit::wHelp_Click()
 {
-    typingcalls::AskCancelFindFiles();
+    Commands.AskCancelFindFiles();
 }

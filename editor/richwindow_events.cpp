@@ -2,7 +2,7 @@
 // section and the summary of the selection's font.
 #include "editor/fedit.h"
 
-#include "editor/state.h"
+#include "state/state.h"
 #include "platform/widgets/keycodes.h"
 #include "platform/widgets/richtextbox.h"
 #include "platform/widgets/textbox.h"

@@ -3,17 +3,10 @@
 #include "editor/fedit.h"
 #include "editor/notbuilt.h"
 
-#include "editor/state.h"
-#include "editor/typingcalls.h"
-#include "fileengine/blocknavigation.h"
-#include "fileengine/opencommands.h"
-#include "fileengine/savecommands.h"
+#include "state/state.h"
+#include "editor/editorcommands.h"
 #include "platform/widgets/keycodes.h"
 #include "platform/widgets/richtextbox.h"
-#include "search/findcommands.h"
-#include "fileengine/newexit.h"
-#include "textops/clipboardcommands.h"
-#include "textops/undocommands.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -54,27 +47,27 @@ void ctrlKey(FEdit &f, int index, int &keyCode)
     case vbKeyEnd:
     case vbKeyHome:
         return;
-    case 'A': SelectAllText(); break;
-    case 'C': CopySelection(); break;
-    case 'F': ShowFindDialog(); break;
-    case 'N': NewFileCommand(); break;
-    case 'Q': ExitProgram(); break;
-    case 'S': SaveCommand(); break;
+    case 'A': f.Commands.SelectAllText(); break;
+    case 'C': f.Commands.CopySelection(); break;
+    case 'F': f.Commands.ShowFindDialog(); break;
+    case 'N': f.Commands.NewFileCommand(); break;
+    case 'Q': f.Commands.ExitProgram(); break;
+    case 'S': f.Commands.SaveCommand(); break;
     case 'T':
         f.mnuToolbar->setChecked(!f.mnuToolbar->isChecked());
         f.mnuToolbar_Click();
         break;
-    case 'V': PasteClipboard(); break;
-    case 'X': CutSelection(); break;
+    case 'V': f.Commands.PasteClipboard(); break;
+    case 'X': f.Commands.CutSelection(); break;
     case 'Z':
         // The toggles rule BINARY text only; their hidden boxes must not block undo in RTF.
-        if (s.FileMode[s.CurFile] != ModeBinary || f.GetToggleInsert(false)) UndoEdit(&window);
+        if (s.FileMode[s.CurFile] != ModeBinary || f.GetToggleInsert(false)) f.Commands.UndoEdit(&window);
         break;
     case vbKeyF2: {  // the second file
         // The open clears the margins of the file it opens; what counts is whether they were set.
         const bool margins = s.LeftMargin[1] >= 1 && s.RightMargin[1] >= 1;
         platform::MsgAnswer answer = platform::MsgAnswer::None;
-        OpenCommand(1, QStringLiteral("Open 2° File"), answer);
+        f.Commands.OpenCommand(1, QStringLiteral("Open 2° File"), answer);
         if (answer != platform::MsgAnswer::No && s.OpenResult != 0 && margins) {
             f.RestoreForm();
             s.LeftMargin[1] = 0;
@@ -82,8 +75,8 @@ void ctrlKey(FEdit &f, int index, int &keyCode)
         }
         break;
     }
-    case vbKeyPageDown: NextBlockCommand(); break;
-    case vbKeyPageUp: PrevBlockCommand(); break;
+    case vbKeyPageDown: f.Commands.NextBlockCommand(); break;
+    case vbKeyPageUp: f.Commands.PrevBlockCommand(); break;
     default: break;
     }
     keyCode = 0;
@@ -107,11 +100,11 @@ void FEdit::WinBin_KeyDown(int index, int &keyCode, int shift)
         keyCode = 0;
         if (shift == 0) {
             if (window.SelLength() > 0)
-                IndentLines(&window);
+                Commands.IndentLines(&window);
             else
                 window.setSelText(QString(s.TabSpaces, QLatin1Char(' ')));
         } else if (shift == ShiftMask && window.SelLength() > 0) {
-            UnindentLines(&window);
+            Commands.UnindentLines(&window);
         }
         return;
     }
@@ -131,10 +124,10 @@ void FEdit::WinBin_KeyDown(int index, int &keyCode, int shift)
     if (shift != 0) return;  // other Shift and Shift+Ctrl keys go to the control
 
     if (isArrowOrPage(keyCode)) {
-        RecordEdit(&window, keyCode, shift);
+        Commands.RecordEdit(&window, keyCode, shift);
     } else if (keyCode == vbKeyBack || keyCode == vbKeyDelete) {
         if (mode == ModeRtf)
-            RecordEdit(&window, keyCode, shift);
+            Commands.RecordEdit(&window, keyCode, shift);
         else if (mode == ModeBinary && !GetToggleCanc())
             keyCode = 0;
     } else if (keyCode == vbKeyInsert) {
@@ -144,24 +137,24 @@ void FEdit::WinBin_KeyDown(int index, int &keyCode, int shift)
     } else if (keyCode == vbKeyF3) {
         keyCode = 0;
         if (mode == ModeBinary)
-            MenuRefindBIN();
+            Commands.MenuRefindBIN();
         else if (mode == ModeRtf)
-            MenuRefindRTF();
+            Commands.MenuRefindRTF();
         else
-            MenuRefindTEXT();
+            Commands.MenuRefindTEXT();
     } else if (isIdleFunctionKey(keyCode) || keyCode == vbKeyEscape) {
         // nothing here; Esc is seen by the key press
     } else if (keyCode == vbKeyApps) {
         keyCode = 0;
         wEdit->exec(QCursor::pos());
     } else if (mode == ModeRtf) {
-        RecordEdit(&window, keyCode, shift);
+        Commands.RecordEdit(&window, keyCode, shift);
     } else if (mode == ModeBinary) {
         if (!GetToggleInsert(true)) {
             // Overwrite: the key press replaces the character, unless the text is read-only.
             if (GetToggleReadOnly()) keyCode = 0;
         } else if (window.SelLength() == 0) {
-            RecordEdit(&window, keyCode, shift);
+            Commands.RecordEdit(&window, keyCode, shift);
         }
     }
 }
@@ -178,7 +171,7 @@ void FEdit::WinBin_KeyPress(int index, int &keyAscii)
     } else if (keyAscii == vbKeyTab) {
         if (mode != ModeText) keyAscii = 0;
     } else if (keyAscii == vbKeyEscape) {
-        if (!typingcalls::AskCancelFindFiles()) s.StopRequested = true;
+        if (!Commands.AskCancelFindFiles()) s.StopRequested = true;
         return;
     } else if (binary) {
         if (window.SelLength() == 0) {
@@ -209,16 +202,16 @@ void FEdit::WinBin_KeyUp(int index, int &keyCode, int shift)
     if (mnuCode->isChecked()) ViewCharCode(WinBin[index]);
 
     if (keyCode == 'A' && shift == AltMask) {
-        SaveAsCommand();
+        Commands.SaveAsCommand();
     } else if (shift == CtrlMask && mnuSenCase->isEnabled()) {
         // 0 invert, 1 upper, 2 lower
-        if (keyCode == 'I') typingcalls::ChangeCase(0);
-        else if (keyCode == 'U') typingcalls::ChangeCase(1);
-        else if (keyCode == 'L') typingcalls::ChangeCase(2);
+        if (keyCode == 'I') Commands.ChangeCase(0);
+        else if (keyCode == 'U') Commands.ChangeCase(1);
+        else if (keyCode == 'L') Commands.ChangeCase(2);
     } else if (shift == (ShiftMask | CtrlMask)) {
         // 3 sentence, 4 capitalize
-        if (keyCode == 'S' && mnuSenCase->isEnabled()) typingcalls::ChangeCase(3);
-        else if (keyCode == 'C' && mnuCapCase->isEnabled()) typingcalls::ChangeCase(4);
+        if (keyCode == 'S' && mnuSenCase->isEnabled()) Commands.ChangeCase(3);
+        else if (keyCode == 'C' && mnuCapCase->isEnabled()) Commands.ChangeCase(4);
     }
 
     if (keyCode >= 1 && shift == ShiftMask) CheckLenSelText();

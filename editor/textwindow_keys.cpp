@@ -3,8 +3,9 @@
 
 #include "dialogs/basinputbox.h"
 #include "editor/shellcommand.h"
-#include "editor/state.h"
-#include "editor/typingcalls.h"
+#include "state/state.h"
+#include "editor/editorcommands.h"
+#include "editor/margins.h"
 #include "platform/core/runtimeerror.h"
 #include "platform/widgets/keycodes.h"
 #include "platform/widgets/richtextbox.h"
@@ -113,11 +114,11 @@ void FEdit::WinTxt_KeyDown(int index, int &keyCode, int shift)
         keyCode = 0;
         if (shift == 0) {
             if (w->SelLength() > 0)
-                typingcalls::IndentLines(w);
+                Commands.IndentLines(w);
             else
                 w->setSelText(QString(State().TabSpaces, QLatin1Char(' ')));
         } else if (shift == ShiftMask && w->SelLength() > 0) {
-            typingcalls::UnindentLines(w);
+            Commands.UnindentLines(w);
         }
         return;
     case vbKeyEscape:
@@ -128,16 +129,16 @@ void FEdit::WinTxt_KeyDown(int index, int &keyCode, int shift)
         const bool next = keyCode == vbKeyPageDown;
         keyCode = 0;
         if (next)
-            typingcalls::NextBlockCommand();
+            Commands.NextBlockCommand();
         else
-            typingcalls::PrevBlockCommand();
+            Commands.PrevBlockCommand();
         return;
     }
     case vbKeyApps:
         if (shift == 0) wEdit->popup(QCursor::pos());
         return;
     default:
-        typingcalls::RecordEdit(w, keyCode, shift);
+        Commands.RecordEdit(w, keyCode, shift);
     }
 }
 
@@ -147,7 +148,7 @@ void FEdit::WinTxt_KeyPress(int index, int &keyAscii)
     platform::TextBox *w = WinTxt[index];
     // A key press comes before the control inserts the character: the caret is where it goes.
     const int car = w->SelStart();
-    skipOnError([index] { typingcalls::MarginLazyMeasure(index); });
+    skipOnError([index] { ::MarginLazyMeasure(index); });
 
     if (keyAscii == vbKeyTab) {
         keyAscii = 0;
@@ -155,8 +156,8 @@ void FEdit::WinTxt_KeyPress(int index, int &keyAscii)
     }
     if (keyAscii == vbKeyEscape) {
         keyAscii = 0;
-        skipOnError([&s] {
-            if (!typingcalls::AskCancelFindFiles()) s.StopRequested = true;
+        skipOnError([this, &s] {
+            if (!Commands.AskCancelFindFiles()) s.StopRequested = true;
         });
         return;
     }
@@ -171,7 +172,7 @@ void FEdit::WinTxt_KeyPress(int index, int &keyAscii)
         return;
     }
     if (keyAscii == vbKeyReturn)
-        skipOnError([index, car] { typingcalls::MarginEnterPadding(index, car); });
+        skipOnError([index, car] { ::MarginEnterPadding(index, car); });
     else
         s.NoAutoIndent = true;
 
@@ -180,7 +181,7 @@ void FEdit::WinTxt_KeyPress(int index, int &keyAscii)
         if (s.RightMargin[index] == 0) DisableMargMenuDX(0);
     });
     const int typed = keyAscii;
-    skipOnError([index, car, typed] { typingcalls::MarginJustify(index, car, typed); });
+    skipOnError([index, car, typed] { ::MarginJustify(index, car, typed); });
 }
 
 void FEdit::WinTxt_KeyUp(int index, int &keyCode, int shift)
@@ -201,11 +202,11 @@ void FEdit::WinTxt_KeyUp(int index, int &keyCode, int shift)
 
         if (mnuCode->isChecked()) ViewCharCode(w);
         if (keyCode == vbKeyA && shift == AltMask) {
-            typingcalls::SaveAsCommand();
+            Commands.SaveAsCommand();
         } else if (keyCode == kKeyS && shift == (ShiftMask | CtrlMask)) {
-            if (mnuSenCase->isEnabled()) typingcalls::ChangeCase(3);
+            if (mnuSenCase->isEnabled()) Commands.ChangeCase(3);
         } else if (keyCode == kKeyC && shift == (ShiftMask | CtrlMask)) {
-            if (mnuCapCase->isEnabled()) typingcalls::ChangeCase(4);
+            if (mnuCapCase->isEnabled()) Commands.ChangeCase(4);
         }
         if (keyCode >= 1 && shift == ShiftMask) CheckLenSelText();
     } catch (const platform::RuntimeError &e) {
@@ -226,9 +227,9 @@ void FEdit::WinTxt_Change(int index)
         setFlagChanged(index, true);
     } else {
         setFlagChanged(index, false);
-        typingcalls::ResetMargAll();
+        ::ResetMargAll();
     }
-    typingcalls::MarginNewLineIndent(index);
+    ::MarginNewLineIndent(index);
     ToolbarFresh = false;
 }
 
@@ -256,7 +257,7 @@ void FEdit::WinTxt_MouseUp(int index, int button, int shift, double, double)
 void FEdit::ActivateTextWindow(int index)
 {
     const EditorState &s = State();
-    if (s.SavingFile || index == s.CurFile || !typingcalls::SwitchFile()) return;
+    if (s.SavingFile || index == s.CurFile || !Commands.SwitchFile()) return;
     currentWindow()->setFocus();
     SetPosToolbar(false);
 }

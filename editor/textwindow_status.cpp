@@ -2,7 +2,7 @@
 // the overwrite caret, and the commands that depend on the selection and the clipboard.
 #include "editor/fedit.h"
 
-#include "editor/state.h"
+#include "state/state.h"
 #include "platform/core/codec.h"
 #include "platform/widgets/richtextbox.h"
 #include "platform/widgets/textbox.h"

@@ -1,9 +1,9 @@
 // The INS, CANC and READ-ONLY check boxes of binary files and the queries that read them.
 #include "editor/fedit.h"
 
-#include "editor/scopedvalue.h"
-#include "editor/state.h"
-#include "editor/typingcalls.h"
+#include "state/scopedvalue.h"
+#include "state/state.h"
+#include "editor/editorcommands.h"
 #include "fileengine/core/kernelio.h"
 #include "platform/core/asker.h"
 #include "platform/widgets/richtextbox.h"
@@ -26,7 +26,7 @@ void withEventsLocked(Fn fn)
 bool reopenSlot(FEdit &f, int slot, const QString &name)
 {
     EditorState &s = State();
-    const bool opened = typingcalls::ReopenFile(slot, name);
+    const bool opened = f.Commands.ReopenFile(slot, name);
     s.FileName[slot] = name;
     if (!opened) return false;
     s.CurBlock[slot] = 0;

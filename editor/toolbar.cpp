@@ -2,9 +2,7 @@
 
 #include "editor/fedit.h"
 #include "editor/notbuilt.h"
-#include "editor/state.h"
-#include "fileengine/opencommands.h"
-#include "fileengine/savecommands.h"
+#include "state/state.h"
 #include "platform/core/asker.h"
 
 #include <QAction>
@@ -175,7 +173,7 @@ void Toolbar::runCommand(int index)
         // The open clears the margins of the file it opens; what counts is whether they were set.
         const bool margins = s.LeftMargin[slot] > 0 && s.RightMargin[slot] > 0;
         platform::MsgAnswer answer = platform::MsgAnswer::None;
-        OpenCommand(slot, slot == 1 ? QStringLiteral("Open 2° File") : QStringLiteral("Open"), answer);
+        f.Commands.OpenCommand(slot, slot == 1 ? QStringLiteral("Open 2° File") : QStringLiteral("Open"), answer);
         if (answer != platform::MsgAnswer::No && s.OpenResult != 0 && margins) {
             f.RestoreForm();
             s.LeftMargin[s.CurFile] = 0;
@@ -183,7 +181,7 @@ void Toolbar::runCommand(int index)
         }
         break;
     }
-    case SaveFile: SaveCommand(); break;
+    case SaveFile: f.Commands.SaveCommand(); break;
     case ToggleFile: f.MenuToggleWind(); break;
     case Print:
     case Preview:

@@ -1,7 +1,7 @@
 #include "fileengine/autosave.h"
 
 #include "editor/fedit.h"
-#include "editor/state.h"
+#include "state/state.h"
 #include "fileengine/savecommands.h"
 
 #include <QTimer>

@@ -1,11 +1,11 @@
 #include "fileengine/blocknavigation.h"
 
 #include "dialogs/basinputbox.h"
-#include "editor/doevents.h"
+#include "state/doevents.h"
 #include "editor/editwindow.h"
 #include "editor/fedit.h"
-#include "editor/scopedvalue.h"
-#include "editor/state.h"
+#include "state/scopedvalue.h"
+#include "state/state.h"
 #include "fileengine/core/blockwalk.h"
 #include "fileengine/core/filenames.h"
 #include "fileengine/gotoblock.h"
@@ -305,4 +305,6 @@ void ConnectBlockCommands(FEdit &form)
     form.connectCommand(form.mnuBlockPrev, [] { PrevBlockCommand(); });
     form.connectBlockButtons([] { NextBlockCommand(); }, [] { PrevBlockCommand(); });
     GoToControls::install(form);
+    form.Commands.NextBlockCommand = NextBlockCommand;
+    form.Commands.PrevBlockCommand = PrevBlockCommand;
 }

@@ -1,7 +1,7 @@
 #include "fileengine/gotoblock.h"
 
 #include "editor/fedit.h"
-#include "editor/state.h"
+#include "state/state.h"
 #include "fileengine/blocknavigation.h"
 #include "platform/core/asker.h"
 

@@ -2,13 +2,12 @@
 
 #include "dialogs/basinputbox.h"
 #include "dialogs/ffile.h"
-#include "editor/doevents.h"
+#include "state/doevents.h"
 #include "editor/fedit.h"
-#include "editor/filedrops.h"
-#include "editor/scopedvalue.h"
-#include "editor/state.h"
-#include "editor/typingcalls.h"
-#include "editor/wordapplication.h"
+#include "state/scopedvalue.h"
+#include "state/state.h"
+#include "editor/editorcommands.h"
+#include "state/wordapplication.h"
 #include "fileengine/core/filenames.h"
 #include "fileengine/core/kernelio.h"
 #include "fileengine/opencommands.h"
@@ -18,7 +17,7 @@
 #include "platform/core/tempfiles.h"
 #include "platform/widgets/waitcursor.h"
 #include "startup/core/settings.h"
-#include "tools/toolcolours.h"
+#include "dialogs/windowcolours.h"
 #include "tools/toolcommands.h"
 
 #include <QAction>
@@ -152,7 +151,7 @@ bool ExitProgram()
     if (!askToSaveForExit(1 - current)) return false;
 
     closeOtherWindows(f);
-    RemoveDropHooks(f);
+    f.Commands.RemoveDropHooks();
     skipOnError([&] { SaveSettings(s.Settings, placementOf(f)); });
     f.hide();
     DoEvents();
@@ -186,7 +185,7 @@ bool QueryUnload(UnloadMode mode)
     // A running save or scan is never cut off without the user's word; one the user stops
     // keeps the program running, so the files stay as they were.
     if (s.FindingFiles) {
-        typingcalls::AskCancelFindFiles();
+        MainForm().Commands.AskCancelFindFiles();
         return false;
     }
     if (s.SavingFile) {
@@ -203,6 +202,9 @@ bool QueryUnload(UnloadMode mode)
 
 void ConnectNewExitCommands(FEdit &form)
 {
+    form.Commands.NewFileCommand = NewFileCommand;
+    form.Commands.ExitProgram = ExitProgram;
+    form.Commands.QueryUnload = QueryUnload;
     form.connectCommand(form.mnuNew, [] { NewFileCommand(); });
     form.connectCommand(form.mnuExit, [] {
         if (!CancelWriting()) ExitProgram();

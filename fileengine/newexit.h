@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/editorcommands.h"
+
 #include <QString>
 
 class FEdit;
@@ -30,12 +32,6 @@ void NewFileCommand();
 // true also when the preview program runs (it beeps and does nothing else).
 bool ExitProgram();
 
-// The ways a close request reaches the main window.
-enum class UnloadMode {
-    CloseBox = 0,  // the close box or the system menu
-    Program = 1,   // the program's own unload
-    Session = 2,   // the session manager ends the session
-};
 // The close request: true lets the window close. Nothing is asked once ClosingForm is set.
 bool QueryUnload(UnloadMode mode);
 

@@ -5,9 +5,9 @@
 #include "dialogs/basinputbox.h"
 #include "dialogs/ffile.h"
 #include "editor/fedit.h"
-#include "editor/scopedvalue.h"
-#include "editor/state.h"
-#include "editor/typingcalls.h"
+#include "state/scopedvalue.h"
+#include "state/state.h"
+#include "fileengine/switchfile.h"
 #include "fileengine/blockcontrols.h"
 #include "fileengine/blocknavigation.h"
 #include "fileengine/core/blockreader.h"
@@ -275,7 +275,7 @@ void OpenChosenFile(int slot, const QString &name)
     f.setFlagChanged(slot, false);
     f.CheckLenText();
     f.CheckLenSelText();
-    if (slot != s.CurFile) typingcalls::SwitchFile();
+    if (slot != s.CurFile && SwitchFile()) MainForm().ShowSlotWindows();
 }
 
 void OpenCommand(int slot, const QString &title, MsgAnswer &answer)
@@ -345,4 +345,9 @@ void ConnectOpenCommands(FEdit &form)
 {
     form.connectCommand(form.mnuOpen, [] { openFromMenu(0); });
     form.connectCommand(form.mnuOpen2, [] { openFromMenu(1); });
+    form.Commands.OpenCommand = OpenCommand;
+    form.Commands.ReopenFile = [](int slot, const QString &name) {
+        int64_t shownLength = 0;
+        return OpenFile(slot, name, shownLength, true);
+    };
 }

@@ -2,11 +2,11 @@
 
 #include "dialogs/basinputbox.h"
 #include "dialogs/ffile.h"
-#include "editor/doevents.h"
+#include "state/doevents.h"
 #include "editor/editwindow.h"
 #include "editor/fedit.h"
-#include "editor/scopedvalue.h"
-#include "editor/state.h"
+#include "state/scopedvalue.h"
+#include "state/state.h"
 #include "fileengine/blockcontrols.h"
 #include "fileengine/blocknavigation.h"
 #include "fileengine/core/filenames.h"
@@ -508,4 +508,6 @@ void ConnectSaveCommands(FEdit &form)
 {
     form.connectCommand(form.mnuSave, [] { SaveCommand(); });
     form.connectCommand(form.mnuSavas, [] { SaveAsCommand(); });
+    form.Commands.SaveCommand = SaveCommand;
+    form.Commands.SaveAsCommand = SaveAsCommand;
 }

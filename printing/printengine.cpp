@@ -1,9 +1,9 @@
 #include "printing/printengine.h"
 
 #include "dialogs/basinputbox.h"
-#include "editor/doevents.h"
+#include "state/doevents.h"
 #include "editor/fedit.h"
-#include "editor/state.h"
+#include "state/state.h"
 #include "fileengine/blocknavigation.h"
 #include "fileengine/core/kernelio.h"
 #include "platform/core/asker.h"

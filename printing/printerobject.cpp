@@ -1,6 +1,6 @@
 #include "printing/printerobject.h"
 
-#include "editor/doevents.h"
+#include "state/doevents.h"
 
 #include <QPageLayout>
 #include <QPrinter>

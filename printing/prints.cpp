@@ -1,9 +1,9 @@
 #include "printing/prints.h"
 
 #include "dialogs/basinputbox.h"
-#include "editor/doevents.h"
+#include "state/doevents.h"
 #include "editor/fedit.h"
-#include "editor/state.h"
+#include "state/state.h"
 #include "platform/core/asker.h"
 #include "platform/widgets/richtextbox.h"
 #include "platform/widgets/textbox.h"
@@ -13,7 +13,7 @@
 #include "printing/printerobject.h"
 #include "printing/stamp.h"
 #include "startup/core/commandline.h"
-#include "tools/toolcolours.h"
+#include "dialogs/windowcolours.h"
 
 #include <QAction>
 #include <QCloseEvent>

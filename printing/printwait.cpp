@@ -1,6 +1,6 @@
 #include "printing/printwait.h"
 
-#include "editor/doevents.h"
+#include "state/doevents.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>

@@ -2,11 +2,11 @@
 
 #include "dialogs/basinputbox.h"
 #include "editor/fedit.h"
-#include "editor/state.h"
+#include "state/state.h"
 #include "printing/printerobject.h"
 #include "printing/prints.h"
 #include "platform/core/runtimeerror.h"
-#include "tools/toolcolours.h"
+#include "dialogs/windowcolours.h"
 
 #include <QCloseEvent>
 #include <QLabel>

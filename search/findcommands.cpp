@@ -2,10 +2,10 @@
 
 #include "dialogs/basinputbox.h"
 #include "dialogs/iobox.h"
-#include "editor/doevents.h"
+#include "state/doevents.h"
 #include "editor/fedit.h"
-#include "editor/scopedvalue.h"
-#include "editor/state.h"
+#include "state/scopedvalue.h"
+#include "state/state.h"
 #include "fileengine/blocknavigation.h"
 #include "fileengine/core/blockreader.h"
 #include "fileengine/core/filenames.h"
@@ -382,4 +382,8 @@ void ConnectSearchCommands(FEdit &form)
     form.connectCommand(form.mnuFind, [] { ShowFindDialog(); });
     form.connectCommand(form.mnuRefind, [] { FindNextCommand(); });
     form.connectCommand(form.mnuReplace, [] { mnuReplace_Click(); });
+    form.Commands.ShowFindDialog = ShowFindDialog;
+    form.Commands.MenuRefindTEXT = MenuRefindTEXT;
+    form.Commands.MenuRefindBIN = MenuRefindBIN;
+    form.Commands.MenuRefindRTF = MenuRefindRTF;
 }

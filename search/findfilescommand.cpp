@@ -2,11 +2,11 @@
 
 #include "dialogs/basinputbox.h"
 #include "dialogs/iobox.h"
-#include "editor/doevents.h"
+#include "state/doevents.h"
 #include "editor/fedit.h"
 #include "editor/margins.h"
-#include "editor/scopedvalue.h"
-#include "editor/state.h"
+#include "state/scopedvalue.h"
+#include "state/state.h"
 #include "fileengine/blockcontrols.h"
 #include "fileengine/opencommands.h"
 #include "fileengine/savecommands.h"
@@ -210,4 +210,5 @@ void FindFilesCommand()
 void ConnectFindFilesCommand(FEdit &form)
 {
     form.connectCommand(form.mnuFindf, [] { FindFilesCommand(); });
+    form.Commands.AskCancelFindFiles = AskCancelFindFiles;
 }

@@ -2,7 +2,7 @@
 
 #include "editor/editwindow.h"
 #include "editor/fedit.h"
-#include "editor/state.h"
+#include "state/state.h"
 #include "textops/core/caseconvert.h"
 
 #include <QAction>
@@ -25,4 +25,5 @@ void ConnectCaseCommands(FEdit &form)
                                          form.mnuCapCase};
     for (int mode = 0; mode < int(items.size()); ++mode)
         form.connectCommand(items[size_t(mode)], [mode] { ChangeCase(mode); });
+    form.Commands.ChangeCase = ChangeCase;
 }

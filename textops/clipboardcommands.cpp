@@ -1,11 +1,11 @@
 #include "textops/clipboardcommands.h"
 
 #include "dialogs/basinputbox.h"
-#include "editor/doevents.h"
+#include "state/doevents.h"
 #include "editor/editwindow.h"
 #include "editor/fedit.h"
-#include "editor/state.h"
-#include "editor/wordapplication.h"
+#include "state/state.h"
+#include "state/wordapplication.h"
 #include "fileengine/newexit.h"
 #include "platform/core/asker.h"
 #include "platform/widgets/richtextbox.h"
@@ -278,4 +278,8 @@ void ConnectClipboardCommands(FEdit &form)
     form.connectCommand(form.mnuGet, [] { CopySelection(); });
     form.connectCommand(form.mnuCut, [] { CutSelection(); });
     form.connectCommand(form.mnuPaste, [] { PasteClipboard(); });
+    form.Commands.SelectAllText = SelectAllText;
+    form.Commands.CopySelection = CopySelection;
+    form.Commands.CutSelection = CutSelection;
+    form.Commands.PasteClipboard = PasteClipboard;
 }

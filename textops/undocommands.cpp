@@ -2,7 +2,7 @@
 
 #include "editor/editwindow.h"
 #include "editor/fedit.h"
-#include "editor/state.h"
+#include "state/state.h"
 #include "fileengine/blockcontrols.h"
 #include "fileengine/core/filenames.h"
 #include "fileengine/newexit.h"
@@ -165,6 +165,10 @@ void UnindentLines(QWidget *window)
 void ConnectUndoCommands(FEdit &form)
 {
     form.connectCommand(form.mnuUndo, [] { mnuUndo_Click(); });
+    form.Commands.UndoEdit = UndoEdit;
+    form.Commands.RecordEdit = RecordEdit;
+    form.Commands.IndentLines = IndentLines;
+    form.Commands.UnindentLines = UnindentLines;
     // The store starts empty, the item off, at every start.
     TheUndoStore() = UndoStore{};
     form.setCommandEnabled(form.mnuUndo, false);

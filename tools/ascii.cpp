@@ -2,11 +2,11 @@
 
 #include "dialogs/basinputbox.h"
 #include "editor/fedit.h"
-#include "editor/state.h"
+#include "state/state.h"
 #include "platform/widgets/richtextbox.h"
 #include "platform/widgets/textbox.h"
 #include "tools/core/asciirows.h"
-#include "tools/toolcolours.h"
+#include "dialogs/windowcolours.h"
 #include "tools/toolwindows.h"
 
 #include <QApplication>

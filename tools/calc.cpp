@@ -5,7 +5,7 @@
 #include "platform/core/runtimeerror.h"
 #include "platform/widgets/keycodes.h"
 #include "tools/core/valnumber.h"
-#include "tools/toolcolours.h"
+#include "dialogs/windowcolours.h"
 #include "tools/toolwindows.h"
 
 #include <QCloseEvent>

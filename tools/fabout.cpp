@@ -1,7 +1,7 @@
 #include "tools/fabout.h"
 
 #include "dialogs/basinputbox.h"
-#include "editor/state.h"
+#include "state/state.h"
 #include "platform/core/asker.h"
 #include "tools/core/helptexts.h"
 #include "tools/toolwindows.h"

@@ -1,7 +1,7 @@
 #include "tools/helpwindow.h"
 
 #include "dialogs/basinputbox.h"
-#include "editor/state.h"
+#include "state/state.h"
 #include "platform/core/programfolder.h"
 
 #include <QDir>

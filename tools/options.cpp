@@ -3,9 +3,9 @@
 #include "dialogs/basinputbox.h"
 #include "dialogs/ffile.h"
 #include "editor/fedit.h"
-#include "editor/scopedvalue.h"
-#include "editor/state.h"
-#include "editor/syscolor.h"
+#include "state/scopedvalue.h"
+#include "state/state.h"
+#include "platform/widgets/syscolor.h"
 #include "platform/core/runtimeerror.h"
 #include "platform/widgets/palettecolor.h"
 #include "platform/widgets/waitcursor.h"
@@ -14,7 +14,7 @@
 #include "tools/ascii.h"
 #include "tools/calc.h"
 #include "tools/core/colourrules.h"
-#include "tools/toolcolours.h"
+#include "dialogs/windowcolours.h"
 #include "tools/toolwindows.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "tools/toolcommands.h"
 
 #include "dialogs/basinputbox.h"
-#include "editor/doevents.h"
+#include "state/doevents.h"
 #include "editor/fedit.h"
 #include "tools/ascii.h"
 #include "tools/calc.h"

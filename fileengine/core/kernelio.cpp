@@ -664,37 +664,32 @@ QString cKernelIO::CurDir_()
     return folder;
 }
 
-void cKernelIO::ChDir_(const QString &folder, bool quiet)
+void cKernelIO::folderCall(const QString &folder, int (*call)(const char *), CodeMap map, bool quiet)
 {
-    if (isBlank(folder)) return;
-    const CodeMap kMap = {{3, err::PathNotFound}, {5, err::PathFileAccess}};
     QByteArray path;
-    if (!nativeName(folder.endsWith(u'/') ? folder : folder + u'/', path)) {
-        failOs(osError(EINVAL), kMap, quiet);
+    if (!nativeName(folder, path)) {
+        failOs(osError(EINVAL), map, quiet);
         return;
     }
-    if (::chdir(path.constData()) != 0) {
-        failOs(errno == ENOENT ? pathNotFound() : platform::lastOsError(), kMap, quiet);
+    if (call(path.constData()) != 0) {
+        failOs(errno == ENOENT ? pathNotFound() : platform::lastOsError(), map, quiet);
         return;
     }
     succeed();
 }
 
+void cKernelIO::ChDir_(const QString &folder, bool quiet)
+{
+    if (isBlank(folder)) return;
+    folderCall(folder.endsWith(u'/') ? folder : folder + u'/', [](const char *path) { return ::chdir(path); },
+               {{3, err::PathNotFound}, {5, err::PathFileAccess}}, quiet);
+}
+
 void cKernelIO::MkDir_(const QString &folder, bool quiet)
 {
     if (isBlank(folder)) return;
-    const CodeMap kMap = {{3, err::PathNotFound}, {183, err::FileAlreadyExists},
-                          {5, err::PathFileAccess}};
-    QByteArray path;
-    if (!nativeName(folder, path)) {
-        failOs(osError(EINVAL), kMap, quiet);
-        return;
-    }
-    if (::mkdir(path.constData(), 0777) != 0) {
-        failOs(errno == ENOENT ? pathNotFound() : platform::lastOsError(), kMap, quiet);
-        return;
-    }
-    succeed();
+    folderCall(folder, [](const char *path) { return ::mkdir(path, 0777); },
+               {{3, err::PathNotFound}, {183, err::FileAlreadyExists}, {5, err::PathFileAccess}}, quiet);
 }
 
 void cKernelIO::RmDir_(const QString &folder, bool quiet)

@@ -169,6 +169,10 @@ private:
     void writeHandle(int32_t handle, const QByteArray &bytes, int32_t &bytesWritten, bool quiet);
     void moveFile(const QString &oldName, const QString &newName, bool quiet);
     void moveFolder(const QString &oldName, const QString &newName, bool quiet);
+    // A folder call by native name (chdir, mkdir): the name converted, the call run and its
+    // failure raised through `map`, a missing folder as "path not found".
+    void folderCall(const QString &folder, int (*call)(const char *),
+                    std::initializer_list<std::pair<int32_t, int32_t>> map, bool quiet);
 
     int32_t m_lastResult = 0;
     int32_t m_hFile = 0;

@@ -32,6 +32,8 @@ public:
     int MaxLength() const;
     void setMaxLength(int maxLength);
 
+    // The same classic events as TextBox: moc needs the signals on each of the two widget
+    // classes, which derive from different Qt editors.
 Q_SIGNALS:
     void KeyDown(int &keyCode, int shift);
     void KeyPress(int &keyAscii);

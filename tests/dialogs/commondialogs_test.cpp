@@ -1,7 +1,7 @@
 // The system's Open and Save As dialogs as the file manager asks for them, answered by a script.
 #include "dialogs/commondialogs.h"
 
-#include "editor/state.h"
+#include "state/state.h"
 #include "platform/core/asker.h"
 
 #include <QString>

@@ -2,7 +2,7 @@
 // length display, with every question answered by a script.
 #include "ffile_fixture.h"
 
-#include "editor/scopedvalue.h"
+#include "state/scopedvalue.h"
 
 #include "fileengine/core/filenames.h"
 

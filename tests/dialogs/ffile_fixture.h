@@ -5,7 +5,7 @@
 #include "dialogs/ffiledrivebox.h"
 #include "dialogs/ffilefilebox.h"
 #include "dialogs/iobox.h"
-#include "editor/state.h"
+#include "state/state.h"
 #include "fileengine/core/kernelio.h"
 #include "platform/core/asker.h"
 

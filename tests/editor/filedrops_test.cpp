@@ -3,9 +3,9 @@
 // question; folders, pipes and addresses of other machines open nothing; text drops keep their
 // own rules; the text windows show no context menu of their own.
 #include "editor/fedit.h"
-#include "editor/filedrops.h"
-#include "editor/scopedvalue.h"
-#include "editor/state.h"
+#include "app/filedrops.h"
+#include "state/scopedvalue.h"
+#include "state/state.h"
 #include "fileengine/core/blockreader.h"
 #include "platform/core/asker.h"
 #include "platform/widgets/richtextbox.h"

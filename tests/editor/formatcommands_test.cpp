@@ -4,7 +4,7 @@
 #include "dialogs/dialogasker.h"
 #include "editor/fedit.h"
 #include "editor/formatcommands.h"
-#include "editor/state.h"
+#include "state/state.h"
 #include "platform/core/asker.h"
 #include "platform/widgets/richtextbox.h"
 #include "platform/widgets/textbox.h"

@@ -4,7 +4,7 @@
 
 #include "editor/fedit.h"
 #include "editor/margins.h"
-#include "editor/state.h"
+#include "state/state.h"
 #include "platform/core/asker.h"
 #include "platform/widgets/textbox.h"
 #include "tests/support/editorrun.h"

@@ -2,7 +2,7 @@
 // window's content, in either slot, and the offer to cancel a running find-files search that
 // comes first in each of them.
 #include "editor/fedit.h"
-#include "editor/state.h"
+#include "state/state.h"
 #include "platform/core/asker.h"
 #include "platform/widgets/richtextbox.h"
 #include "platform/widgets/textbox.h"

@@ -2,12 +2,12 @@
 // characters without a classic key code, input-method commits) obeys the same rules as typing.
 #include "editor/fedit.h"
 #include "tests/support/editorrun.h"
-#include "editor/scopedvalue.h"
-#include "editor/state.h"
+#include "state/scopedvalue.h"
+#include "state/state.h"
 #include "platform/core/asker.h"
 #include "platform/core/registry.h"
 #include "platform/widgets/richtextbox.h"
-#include "startup/basmain.h"
+#include "app/basmain.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -3,15 +3,15 @@
 #include "tests/support/editorrun.h"
 #include "tests/support/feditprobe.h"
 #include "editor/fedit.h"
-#include "editor/scopedvalue.h"
-#include "editor/state.h"
+#include "state/scopedvalue.h"
+#include "state/state.h"
 #include "platform/core/programfolder.h"
 #include "startup/core/errorlog.h"
 #include "fileengine/blocknavigation.h"
 #include "platform/core/asker.h"
 #include "platform/core/registry.h"
 #include "platform/widgets/richtextbox.h"
-#include "startup/basmain.h"
+#include "app/basmain.h"
 #include "startup/core/regstore.h"
 
 #include <QAction>

@@ -1,8 +1,8 @@
 // The second file: toggling between the slots keeps each file's own display, an empty slot shows
 // as such, a file that is gone is asked about, and opening into the other slot shows that file.
 #include "editor/fedit.h"
-#include "editor/state.h"
-#include "editor/switchfile.h"
+#include "state/state.h"
+#include "fileengine/switchfile.h"
 #include "editor/toolbar.h"
 #include "fileengine/blocknavigation.h"
 #include "fileengine/core/kernelio.h"

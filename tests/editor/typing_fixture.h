@@ -4,11 +4,11 @@
 
 #include "editor/fedit.h"
 #include "tests/support/editorrun.h"
-#include "editor/state.h"
+#include "state/state.h"
 #include "platform/core/asker.h"
 #include "platform/core/registry.h"
 #include "platform/widgets/textbox.h"
-#include "startup/basmain.h"
+#include "app/basmain.h"
 
 #include <QClipboard>
 #include <QDir>

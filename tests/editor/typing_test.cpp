@@ -1,7 +1,7 @@
 #include "editor/fedit.h"
 #include "tests/support/feditprobe.h"
-#include "editor/scopedvalue.h"
-#include "editor/state.h"
+#include "state/scopedvalue.h"
+#include "state/state.h"
 #include "fileengine/core/kernelio.h"
 #include "fileengine/opencommands.h"
 #include "platform/core/asker.h"
@@ -9,7 +9,7 @@
 #include "platform/core/registry.h"
 #include "platform/widgets/richtextbox.h"
 #include "platform/widgets/textbox.h"
-#include "startup/basmain.h"
+#include "app/basmain.h"
 #include "tests/editor/typing_fixture.h"
 #include "tests/fileengine/navsave_fixture.h"
 

@@ -3,7 +3,7 @@
 // driven through its button factory. With KORVAN_SCREENSHOT_DIR set, the arrangements are also
 // saved as pictures there.
 #include "editor/fedit.h"
-#include "editor/state.h"
+#include "state/state.h"
 #include "editor/toolbar.h"
 #include "editor/twips.h"
 #include "fileengine/opencommands.h"

@@ -5,7 +5,7 @@
 
 #include "editor/fedit.h"
 #include "tests/support/editorrun.h"
-#include "editor/state.h"
+#include "state/state.h"
 #include "fileengine/autosave.h"
 #include "fileengine/blocknavigation.h"
 #include "fileengine/core/blockreader.h"
@@ -17,7 +17,7 @@
 #include "platform/core/registry.h"
 #include "platform/widgets/richtextbox.h"
 #include "platform/widgets/textbox.h"
-#include "startup/basmain.h"
+#include "app/basmain.h"
 
 #include <QAction>
 #include <QDir>

@@ -2,7 +2,7 @@
 #include "tests/support/feditprobe.h"
 #include "editor/fedit.h"
 #include "tests/support/editorrun.h"
-#include "editor/state.h"
+#include "state/state.h"
 #include "fileengine/core/kernelio.h"
 #include "fileengine/opencommands.h"
 #include "platform/core/asker.h"
@@ -11,7 +11,7 @@
 #include "platform/core/registry.h"
 #include "platform/widgets/richtextbox.h"
 #include "platform/widgets/textbox.h"
-#include "startup/basmain.h"
+#include "app/basmain.h"
 
 #include <QAction>
 #include <QDir>

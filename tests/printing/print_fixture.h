@@ -4,7 +4,7 @@
 // to nothing and a scripted asker answering every box.
 
 #include "editor/fedit.h"
-#include "editor/state.h"
+#include "state/state.h"
 #include "fileengine/core/kernelio.h"
 #include "fileengine/opencommands.h"
 #include "platform/core/asker.h"
@@ -19,7 +19,7 @@
 #include "printing/prints.h"
 #include "printing/stamp.h"
 #include "tests/support/editorrun.h"
-#include "startup/basmain.h"
+#include "app/basmain.h"
 
 #include <QDir>
 #include <QFile>

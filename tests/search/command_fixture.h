@@ -2,7 +2,7 @@
 
 #include "editor/fedit.h"
 #include "tests/support/editorrun.h"
-#include "editor/state.h"
+#include "state/state.h"
 #include "fileengine/core/kernelio.h"
 #include "fileengine/opencommands.h"
 #include "platform/core/asker.h"
@@ -10,7 +10,7 @@
 #include "platform/widgets/richtextbox.h"
 #include "platform/widgets/textbox.h"
 #include "search/findcommands.h"
-#include "startup/basmain.h"
+#include "app/basmain.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,7 +3,7 @@
 // partial list.
 
 #include "editor/fedit.h"
-#include "editor/state.h"
+#include "state/state.h"
 #include "platform/core/asker.h"
 #include "platform/core/programfolder.h"
 #include "platform/core/tempfiles.h"

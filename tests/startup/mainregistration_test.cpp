@@ -2,11 +2,11 @@
 // any window; with the manifest nothing is registered.
 
 #include "editor/fedit.h"
-#include "editor/state.h"
+#include "state/state.h"
 #include "platform/core/asker.h"
 #include "platform/core/componentloader.h"
 #include "platform/core/registry.h"
-#include "startup/basmain.h"
+#include "app/basmain.h"
 
 #include <QApplication>
 #include <QDir>

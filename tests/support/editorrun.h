@@ -6,11 +6,11 @@
 
 #include "dialogs/ffile.h"
 #include "editor/fedit.h"
-#include "editor/scopedvalue.h"
-#include "editor/state.h"
+#include "state/scopedvalue.h"
+#include "state/state.h"
 #include "platform/core/asker.h"
 #include "platform/core/registry.h"
-#include "startup/basmain.h"
+#include "app/basmain.h"
 
 #include <QCheckBox>
 #include <QDir>

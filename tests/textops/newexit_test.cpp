@@ -1,7 +1,7 @@
 // New, the orderly exit through every door, and the temporary files it leaves behind.
 #include "textops_fixture.h"
 
-#include "editor/scopedvalue.h"
+#include "state/scopedvalue.h"
 #include "fileengine/newexit.h"
 #include "platform/core/tempfiles.h"
 #include "tools/ascii.h"

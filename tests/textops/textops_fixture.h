@@ -5,7 +5,7 @@
 
 #include "tests/support/editorrun.h"
 
-#include "editor/state.h"
+#include "state/state.h"
 #include "fileengine/opencommands.h"
 #include "platform/core/asker.h"
 #include "platform/widgets/richtextbox.h"

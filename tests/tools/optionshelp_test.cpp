@@ -5,7 +5,7 @@
 #include "tests/support/feditprobe.h"
 
 #include "dialogs/iobox.h"
-#include "editor/syscolor.h"
+#include "platform/widgets/syscolor.h"
 #include "platform/widgets/richtextbox.h"
 #include "platform/widgets/textbox.h"
 #include "startup/core/settings.h"
@@ -15,7 +15,7 @@
 #include "tools/fabout.h"
 #include "tools/helpwindow.h"
 #include "tools/options.h"
-#include "tools/toolcolours.h"
+#include "dialogs/windowcolours.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -2,10 +2,10 @@
 
 #include "dialogs/ffile.h"
 #include "editor/fedit.h"
-#include "editor/state.h"
+#include "state/state.h"
 #include "platform/core/asker.h"
 #include "platform/core/registry.h"
-#include "startup/basmain.h"
+#include "app/basmain.h"
 #include "tests/support/editorrun.h"
 #include "tools/toolcommands.h"
 

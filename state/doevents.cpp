@@ -1,4 +1,4 @@
-#include "editor/doevents.h"
+#include "state/doevents.h"
 
 #include <QCoreApplication>
 

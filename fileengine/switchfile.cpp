@@ -1,9 +1,9 @@
-#include "editor/switchfile.h"
+#include "fileengine/switchfile.h"
 
 #include "dialogs/basinputbox.h"
 #include "editor/editwindow.h"
 #include "editor/fedit.h"
-#include "editor/state.h"
+#include "state/state.h"
 #include "editor/toolbar.h"
 #include "fileengine/blockcontrols.h"
 #include "fileengine/blocknavigation.h"
@@ -139,33 +139,40 @@ bool SwitchFile()
     return true;
 }
 
-void FEdit::MenuToggleWind()
+void MenuToggleWind()
 {
     EditorState &s = State();
+    FEdit &f = MainForm();
     // Both files stay as they are while a save runs: the save works on the current one.
     if (s.SavingFile) {
         if (!CancelWriting()) platform::beep();
         return;
     }
     if (!SwitchFile()) {
-        currentWindow()->setFocus();
+        f.currentWindow()->setFocus();
         platform::beep();
         return;
     }
-    ShowSlotWindows();
-    ToolbarFresh = false;
-    CheckLenText();
+    f.ShowSlotWindows();
+    f.ToolbarFresh = false;
+    f.CheckLenText();
     const int slot = s.CurFile;
     if (s.FileMode[slot] == ModeText)
-        EnableSelCommands(WinTxt[slot]->SelLength() > 0);
-    currentWindow()->setFocus();
+        f.EnableSelCommands(f.WinTxt[slot]->SelLength() > 0);
+    f.currentWindow()->setFocus();
     if (s.FileMode[slot] != ModeBinary) {
-        UpdateNumRows(false);
-        if (!mnuNumRows->isChecked()) SetPosToolbar(false);
+        f.UpdateNumRows(false);
+        if (!f.mnuNumRows->isChecked()) f.SetPosToolbar(false);
     }
 }
 
 void ConnectSwitchCommands(FEdit &form)
 {
-    form.connectCommand(form.mnuToggleWind, [&form] { form.MenuToggleWind(); });
+    form.Commands.SwitchFile = [&form] {
+        if (!SwitchFile()) return false;
+        form.ShowSlotWindows();
+        return true;
+    };
+    form.Commands.MenuToggleWind = [] { MenuToggleWind(); };
+    form.connectCommand(form.mnuToggleWind, [] { MenuToggleWind(); });
 }

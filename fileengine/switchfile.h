@@ -14,5 +14,10 @@ class FEdit;
 // Returns false when the switch was refused. Callers show the windows and move the focus.
 bool SwitchFile();
 
-// Wires the Window menu's "&Toggle File" to FEdit::MenuToggleWind.
+// Window, Toggle File: the other file made current and shown, the focus in its window. Refused
+// while a save runs (the save works on the current file).
+void MenuToggleWind();
+
+// Wires the Window menu's "&Toggle File" to MenuToggleWind, and the window's entries for the
+// switch.
 void ConnectSwitchCommands(FEdit &form);

@@ -1,6 +1,6 @@
-#include "editor/state.h"
+#include "state/state.h"
 
-#include "editor/wordapplication.h"
+#include "state/wordapplication.h"
 #include "fileengine/core/kernelio.h"
 
 EditorState::EditorState() = default;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/state.h"
+#include "state/state.h"
 
 #include <utility>
 

@@ -25,7 +25,7 @@ void SetControlColours(QWidget *control, int element);
 // element 2; scroll bars and sliders keep theirs; every other control from element 2.
 void ApplyColours(QWidget *window);
 
-// The main window is coloured by FEdit::SetMainFormColors (defined with these helpers).
+// The main window is coloured by FEdit::SetMainFormColors (editor/fedit_colours.cpp).
 
 // Both tables back to their defaults, read from the current palette.
 void SetDefaultColours();

@@ -1,20 +1,20 @@
-#include "startup/basmain.h"
+#include "app/basmain.h"
 
 #include "dialogs/basinputbox.h"
 #include "dialogs/ffile.h"
 #include "dialogs/ffiledirbox.h"
 #include "dialogs/ffilefilebox.h"
-#include "editor/doevents.h"
-#include "editor/filedrops.h"
+#include "state/doevents.h"
+#include "app/filedrops.h"
 #include "editor/fedit.h"
 #include "editor/margins.h"
-#include "editor/scopedvalue.h"
-#include "editor/state.h"
-#include "editor/switchfile.h"
-#include "editor/syscolor.h"
+#include "state/scopedvalue.h"
+#include "state/state.h"
+#include "fileengine/switchfile.h"
+#include "platform/widgets/syscolor.h"
 #include "editor/toolbar.h"
 #include "editor/twips.h"
-#include "editor/wordapplication.h"
+#include "state/wordapplication.h"
 #include "fileengine/autosave.h"
 #include "fileengine/blocknavigation.h"
 #include "fileengine/core/kernelio.h"
@@ -38,7 +38,8 @@
 #include "textops/clipboardcommands.h"
 #include "textops/linecommands.h"
 #include "textops/undocommands.h"
-#include "tools/toolcolours.h"
+#include "tools/toolcommands.h"
+#include "dialogs/windowcolours.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -141,6 +142,7 @@ FEdit &loadForm(StartupContext &c)
         ConnectPrintCommands(*c.form);
         ConnectFindFilesCommand(*c.form);
         ConnectMarginCommands(*c.form);
+        ConnectToolCommands(*c.form);
         AutoSave::install(*c.form);
     }
     return *c.form;

@@ -1,4 +1,4 @@
-#include "editor/syscolor.h"
+#include "platform/widgets/syscolor.h"
 
 #include <QApplication>
 #include <QPalette>

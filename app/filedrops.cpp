@@ -1,9 +1,9 @@
-#include "editor/filedrops.h"
+#include "app/filedrops.h"
 
 #include "editor/core/droppedfiles.h"
-#include "editor/doevents.h"
+#include "state/doevents.h"
 #include "editor/fedit.h"
-#include "editor/state.h"
+#include "state/state.h"
 #include "dialogs/basinputbox.h"
 #include "fileengine/core/filenames.h"
 #include "fileengine/core/kernelio.h"
@@ -12,7 +12,7 @@
 #include "platform/core/asker.h"
 #include "platform/widgets/richtextbox.h"
 #include "platform/widgets/textbox.h"
-#include "startup/basmain.h"
+#include "app/basmain.h"
 
 #include <QAbstractScrollArea>
 #include <QDragEnterEvent>
@@ -150,6 +150,7 @@ void InstallDropHooks(FEdit &form)
         h[i] = new DropHook(form.WinTxt[i], false, i);
         h[2 + i] = new DropHook(form.WinBin[i], true, i);
     }
+    form.Commands.RemoveDropHooks = [&form] { RemoveDropHooks(form); };
 }
 
 void RemoveDropHooks(FEdit &)
