@@ -131,6 +131,8 @@ TEST_F(FindFilesTree, HiddenFilesAndFoldersAreSearched)
     const QList<QByteArray> lines = walk(QStringLiteral("*"));
     ASSERT_EQ(lines.size(), 3);
     EXPECT_TRUE(lines[0].endsWith("R/.hidden/.dot"));
+    // "*.*" is every file too, "plain" without a dot included.
+    EXPECT_EQ(walk(QStringLiteral("*.*")), lines);
 }
 
 TEST_F(FindFilesTree, NothingFoundGivesAnEmptyList)
@@ -261,11 +263,19 @@ TEST(NamePatternTest, Wildcards)
         {"readme", "README", false},     {"*a", "banana", true},
         {"?", "\xff", true},             {"[a]", "a", false},
         {"[a]", "[a]", true},            {"", "", true},
+        // A trailing ".*" also stands for no extension: "*.*" is every file, dot or not.
+        {"*.*", "README", true},         {"*.*", "a.txt", true},
+        {"*.*", ".hidden", true},        {"*.*", "x.", true},
+        {"a*.*", "abc", true},           {"a*.*", "bc", false},
+        {"readme.*", "readme", true},    {"readme.*", "readme.md", true},
+        {"readme.*", "README", false},   {"readme.*", "readmex", false},
+        {"*.TXT", "a.txt", false},       {"*.t*", "a", false},
     };
     for (const PatternCase &c : cases)
         EXPECT_EQ(NamePattern(QString::fromUtf8(c.pattern)).matches(c.name), c.match)
             << c.pattern << " on " << c.name.constData();
     EXPECT_TRUE(NamePattern(QStringLiteral("***")).matchesAll());
+    EXPECT_TRUE(NamePattern(QStringLiteral("*.*")).matchesAll());
     EXPECT_FALSE(NamePattern(QStringLiteral("*.x")).matchesAll());
 }
 
