@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -241,6 +242,36 @@ TEST_F(FindFilesTree, TheListIsOverwrittenAtEachSearch)
     touch("b");
     EXPECT_EQ(walk(QStringLiteral("*")).size(), 2);
     EXPECT_EQ(walk(QStringLiteral("a")).size(), 1);
+}
+
+// A list that another open holds (a slot showing it takes the share lock) is refused and left
+// as it is; once it is let go, the next list overwrites it.
+TEST_F(FindFilesTree, AListHeldElsewhereIsLeftAsItIs)
+{
+    const QByteArray name = QFile::encodeName(m_list);
+    touch("a");
+    walk(QStringLiteral("*"));
+    const QByteArray before = m_bytes;
+    ASSERT_FALSE(before.isEmpty());
+    EXPECT_FALSE(FoundList::isHeld(m_list));
+    for (const int lock : {LOCK_EX, LOCK_SH}) {
+        const int holder = ::open(name.constData(), O_RDONLY);
+        ASSERT_GE(holder, 0);
+        ASSERT_EQ(::flock(holder, lock), 0);
+        EXPECT_TRUE(FoundList::isHeld(m_list)) << lock;
+        try {
+            FoundList list(m_list);
+            ADD_FAILURE() << "a held list was opened, lock " << lock;
+        } catch (const platform::RuntimeError &e) {
+            EXPECT_TRUE(e.description().contains(QStringLiteral("being used by another process")));
+        }
+        ::close(holder);
+        QFile f(m_list);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), before) << lock;
+    }
+    EXPECT_FALSE(FoundList::isHeld(m_list));
+    EXPECT_TRUE(walk(QStringLiteral("none")).isEmpty());
 }
 
 // ---- Patterns --------------------------------------------------------------------------------
