@@ -120,13 +120,12 @@ QString Iobox::UnicodeToAnsi(const QString &text, bool decode)
     return props().UnicodeToAnsi(text, decode);
 }
 
-QString Iobox::Decodify(const QString &text)
+QString Iobox::Decodify(const QString &text, const QString &title)
 {
     try {
         return patterncodes::decodify(text);
     } catch (const platform::RuntimeError &e) {
-        ShowMsgBox(e.text(), MsgKind::Error,
-                   QStringLiteral("Replace"), true);
+        ShowMsgBox(e.text(), MsgKind::Error, title, true);
         return {};
     }
 }

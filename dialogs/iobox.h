@@ -27,10 +27,10 @@ public:
 
     // Conversions of search patterns; AnsiToUnicode and UnicodeToAnsi keep their result in
     // props().Unicode / props().Ansicode. Decodify reports a failure in an error box titled
-    // "Replace" and returns an empty text.
+    // after the command that reads the text ("Replace" unless told) and returns an empty text.
     static QString AnsiToUnicode(const QString &text, bool encode);
     static QString UnicodeToAnsi(const QString &text, bool decode);
-    static QString Decodify(const QString &text);
+    static QString Decodify(const QString &text, const QString &title = QStringLiteral("Replace"));
     static QString Readable(const QString &text);
 
     // Where the box appears: at (pLeft, pTop) when Verify is 1, otherwise centred over the main

@@ -317,6 +317,16 @@ void refind(int mode)
     FindNextRun(mode).run();
 }
 
+// A typed text holding the "$" notation stands for the characters it names wherever the codes
+// stand ("Lesser$32$71" is "Lesser G"), read and compared exactly as Replace reads its texts. A
+// code that cannot be converted is reported and leaves nothing to search for.
+void decodeCodes(QString &text, IoboxProps &p)
+{
+    if (!text.contains(u'$')) return;
+    text = Iobox::Decodify(text, kTitle);
+    p.Casesv = 1;
+}
+
 }  // namespace
 
 void MenuRefindTEXT() { refind(ModeText); }
@@ -360,18 +370,18 @@ void ShowFindDialog()
     MainForm().EnableFind(EditWindow::ofSlot(slot).textLength() > 0);
     switch (mode) {
     case ModeBinary:
-        if (p.Binary == 1)
-            s.FindText = Iobox::UnicodeToAnsi(s.FindText, true);
-        else if (p.Binary == 2)
+        if (p.Binary == 1) {
+            decodeCodes(s.FindText, p);
+            // The plain form proposed next time, as the option pair keeps it.
+            if (!s.FindText.isEmpty()) p.Ansicode = s.FindText;
+        } else if (p.Binary == 2) {
             s.FindText = Iobox::AnsiToUnicode(s.FindText, false);
+        }
         MenuRefindBIN();
         break;
     case ModeRtf: MenuRefindRTF(); break;
     default:
-        if (s.FindText.startsWith(u'$')) {
-            s.FindText = Iobox::UnicodeToAnsi(s.FindText, true);
-            p.Casesv = 1;
-        }
+        decodeCodes(s.FindText, p);
         MenuRefindTEXT();
         break;
     }

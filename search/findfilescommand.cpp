@@ -8,10 +8,12 @@
 #include "state/scopedvalue.h"
 #include "state/state.h"
 #include "fileengine/blockcontrols.h"
+#include "fileengine/core/filenames.h"
 #include "fileengine/opencommands.h"
 #include "fileengine/savecommands.h"
 #include "platform/core/asker.h"
 #include "platform/core/codec.h"
+#include "platform/core/oserror.h"
 #include "platform/core/runtimeerror.h"
 #include "platform/core/tempfiles.h"
 #include "platform/widgets/richtextbox.h"
@@ -25,6 +27,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 
+#include <algorithm>
+#include <iterator>
 #include <optional>
 
 namespace {
@@ -34,14 +38,30 @@ using platform::MsgKind;
 
 const QString kTitle = QStringLiteral("Search File");
 const QString kCrLf = QStringLiteral("\r\n");
-const QString kListName = QStringLiteral("Findfile.asc");
 constexpr int64_t kLongList = 30720;  // from this length the list is opened as a document
+// How many names a new list may take; each slot holds at most one earlier list.
+constexpr int kListNames = 9;
 
 int g_yieldInterval = 40;
 
+// "Findfile.asc", or, while a slot still shows the list of an earlier search (or anything else
+// holds it), the first of "Findfile2.asc", "Findfile3.asc"... that nothing holds: the new list
+// never changes a file under its holder, and an edited earlier list can still be saved.
 QString listFileName()
 {
-    return platform::tempFolder() + kListName;
+    const EditorState &s = State();
+    const QString first = platform::tempFolder() + QStringLiteral("Findfile.asc");
+    for (int n = 1; n <= kListNames; ++n) {
+        const QString name = n == 1 ? first
+                                    : platform::tempFolder() + QStringLiteral("Findfile%1.asc").arg(n);
+        const bool named = std::any_of(std::begin(s.FileName), std::end(s.FileName), [&](const QString &held) {
+            return !held.isEmpty() && SameFile(held, name);
+        });
+        if (!named && !FoundList::isHeld(name)) return name;
+    }
+    // Every name is held: refused as a file in use.
+    throw platform::RuntimeError(platform::err::SystemMessage, first + QStringLiteral("\r\n\r\n")
+                                                                   + platform::sharingViolation().message);
 }
 
 // The status label and, while the window is minimized, its caption show the file found last.
@@ -131,10 +151,10 @@ void FindFilesCommand()
     const QString typed = p.Default;
     if (typed.isEmpty()) return;
 
-    const QString listName = listFileName();
     bool failed = false;
     bool listShown = false;
     try {
+        const QString listName = listFileName();
         const FindFilesStart start = ResolveFindFilesName(typed, fileSystemRoot(s.AppPath));
         f.showWorkMessage(QStringLiteral(" Searching..."), 1);
         f.Pattern = start.pattern;

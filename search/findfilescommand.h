@@ -3,9 +3,10 @@
 class FEdit;
 
 // Find files: asks for a file name with the wildcards * and ?, walks its folder and every folder
-// below it, writes each file found to the list "Findfile.asc" in the temporary folder, and shows
-// the list in the list box, or opens a long list (30720 bytes or more) as a TEXT document of the
-// current slot. A name without "/" searches the whole file system that holds the program's
+// below it, writes each file found to the list "Findfile.asc" in the temporary folder (while a
+// slot still holds an earlier list, to "Findfile2.asc" and on, so that list stays as it is), and
+// shows the list in the list box, or opens a long list (30720 bytes or more) as a TEXT document of
+// the current slot. A name without "/" searches the whole file system that holds the program's
 // folder. While the walk runs the window's events go on; FindingFiles is set, and commands that
 // would disturb it ask AskCancelFindFiles first.
 void FindFilesCommand();

@@ -1,11 +1,13 @@
 #include "search/core/foundlist.h"
 
+#include "fileengine/core/posixfiles.h"
 #include "platform/core/codec.h"
 #include "platform/core/oserror.h"
 #include "platform/core/runtimeerror.h"
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,6 +20,11 @@ constexpr qsizetype kFlushAt = 64 * 1024;
     throw platform::RuntimeError(platform::err::SystemMessage, platform::systemMessage(errnoValue));
 }
 
+[[noreturn]] void raise(const platform::OsError &error)
+{
+    throw platform::RuntimeError(platform::err::SystemMessage, error.message);
+}
+
 }  // namespace
 
 FoundList::FoundList(const QString &fileName)
@@ -26,16 +33,26 @@ FoundList::FoundList(const QString &fileName)
     struct stat st{};
     // Only a plain file may be overwritten: a FIFO would block and a device would be written to.
     if (::lstat(path.constData(), &st) == 0 && !S_ISREG(st.st_mode)) raise(EINVAL);
-    m_fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
-                  0600);
-    if (m_fd < 0) raise(errno);
-    if (::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    // Emptied only once the lock is held: a list that a slot still shows is never cut under it.
+    platform::OsError error;
+    m_fd = posixfiles::openLocked(path, O_WRONLY | O_CREAT | O_NOFOLLOW, LOCK_EX, error);
+    if (m_fd < 0) raise(error);
+    if (::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode) || ::ftruncate(m_fd, 0) != 0) {
         const int e = errno ? errno : EINVAL;
         ::close(m_fd);
         m_fd = -1;
         raise(S_ISREG(st.st_mode) ? e : EINVAL);
     }
     m_buffer.reserve(kFlushAt + 4096);
+}
+
+bool FoundList::isHeld(const QString &fileName)
+{
+    platform::OsError error;
+    const int fd = posixfiles::openLocked(platform::codec::encodeText(fileName), O_RDONLY | O_NOFOLLOW,
+                                          LOCK_EX, error);
+    if (fd >= 0) ::close(fd);
+    return fd < 0 && error.code == platform::win32::SharingViolation;
 }
 
 FoundList::~FoundList()

@@ -14,8 +14,10 @@
 // search of any size keeps the same memory.
 class FoundList {
 public:
-    // Creates the file empty (an existing one is overwritten). Refuses, without blocking, a name
-    // that is a symbolic link, a FIFO, a socket or a device. Raises platform::RuntimeError.
+    // Creates the file empty (an existing one is overwritten) and holds it locked against every
+    // other open until it is closed, as a file opened not shared. Refuses, without blocking, a
+    // name that is a symbolic link, a FIFO, a socket or a device, and leaves untouched a file
+    // that another open holds (the share lock of cKernelIO). Raises platform::RuntimeError.
     explicit FoundList(const QString &fileName);
     ~FoundList();
     FoundList(const FoundList &) = delete;
@@ -28,6 +30,10 @@ public:
     // Writes what is buffered and closes the file (also done by the destructor, quietly).
     // Raises platform::RuntimeError on a write error.
     void close();
+
+    // True when another open holds the file (a slot showing it, for one), so that a list
+    // written there would change it under its holder.
+    static bool isHeld(const QString &fileName);
 
     // The line of file number `number` without its CR LF.
     static QByteArray line(int32_t number, QByteArrayView folderWithSlash, QByteArrayView name);

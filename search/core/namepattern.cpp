@@ -19,26 +19,18 @@ qsizetype charLength(QByteArrayView s, qsizetype at)
     return n;
 }
 
-}  // namespace
-
-NamePattern::NamePattern(const QString &pattern)
-    : m_pattern(platform::codec::encodeText(pattern))
+// True for a non-empty run of stars.
+bool onlyStars(QByteArrayView p)
 {
-    m_all = !m_pattern.isEmpty();
-    for (char c : m_pattern)
-        if (c != '*') m_all = false;
+    if (p.isEmpty()) return false;
+    for (char c : p)
+        if (c != '*') return false;
+    return true;
 }
 
-bool NamePattern::hasWildcards(const QString &text)
+// Greedy with one back-track point: the last star seen and where its run started in the name.
+bool matchBytes(QByteArrayView p, QByteArrayView name)
 {
-    return text.contains(u'*') || text.contains(u'?');
-}
-
-bool NamePattern::matches(QByteArrayView name) const
-{
-    if (m_all) return true;
-    const QByteArrayView p(m_pattern);
-    // Greedy with one back-track point: the last star seen and where its run started in the name.
     qsizetype pi = 0, ni = 0, starP = -1, starN = 0;
     while (ni < name.size()) {
         if (pi < p.size() && p[pi] == '*') {
@@ -60,4 +52,26 @@ bool NamePattern::matches(QByteArrayView name) const
     }
     while (pi < p.size() && p[pi] == '*') ++pi;
     return pi == p.size();
+}
+
+}  // namespace
+
+NamePattern::NamePattern(const QString &pattern)
+    : m_pattern(platform::codec::encodeText(pattern))
+{
+    const QByteArrayView p(m_pattern);
+    m_stemLength = p.endsWith(".*") ? p.size() - 2 : -1;
+    m_all = onlyStars(p) || (m_stemLength >= 0 && onlyStars(p.first(m_stemLength)));
+}
+
+bool NamePattern::hasWildcards(const QString &text)
+{
+    return text.contains(u'*') || text.contains(u'?');
+}
+
+bool NamePattern::matches(QByteArrayView name) const
+{
+    if (m_all) return true;
+    const QByteArrayView p(m_pattern);
+    return matchBytes(p, name) || (m_stemLength >= 0 && matchBytes(p.first(m_stemLength), name));
 }

@@ -48,6 +48,7 @@ class FindCommandsTest : public QObject {
 private Q_SLOTS:
     void findInTheWindow_data();
     void findInTheWindow();
+    void unconvertibleCodeSearchesNothing();
     void nothingToSearchAsksNothing();
     void binaryUnicodePattern();
     void foundBlockBecomesCurrent();
@@ -90,8 +91,22 @@ void FindCommandsTest::findInTheWindow_data()
     QTest::newRow("line end in code notation")
         << int(ModeText) << QStringLiteral("one\r\ntwo") << 0 << okInput(QStringLiteral("$13$10"))
         << QList<int>{3} << QStringList{{}};
-    QTest::newRow("dollar inside is literal")
-        << int(ModeText) << QStringLiteral("a$13 x$13") << 0 << okInput(QStringLiteral("x$13"))
+    // The notation holds wherever its codes stand, read as Replace reads it, and compares exactly.
+    QTest::newRow("codes after text")
+        << int(ModeText) << QStringLiteral("the GNU Lesser General Public License") << 0
+        << okInput(QStringLiteral("Lesser$32$71")) << QList<int>{8} << QStringList{{}};
+    QTest::newRow("codes between text")
+        << int(ModeText) << QStringLiteral("xx abAB abABcd") << 0 << okInput(QStringLiteral("ab$65$66cd"))
+        << QList<int>{8} << QStringList{{}};
+    QTest::newRow("codes compare exactly")
+        << int(ModeText) << QStringLiteral("LESSER G Lesser G") << 0
+        << okInput(QStringLiteral("Lesser$32$71"), {{QStringLiteral("Casesv"), false}})
+        << QList<int>{9} << QStringList{{}};
+    QTest::newRow("a dollar by its code")
+        << int(ModeText) << QStringLiteral("a$13 x$13") << 0 << okInput(QStringLiteral("x$36$49$51"))
+        << QList<int>{5} << QStringList{{}};
+    QTest::newRow("binary ansi codes between text")
+        << int(ModeBinary) << QStringLiteral("abAB abABcd") << 0 << okInput(QStringLiteral("ab$65$66cd"))
         << QList<int>{5} << QStringList{{}};
     QTest::newRow("match case off")
         << int(ModeText) << QStringLiteral("xx AbC") << 0
@@ -142,6 +157,24 @@ void FindCommandsTest::findInTheWindow()
         }
     }
     QVERIFY(!State().Searching);
+}
+
+// A code the notation cannot convert: its error box under Find's title, and nothing searched.
+void FindCommandsTest::unconvertibleCodeSearchesNothing()
+{
+    for (const int mode : {int(ModeText), int(ModeBinary)}) {
+        EditorRun run;
+        run.setWindow(mode, QStringLiteral("x$256 x"), 0);
+        run.asker.push(okInput(QStringLiteral("x$256")));
+        ShowFindDialog();
+        const auto &q = run.asker.questions();
+        QCOMPARE(q.size(), size_t(2));
+        QCOMPARE(q[1].msgKind(), MsgKind::Error);
+        QCOMPARE(q[1].title, QStringLiteral("Find"));
+        QVERIFY(State().FindText.isEmpty());
+        QCOMPARE(run.selStart(), int64_t(0));
+        QCOMPARE(run.selText(), QString());
+    }
 }
 
 void FindCommandsTest::nothingToSearchAsksNothing()

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -131,6 +132,8 @@ TEST_F(FindFilesTree, HiddenFilesAndFoldersAreSearched)
     const QList<QByteArray> lines = walk(QStringLiteral("*"));
     ASSERT_EQ(lines.size(), 3);
     EXPECT_TRUE(lines[0].endsWith("R/.hidden/.dot"));
+    // "*.*" is every file too, "plain" without a dot included.
+    EXPECT_EQ(walk(QStringLiteral("*.*")), lines);
 }
 
 TEST_F(FindFilesTree, NothingFoundGivesAnEmptyList)
@@ -241,6 +244,36 @@ TEST_F(FindFilesTree, TheListIsOverwrittenAtEachSearch)
     EXPECT_EQ(walk(QStringLiteral("a")).size(), 1);
 }
 
+// A list that another open holds (a slot showing it takes the share lock) is refused and left
+// as it is; once it is let go, the next list overwrites it.
+TEST_F(FindFilesTree, AListHeldElsewhereIsLeftAsItIs)
+{
+    const QByteArray name = QFile::encodeName(m_list);
+    touch("a");
+    walk(QStringLiteral("*"));
+    const QByteArray before = m_bytes;
+    ASSERT_FALSE(before.isEmpty());
+    EXPECT_FALSE(FoundList::isHeld(m_list));
+    for (const int lock : {LOCK_EX, LOCK_SH}) {
+        const int holder = ::open(name.constData(), O_RDONLY);
+        ASSERT_GE(holder, 0);
+        ASSERT_EQ(::flock(holder, lock), 0);
+        EXPECT_TRUE(FoundList::isHeld(m_list)) << lock;
+        try {
+            FoundList list(m_list);
+            ADD_FAILURE() << "a held list was opened, lock " << lock;
+        } catch (const platform::RuntimeError &e) {
+            EXPECT_TRUE(e.description().contains(QStringLiteral("being used by another process")));
+        }
+        ::close(holder);
+        QFile f(m_list);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), before) << lock;
+    }
+    EXPECT_FALSE(FoundList::isHeld(m_list));
+    EXPECT_TRUE(walk(QStringLiteral("none")).isEmpty());
+}
+
 // ---- Patterns --------------------------------------------------------------------------------
 
 struct PatternCase {
@@ -261,11 +294,19 @@ TEST(NamePatternTest, Wildcards)
         {"readme", "README", false},     {"*a", "banana", true},
         {"?", "\xff", true},             {"[a]", "a", false},
         {"[a]", "[a]", true},            {"", "", true},
+        // A trailing ".*" also stands for no extension: "*.*" is every file, dot or not.
+        {"*.*", "README", true},         {"*.*", "a.txt", true},
+        {"*.*", ".hidden", true},        {"*.*", "x.", true},
+        {"a*.*", "abc", true},           {"a*.*", "bc", false},
+        {"readme.*", "readme", true},    {"readme.*", "readme.md", true},
+        {"readme.*", "README", false},   {"readme.*", "readmex", false},
+        {"*.TXT", "a.txt", false},       {"*.t*", "a", false},
     };
     for (const PatternCase &c : cases)
         EXPECT_EQ(NamePattern(QString::fromUtf8(c.pattern)).matches(c.name), c.match)
             << c.pattern << " on " << c.name.constData();
     EXPECT_TRUE(NamePattern(QStringLiteral("***")).matchesAll());
+    EXPECT_TRUE(NamePattern(QStringLiteral("*.*")).matchesAll());
     EXPECT_FALSE(NamePattern(QStringLiteral("*.x")).matchesAll());
 }
 

@@ -28,6 +28,12 @@ namespace {
 
 const QString kTitle = QStringLiteral("Search File");
 
+QByteArray readAll(const QString &name)
+{
+    QFile file(name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 // Digits of the running numbers 1..n together.
 int numberDigits(int n)
 {
@@ -180,6 +186,55 @@ private Q_SLOTS:
         QVERIFY(q.size() >= 2);
         QCOMPARE(q[1].title, QStringLiteral("New"));
         QCOMPARE(run.f().WinTxt[0]->Text(), QStringLiteral("changed text"));
+    }
+
+    // A slot still shows the long list of an earlier search: a new search never changes that
+    // file, whether its own list is short (shown and deleted) or long (opened under another name).
+    void aListASlotHoldsIsNeverRewritten()
+    {
+        Run run;
+        makeListOfLength(run, QStringLiteral("first"), 120, 30720);
+        run.makeFile(QStringLiteral("short/one.txt"));
+        run.search(run.path(QStringLiteral("first/*")));
+        QCOMPARE(State().FileName[0], run.listName());
+        const QByteArray firstList = readAll(run.listName());
+        QCOMPARE(firstList.size(), 30720);
+
+        run.search(run.path(QStringLiteral("short/*")));
+        QCOMPARE(run.lastBox().msgKind(), MsgKind::List);
+        QCOMPARE(run.lastBox().text, QStringLiteral("1> %1/one.txt\r\n").arg(run.path(QStringLiteral("short"))));
+        QCOMPARE(readAll(run.listName()), firstList);
+        QCOMPARE(State().FileName[0], run.listName());
+    }
+
+    // The earlier list was edited and Yes answers the save question titled "New": the edit goes
+    // into the earlier list, and the new list is opened from a name of its own.
+    void anEditedListIsSavedIntoItselfWithYes()
+    {
+        Run run;
+        makeListOfLength(run, QStringLiteral("first"), 120, 30720);
+        makeListOfLength(run, QStringLiteral("second"), 150, 31000);
+        run.search(run.path(QStringLiteral("first/*")));
+        const QByteArray firstList = readAll(run.listName());
+        QCOMPARE(firstList.size(), 30720);
+        platform::TextBox &window = *run.f().WinTxt[0];
+        window.setSelStart(0);
+        window.setSelText(QStringLiteral("EDITED "));
+        run.f().setFlagChanged(0, true);
+
+        run.asker.clear();
+        run.asker.pushText(run.path(QStringLiteral("second/*")));
+        run.asker.pushButton(MsgAnswer::Yes);
+        FindFilesCommand();
+        QCOMPARE(run.asker.questions().at(1).title, QStringLiteral("New"));
+        QCOMPARE(readAll(run.listName()), "EDITED " + firstList);
+        const QString second = platform::tempFolder() + QStringLiteral("Findfile2.asc");
+        QCOMPARE(State().FileName[0], second);
+        const QByteArray secondList = readAll(second);
+        QCOMPARE(secondList.size(), 31000);
+        QVERIFY(secondList.startsWith("1> " + QFile::encodeName(run.path(QStringLiteral("second")))));
+        QVERIFY(window.Text().startsWith(QStringLiteral("1> ") + run.path(QStringLiteral("second"))));
+        QVERIFY(!run.f().FlagChanged(0));
     }
 
     void cancellingShowsThePartialList()

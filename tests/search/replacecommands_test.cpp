@@ -79,6 +79,12 @@ void ReplaceCommandsTest::replaceAllOccurrences_data()
     QTest::newRow("binary window")
         << int(ModeBinary) << QStringLiteral("ab\x01\x02" "ab") << okInput(QStringLiteral("ab"))
         << QStringLiteral("$0$") << QStringLiteral("0\x01\x02") + QStringLiteral("0") << kComplete;
+    QTest::newRow("codes after and between text")
+        << int(ModeText) << QStringLiteral("GNU Lesser General") << okInput(QStringLiteral("Lesser$32$71"))
+        << QStringLiteral("ab$65$66cd ") << QStringLiteral("GNU abABcd eneral") << kComplete;
+    QTest::newRow("binary codes after text")
+        << int(ModeBinary) << QStringLiteral("GNU Lesser General") << okInput(QStringLiteral("Lesser$32$71"))
+        << QStringLiteral("L$71") << QStringLiteral("GNU LGeneral") << kComplete;
     QTest::newRow("rtf window") << int(ModeRtf) << QStringLiteral("one two one") << okInput(QStringLiteral("one"))
                                 << QStringLiteral("1") << QStringLiteral("1 two 1") << kComplete;
 }
