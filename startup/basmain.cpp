@@ -24,6 +24,7 @@
 #include "fileengine/savecommands.h"
 #include "platform/core/programfolder.h"
 #include "platform/core/runtimeerror.h"
+#include "platform/widgets/programicon.h"
 #include "platform/widgets/richtextbox.h"
 #include "platform/widgets/textbox.h"
 #include "printing/previewhandoff.h"
@@ -151,6 +152,8 @@ void prepareProgram()
 {
     EditorState &s = State();
     s.AppTitle = QStringLiteral("Korvan6");
+    // Every window of the program carries its icon unless it has its own.
+    QApplication::setWindowIcon(platform::programIcon());
     s.RightsYears = QStringLiteral("2001-2026");
     s.SysWindowColour = 0x80000005u;
     s.SysButtonColour = 0x8000000Fu;
