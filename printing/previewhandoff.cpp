@@ -396,7 +396,7 @@ void ShowPreview(const QString &folder)
         platform::beep();
         return;
     }
-    const QString programFolder = withSlash(folder.isEmpty() ? s.AppPath : folder);
+    const QString programFolder = withSlash(folder.isEmpty() ? platform::programPrivateFolder() : folder);
     const QString path = programFolder + PreviewProgramName;
     const bool dialog = s.PrintsOpen && Prints::isLoaded();
     if (!QFileInfo(path).isFile()) {

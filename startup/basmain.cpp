@@ -414,9 +414,10 @@ std::unique_ptr<FEdit> Main(const QStringList &arguments)
             if (e.number() != platform::err::CannotCreateObject) throw;
             handleMainError(e, c.drive, c.folder, c.fontFailures);
         }
-        // Without the manifest beside the program the components are registered first; a
-        // failure has shown its message and the program ends before any window is shown.
-        if (!CheckManifest(platform::programFolder() + platform::programBaseName()) && !RegisterComponents())
+        // Without the manifest among the program's own files the components are registered
+        // first; a failure has shown its message and the program ends before any window is shown.
+        const QString manifestOwner = platform::programPrivateFolder() + platform::programBaseName();
+        if (!CheckManifest(manifestOwner) && !RegisterComponents())
             return nullptr;
         readCommandLine(c, arguments);
         {
