@@ -24,6 +24,7 @@
 #include "fileengine/savecommands.h"
 #include "platform/core/programfolder.h"
 #include "platform/core/runtimeerror.h"
+#include "platform/widgets/programicon.h"
 #include "platform/widgets/richtextbox.h"
 #include "platform/widgets/textbox.h"
 #include "printing/previewhandoff.h"
@@ -153,6 +154,8 @@ void prepareProgram()
 {
     EditorState &s = State();
     s.AppTitle = QStringLiteral("Korvan6");
+    // Every window of the program carries its icon unless it has its own.
+    QApplication::setWindowIcon(platform::programIcon());
     s.RightsYears = QStringLiteral("2001-2026");
     s.SysWindowColour = 0x80000005u;
     s.SysButtonColour = 0x8000000Fu;
@@ -413,9 +416,10 @@ std::unique_ptr<FEdit> Main(const QStringList &arguments)
             if (e.number() != platform::err::CannotCreateObject) throw;
             handleMainError(e, c.drive, c.folder, c.fontFailures);
         }
-        // Without the manifest beside the program the components are registered first; a
-        // failure has shown its message and the program ends before any window is shown.
-        if (!CheckManifest(platform::programFolder() + platform::programBaseName()) && !RegisterComponents())
+        // Without the manifest among the program's own files the components are registered
+        // first; a failure has shown its message and the program ends before any window is shown.
+        const QString manifestOwner = platform::programPrivateFolder() + platform::programBaseName();
+        if (!CheckManifest(manifestOwner) && !RegisterComponents())
             return nullptr;
         readCommandLine(c, arguments);
         {

@@ -13,6 +13,8 @@ class BrinkelSurface : public QWidget {
 public:
     BrinkelSurface(ucBrinkel *control, ucBrinkel::Source role, QWidget *parent);
 
+    ucBrinkel *control() const { return m_control; }
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;

@@ -3,6 +3,7 @@
 
 #include "buttoncontrol/ucbrinkel.h"
 
+#include "buttoncontrol/brinkelaccessible.h"
 #include "buttoncontrol/brinkelsurface.h"
 #include "buttoncontrol/fabout.h"
 
@@ -84,6 +85,7 @@ private:
 ucBrinkel::ucBrinkel(QWidget *parent) : QWidget(parent)
 {
     ++g_instances;
+    BrinkelAccessible::installFactory();
     setObjectName(QStringLiteral("ucBrinkel"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     const QPalette palette = QApplication::palette();
@@ -162,6 +164,33 @@ bool ucBrinkel::hoverTimerActive() const
 void ucBrinkel::reportChanged(const char *key)
 {
     if (m_events) m_events->PropertyChanged(QString::fromLatin1(key));
+}
+
+void ucBrinkel::notifyNameChanged()
+{
+    if (!QAccessible::isActive()) return;
+    QAccessibleEvent event(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
+}
+
+void ucBrinkel::notifyStateChanged(QAccessible::State changed)
+{
+    if (!QAccessible::isActive()) return;
+    QAccessibleStateChangeEvent event(this, changed);
+    QAccessible::updateAccessibility(&event);
+}
+
+QString ucBrinkel::shownCaption() const
+{
+    QString shown = m_caption;
+    const qsizetype amp = shown.indexOf(QLatin1Char('&'));
+    if (amp >= 0) shown.remove(amp, 1);
+    return shown;
+}
+
+void ucBrinkel::press()
+{
+    if (m_enabled && isEnabled() && m_events) m_events->Click();
 }
 
 void ucBrinkel::applyColours()
@@ -305,6 +334,9 @@ void ucBrinkel::setEnabled(bool enabled)
 {
     m_enabled = enabled;
     applyEnabled();
+    QAccessible::State changed;
+    changed.disabled = true;
+    notifyStateChanged(changed);
     reportChanged("Enabled");
 }
 
@@ -312,6 +344,7 @@ void ucBrinkel::setCaption(const QString &caption)
 {
     m_caption = trimBlanks(caption);
     UserControl_Resize();
+    notifyNameChanged();
     reportChanged("Caption");
 }
 
@@ -320,6 +353,7 @@ void ucBrinkel::setToolTipText(const QString &text)
     m_toolTipText = text;
     pic->setToolTip(text);
     img->setToolTip(text);
+    notifyNameChanged();
     reportChanged("ToolTipText");
 }
 

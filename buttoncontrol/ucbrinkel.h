@@ -2,6 +2,7 @@
 
 #include "buttoncontrol/brinkel.h"
 
+#include <QAccessible>
 #include <QColor>
 #include <QPointer>
 #include <QWidget>
@@ -64,6 +65,12 @@ public:
     void ReadProperties(const brinkey::PropertyBag &bag, const QFont &ambientFont) override;
     void WriteProperties(brinkey::PropertyBag &bag, const QFont &ambientFont) const override;
 
+    // The caption as shown: without the "&" that marks the access character.
+    QString shownCaption() const;
+    // Raises Click as a completed press over the button does; nothing while disabled. The press
+    // action of assistive technology.
+    void press();
+
     // State the look follows (read by the surfaces and by tests).
     bool MouseOver() const { return m_mouseOver; }
     bool ButtonDown() const { return m_buttonDown; }
@@ -119,6 +126,9 @@ private:
     void applyEnabled();
     void giveSize(int widthPx, int heightPx);
     void reportChanged(const char *key);
+    // Tells assistive technology, when one listens, that the name or a state changed.
+    void notifyNameChanged();
+    void notifyStateChanged(QAccessible::State changed);
     QPoint toTwips(QPoint px, Source source) const;
     int textWidth(const QString &text) const;
     int textHeight() const;

@@ -22,6 +22,14 @@ int halved(int n)
     return n / 2;
 }
 
+// The state a press and its release change.
+QAccessible::State pressedState()
+{
+    QAccessible::State s;
+    s.pressed = true;
+    return s;
+}
+
 }  // namespace
 
 QPoint ucBrinkel::toTwips(QPoint px, Source source) const
@@ -40,6 +48,7 @@ void ucBrinkel::HandleMouseDown(int button, int shift, QPoint px, Source source)
     m_captured = true;
     if (button == keys::LeftButton) {
         m_buttonDown = true;
+        notifyStateChanged(pressedState());
         setFrameSunken(true);
         if (m_style == brinkey::Graphical) img->move(m_pictureRest + QPoint(1, 1));
         DrawCaption(1);
@@ -67,7 +76,10 @@ void ucBrinkel::HandleMouseUp(int button, int shift, QPoint px, Source source)
             update();
         }
     }
-    m_buttonDown = false;
+    if (m_buttonDown) {
+        m_buttonDown = false;
+        notifyStateChanged(pressedState());
+    }
     if (m_enabled && !TimerMouse->isActive()) TimerMouse->start();
     if (!m_events) return;
     int16_t b = int16_t(button);

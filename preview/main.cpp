@@ -1,6 +1,7 @@
 // Preview: shows a text file paginated as the editor prints it, with the page setup, font and
 // zoom of Preview.ini, and writes zoom, font and window back when it closes.
 #include "platform/core/programfolder.h"
+#include "platform/widgets/programicon.h"
 #include "preview/previewwindow.h"
 
 #include <QApplication>
@@ -10,6 +11,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Preview"));
+    QApplication::setWindowIcon(platform::programIcon());
     const QStringList args = QApplication::arguments();
     // The editor passes the text file's full name as the only argument.
     const QString textFile = args.size() > 1 ? args.mid(1).join(QLatin1Char(' ')) : QString();

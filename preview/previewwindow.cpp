@@ -41,7 +41,10 @@ PreviewWindow::PreviewWindow(QString iniFile, const QString &textFile, QWidget *
 {
     m_document.setValues(ReadPreviewIni(m_iniFile));
     m_opened = m_document.open(textFile);
-    setWindowTitle(QStringLiteral("Preview - ") + QFileInfo(textFile).fileName());
+    // The document's own name: the text file is a temporary copy of it.
+    QString document = m_document.values().documentName;
+    if (document.isEmpty()) document = QFileInfo(textFile).fileName();
+    setWindowTitle(QStringLiteral("Preview - ") + document);
 
     m_view = new PageView;
     m_scroll = new QScrollArea(this);

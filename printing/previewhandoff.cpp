@@ -197,16 +197,19 @@ void WritePreviewSettings(int16_t orientation, const QString &folder)
             // Skipped key by key: the preview falls back to its defaults.
         }
     };
+    const int slot = s.CurFile;
+    // The document the preview shows, for its title (the text file it reads is a temporary
+    // one): rewritten every time, empty for a text without a name.
+    const QString &document = s.FileName[slot];
+    put(CommandLine, File, document.isEmpty() ? QString() : QFileInfo(document).fileName());
+    put(CommandLine, Path, document.isEmpty() ? QString() : QFileInfo(document).absolutePath() + u'/');
     if (isNew) {
-        put(CommandLine, File, QString());
-        put(CommandLine, Path, QString());
         put(Window, Left, QStringLiteral("345"));
         put(Window, Top, QStringLiteral("360"));
         put(Window, Height, QStringLiteral("5625"));
         put(Window, Width, QStringLiteral("10005"));
         put(Window, Maximized, PreviewYesNoWord(false));
     }
-    const int slot = s.CurFile;
     const int mode = s.FileMode[slot];
     const QLocale locale = QLocale::system();
     if (isNew) {
@@ -396,7 +399,7 @@ void ShowPreview(const QString &folder)
         platform::beep();
         return;
     }
-    const QString programFolder = withSlash(folder.isEmpty() ? s.AppPath : folder);
+    const QString programFolder = withSlash(folder.isEmpty() ? platform::programPrivateFolder() : folder);
     const QString path = programFolder + PreviewProgramName;
     const bool dialog = s.PrintsOpen && Prints::isLoaded();
     if (!QFileInfo(path).isFile()) {

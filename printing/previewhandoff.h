@@ -11,7 +11,7 @@ class FEdit;
 // and waited for while the editor's windows stay responsive. Zoom and (in TEXT mode) the font
 // come back from Preview.ini.
 
-// The preview program's file name in the program folder.
+// The preview program's file name among the program's private files (programPrivateFolder()).
 #ifdef Q_OS_WIN
 inline const QString PreviewProgramName = QStringLiteral("Preview.exe");
 #else
@@ -24,7 +24,7 @@ inline const QString PreviewIniName = QStringLiteral("Preview.ini");
 QString PreviewSettingsFolder();
 
 // File, Preview and the print dialog's Preview button. `folder` holds the preview program (and,
-// when given, Preview.ini); empty means the program's folder.
+// when given, Preview.ini); empty means the program's private files (beside it in a build).
 void ShowPreview(const QString &folder = QString());
 
 // Writes Preview.ini in `folder` (empty: PreviewSettingsFolder()). Failures are skipped key by key.

@@ -75,7 +75,7 @@ QString classKey(const QString &classId)
 
 QString manifestPath()
 {
-    return programFolder() + programBaseName() + QStringLiteral(".manifest");
+    return programPrivateFolder() + programBaseName() + QStringLiteral(".manifest");
 }
 
 QString classLibrary(const QString &classId)

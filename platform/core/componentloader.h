@@ -44,7 +44,8 @@ using DllCanUnloadNowFn = int32_t (*)();
 // class id, values "InprocServer32" (the library path), "ProgID", "Description".
 QString classKey(const QString &classId);
 
-// The manifest beside the program: program folder + program name + ".manifest". An XML file in
+// The manifest among the program's private files (beside it in a build, in lib/korvan6/ once
+// installed: programPrivateFolder()) + program name + ".manifest". An XML file in
 // the registration-free form:
 //   <assembly manifestVersion="1.0"><file name="libBrinkey.so.6">
 //     <comClass clsid="{...}" progid="Brinkel.ucBrinkel"/></file></assembly>

@@ -17,6 +17,19 @@ QString withSlash(QString folder)
     return folder;
 }
 
+// The private folder of the installed layout the program runs from, "" when it runs from a
+// build or a portable copy.
+QString installedPrivateFolder()
+{
+    const QString program = withSlash(QDir::cleanPath(programFolder()));
+    const QString fromBin = installedPrivateFolderOf(program);
+    if (QFileInfo(fromBin).isDir()) return fromBin;
+    // The preview program runs from the private folder itself.
+    const QString bin = QDir::cleanPath(program + QStringLiteral(KORVAN_BIN_FROM_PRIVATE));
+    if (QFileInfo(bin).isDir() && installedPrivateFolderOf(bin) == program) return program;
+    return {};
+}
+
 }  // namespace
 
 QString programFolder()
@@ -37,6 +50,23 @@ QString programBaseName()
     return name.isEmpty() ? QStringLiteral("korvan6") : name;
 }
 
+QString installedPrivateFolderOf(const QString &binFolder)
+{
+    // The build gives the relative path from <prefix>/bin to the private folder.
+    return withSlash(QDir::cleanPath(withSlash(binFolder) + QStringLiteral(KORVAN_PRIVATE_FROM_BIN)));
+}
+
+QString programPrivateFolder()
+{
+    const QString installed = installedPrivateFolder();
+    return installed.isEmpty() ? programFolder() : installed;
+}
+
+bool isInstalledProgram()
+{
+    return !installedPrivateFolder().isEmpty();
+}
+
 QString userConfigFolder()
 {
     QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
@@ -47,7 +77,11 @@ QString userConfigFolder()
 QString programFilesFolder()
 {
     const QString folder = programFolder();
-    return isWritableFolder(folder) ? folder : userConfigFolder();
+    if (!isInstalledProgram() && isWritableFolder(folder)) return folder;
+    // Made here, so that the first save of a user who has none does not fail quietly.
+    const QString user = userConfigFolder();
+    QDir().mkpath(user);
+    return user;
 }
 
 bool isWritableFolder(const QString &folder)

@@ -69,6 +69,7 @@ PreviewIniValues ReadPreviewIni(const QString &fileName)
         const double n = PreviewNumber(text);
         return n >= low && n <= high ? n : fallback;
     };
+    v.documentName = read(CommandLine, File);
     const QString name = read(Font, Name);
     if (!name.isEmpty()) v.fontName = name;
     v.fontSize = number(Font, Size, v.fontSize, 1, 500);

@@ -43,6 +43,8 @@ QString PreviewYesNoWord(bool value);
 // What the preview program reads. A value that is missing or makes no sense (a size of 0, a
 // zoom of 5000, margins below 0) keeps its default, so a damaged file still gives a preview.
 struct PreviewIniValues {
+    // The name of the document the text file holds ([CommandLine] File), "" when not given.
+    QString documentName;
     QString fontName = QStringLiteral("Courier New");
     double fontSize = 10;
     bool fontBold = false;

@@ -90,10 +90,10 @@ bool RegisterRichTextControl(bool quiet)
 
 bool RegisterButtonControl(bool quiet)
 {
-    // From the program's folder only: the library search path is no place to pick up code that
-    // is then recorded as ours.
+    // From the program's own files only: the library search path is no place to pick up code
+    // that is then recorded as ours.
     return registerComponent(buttonControlFile(), quiet, [] {
-        return platform::callRegisterServer(platform::programFolder() + buttonControlFile());
+        return platform::callRegisterServer(platform::programPrivateFolder() + buttonControlFile());
     });
 }
 

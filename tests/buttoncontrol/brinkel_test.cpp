@@ -4,6 +4,7 @@
 #include "buttoncontrol/fabout.h"
 #include "buttoncontrol/ucbrinkel.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCursor>
 #include <QDir>
@@ -468,6 +469,68 @@ private Q_SLOTS:
         QCOMPARE(opened.size(), 2);
         QVERIFY(opened[0].startsWith(QStringLiteral("mailto:")));
         QVERIFY(!opened[1].startsWith(QStringLiteral("mailto:")));
+    }
+
+    // What assistive technology reads: a push button named by its caption as shown, else by its
+    // tool tip, with the access key; the face (where the focus goes) reads as the same button.
+    void accessibleNameAndRole()
+    {
+        const struct {
+            QString caption, tip, name, description, accelerator;
+        } cases[] = {
+            {QString(), QStringLiteral(" Toggle file 1/2 "), QStringLiteral("Toggle file 1/2"), QString(), QString()},
+            {QStringLiteral("&Open"), QStringLiteral("Open a file"), QStringLiteral("Open"),
+             QStringLiteral("Open a file"), QStringLiteral("Alt+O")},
+            {QStringLiteral("Save &"), QString(), QStringLiteral("Save"), QString(), QString()},
+            {QStringLiteral("Fi&nd"), QStringLiteral("Find"), QStringLiteral("Find"), QString(), QStringLiteral("Alt+N")},
+        };
+        for (const auto &c : cases) {
+            b->setCaption(c.caption);
+            b->setToolTipText(c.tip);
+            for (QObject *o : {static_cast<QObject *>(b), static_cast<QObject *>(face())}) {
+                QAccessibleInterface *a = QAccessible::queryAccessibleInterface(o);
+                QVERIFY(a);
+                QCOMPARE(a->role(), QAccessible::Button);
+                QCOMPARE(a->text(QAccessible::Name), c.name);
+                QCOMPARE(a->text(QAccessible::Description), c.description);
+                QCOMPARE(a->text(QAccessible::Accelerator), c.accelerator);
+                // The surfaces are the button's own drawing, not parts of it.
+                QCOMPARE(a->childCount(), 0);
+                QCOMPARE(a->rect().size(), b->size());
+            }
+        }
+    }
+
+    // Its states follow the button, and its press action clicks it unless it is disabled.
+    void accessibleStatesAndPressAction()
+    {
+        QAccessibleInterface *a = QAccessible::queryAccessibleInterface(b);
+        QVERIFY(a && a->actionInterface());
+        QAccessibleActionInterface *actions = a->actionInterface();
+        QVERIFY(!a->state().disabled);
+        QVERIFY(a->state().focusable);
+        QVERIFY(!a->state().pressed);
+        QVERIFY(!a->state().checkable);
+        QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+        actions->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(events.lines, QStringList(QStringLiteral("Click")));
+
+        QTest::mousePress(face(), Qt::LeftButton, {}, centre());
+        QVERIFY(a->state().pressed);
+        QTest::mouseRelease(face(), Qt::LeftButton, {}, centre());
+        QVERIFY(!a->state().pressed);
+
+        focusFace();
+        QVERIFY(a->state().focused);
+        QVERIFY(QAccessible::queryAccessibleInterface(face())->state().focused);
+
+        b->setEnabled(false);
+        QVERIFY(a->state().disabled);
+        QVERIFY(!a->state().focusable);
+        QVERIFY(actions->actionNames().isEmpty());
+        events.lines.clear();
+        actions->doAction(QAccessibleActionInterface::pressAction());
+        QVERIFY(events.lines.isEmpty());
     }
 };
 

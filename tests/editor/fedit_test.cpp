@@ -102,6 +102,10 @@ void FEditTest::noArgumentsGivesAnEmptyTextWindow()
              QStringLiteral("1"));
     QCOMPARE(s.UndoIndex, int16_t(-1));
     QCOMPARE(s.AppPath.right(1), QStringLiteral("/"));
+    // The window frame and the task bar show the program's own icon, at the sizes they draw.
+    QVERIFY(!f.windowIcon().isNull());
+    QCOMPARE(f.windowIcon().pixmap(QSize(48, 48)).size(), QSize(48, 48));
+    QCOMPARE(f.windowIcon().availableSizes().size(), 6);
     // Right after the start every right-margin item is disabled.
     for (QAction *item : f.mnuDes) QVERIFY(!item->isEnabled());
     QCOMPARE(QApplication::overrideCursor(), nullptr);

@@ -53,6 +53,7 @@ private Q_SLOTS:
     void paginatesAsTheEngine();
     void keysWheelAndButtonsMoveAndZoom();
     void writesZoomFontAndWindowBackOnClose();
+    void titledWithTheDocumentsName();
     void damagedIniAndUnreadableFileStillShowAPage();
     void printsThePagesItShows();
     void screenshotOfPageTwo();
@@ -151,6 +152,27 @@ void PreviewWindowTest::writesZoomFontAndWindowBackOnClose()
     QFile raw(iniFile);
     raw.open(QIODevice::ReadOnly);
     QVERIFY(raw.readAll().startsWith("; kept"));
+}
+
+// The text file is a temporary copy; the title names the document the editor wrote into
+// [CommandLine] File, and the text file only when no document is named.
+void PreviewWindowTest::titledWithTheDocumentsName()
+{
+    QTemporaryDir dir;
+    const QString text = writeFile(dir.path() + QStringLiteral("/Preview.tmp"), numbered(3));
+    const struct {
+        QByteArray ini;
+        QString title;
+    } cases[] = {
+        {"[CommandLine]\nFile=Report 2026.txt\nPath=/home/anna.berg/\n", QStringLiteral("Preview - Report 2026.txt")},
+        {"[CommandLine]\nFile=\nPath=\n", QStringLiteral("Preview - Preview.tmp")},
+        {"[Setup]\nZoom=40\n", QStringLiteral("Preview - Preview.tmp")},
+    };
+    for (const auto &c : cases) {
+        const QString iniFile = writeFile(dir.path() + QStringLiteral("/Preview.ini"), c.ini);
+        const PreviewWindow w(iniFile, text);
+        QCOMPARE(w.windowTitle(), c.title);
+    }
 }
 
 void PreviewWindowTest::damagedIniAndUnreadableFileStillShowAPage()

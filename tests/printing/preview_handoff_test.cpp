@@ -1,6 +1,7 @@
 #include "print_fixture.h"
 
 #include "platform/core/inifile.h"
+#include "platform/core/programfolder.h"
 #include "printing/core/previewini.h"
 #include "printing/previewhandoff.h"
 #include "printing/prints.h"
@@ -72,6 +73,7 @@ private Q_SLOTS:
     void exitIsRefusedWhileThePreviewRuns();
     void damagedIniKeepsTheEditorsValues();
     void realPreviewProgramRunsOffscreen();
+    void installedEditorStartsItsOwnPreviewAndNamesTheDocument();
 };
 
 void PreviewHandoffTest::firstPreviewWritesTheKeysAndReadsZoomAndFontBack()
@@ -334,6 +336,54 @@ void PreviewHandoffTest::realPreviewProgramRunsOffscreen()
     QCOMPARE(file.value(previewini::Setup, previewini::Zoom).value_or(QString()), QStringLiteral("65"));
     QCOMPARE(State().Settings.PreviewZoom, int16_t(65));
     QCOMPARE(file.value(previewini::Font, previewini::Name).value_or(QString()), State().Settings.FontName);
+}
+
+// Installed, the preview program lies among the editor's private files (<prefix>/lib/korvan6/),
+// Preview.ini in the user's folder (never in the install folders, though this prefix may be
+// written), and [CommandLine] names the document shown, whose text travels in a temporary file.
+void PreviewHandoffTest::installedEditorStartsItsOwnPreviewAndNamesTheDocument()
+{
+    PrintRun run;
+    const QString bin = run.root + QStringLiteral("/usr/bin/");
+    const QString privateFiles = platform::installedPrivateFolderOf(bin);
+    QVERIFY(QDir().mkpath(bin));
+    QVERIFY(QDir().mkpath(privateFiles));
+    {
+        QFile f(privateFiles + PreviewProgramName);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$(dirname \"$0\")/args.txt\"\n");
+        f.close();
+        f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+    }
+    const QByteArray saved = qgetenv("KORVAN_PROGRAM_DIR");
+    qputenv("KORVAN_PROGRAM_DIR", bin.toLocal8Bit());
+    const auto restore = qScopeGuard([&saved] { qputenv("KORVAN_PROGRAM_DIR", saved); });
+    const QString document = run.writeFile(QStringLiteral("Report 2026.txt"), "one two\r\n");
+    QVERIFY(run.open(document, ModeText));
+    State().PrintRange = RangeFile;
+    ShowPreview();
+    QVERIFY2(run.asker.questions().empty(), qPrintable(run.messages().join(u'|')));
+    QCOMPARE(readAll(privateFiles + QStringLiteral("args.txt")), State().PreviewFile.toUtf8() + "\n");
+    QCOMPARE(QFileInfo(State().PreviewFile).fileName(), QStringLiteral("Preview.tmp"));
+
+    const QString ini = platform::userConfigFolder() + PreviewIniName;
+    QCOMPARE(PreviewSettingsFolder(), platform::userConfigFolder());
+    QVERIFY(!QFile::exists(bin + PreviewIniName));
+    QVERIFY(!QFile::exists(privateFiles + PreviewIniName));
+    platform::IniFile file(ini);
+    QCOMPARE(file.load(), platform::IniFile::LoadStatus::Loaded);
+    QCOMPARE(file.value(previewini::CommandLine, previewini::File).value_or(QString()), QStringLiteral("Report 2026.txt"));
+    QCOMPARE(file.value(previewini::CommandLine, previewini::Path).value_or(QString()),
+             QFileInfo(document).absolutePath() + u'/');
+
+    // A text without a name clears the name an earlier preview left.
+    run.f().mnuNew->trigger();
+    run.asker.clear();
+    run.f().WinTxt[0]->setText(QStringLiteral("abc"));
+    ShowPreview();
+    file.load();
+    QCOMPARE(file.value(previewini::CommandLine, previewini::File).value_or(QStringLiteral("<none>")), QString());
+    QCOMPARE(file.value(previewini::CommandLine, previewini::Path).value_or(QStringLiteral("<none>")), QString());
 }
 
 QTEST_MAIN(PreviewHandoffTest)

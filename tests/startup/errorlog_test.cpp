@@ -85,6 +85,46 @@ TEST_F(ErrorLog, ProgramFilesFolderRule)
     EXPECT_EQ(platform::programFilesFolder(), configDir());
 }
 
+// An installed program (<prefix>/bin with its private files in <prefix>/lib/korvan6/, the editor;
+// or that private folder, the preview program) finds its own files there and writes the settings
+// only into the user's folder, even where it may write (a root user, a prefix of the user's).
+// A build or a portable copy keeps both beside itself.
+TEST_F(ErrorLog, InstalledLayoutWritesOnlyIntoTheUserFolder)
+{
+    const QString root = programDir();
+    const QString bin = root + QStringLiteral("usr/bin/");
+    const QString privateFiles = platform::installedPrivateFolderOf(bin);
+    ASSERT_TRUE(privateFiles.startsWith(root + QStringLiteral("usr/")));
+    for (const QString &folder : {bin, privateFiles, root + QStringLiteral("build/"), root + QStringLiteral("opt/lib/korvan6/")})
+        ASSERT_TRUE(QDir().mkpath(folder));
+    const struct {
+        QString program, privateFiles, settings;
+        bool installed;
+    } cases[] = {
+        {bin, privateFiles, configDir(), true},
+        {privateFiles, privateFiles, configDir(), true},
+        {root + QStringLiteral("build/"), root + QStringLiteral("build/"), root + QStringLiteral("build/"), false},
+        // A folder of that name with no programs' folder beside it is a portable copy.
+        {root + QStringLiteral("opt/lib/korvan6/"), root + QStringLiteral("opt/lib/korvan6/"),
+         root + QStringLiteral("opt/lib/korvan6/"), false},
+    };
+    const QByteArray saved = qgetenv("KORVAN_PROGRAM_DIR");
+    for (const auto &c : cases) {
+        qputenv("KORVAN_PROGRAM_DIR", c.program.toLocal8Bit());
+        EXPECT_EQ(platform::isInstalledProgram(), c.installed) << c.program.toStdString();
+        EXPECT_EQ(platform::programPrivateFolder(), c.privateFiles) << c.program.toStdString();
+        EXPECT_EQ(platform::programFilesFolder(), c.settings) << c.program.toStdString();
+    }
+    // The user's folder is made when it is taken.
+    EXPECT_TRUE(QFileInfo(configDir()).isDir());
+    // The log follows the settings.
+    qputenv("KORVAN_PROGRAM_DIR", bin.toLocal8Bit());
+    LogError(QStringLiteral("P"), QStringLiteral("m"), 1);
+    qputenv("KORVAN_PROGRAM_DIR", saved);
+    EXPECT_TRUE(QFileInfo::exists(configDir() + ErrorLogFileName()));
+    EXPECT_FALSE(QFileInfo::exists(bin + ErrorLogFileName()));
+}
+
 TEST_F(ErrorLog, FolderExistsTable)
 {
     writeAll(programDir() + QStringLiteral("file.txt"), "x");
