@@ -84,6 +84,7 @@ private Q_SLOTS:
     void caseMenuItems();
     void sentenceAndCapitalizeKeys();
     void caseRefusedInReadOnlyBinary();
+    void binaryCaseSavesEveryByte();
     void lineEndsOnSelectionOnly();
     void prefixAsksAndDecorates();
     void lineCommandsOnlyBeepOutsideText();
@@ -157,6 +158,70 @@ void TextCommandsTest::caseRefusedInReadOnlyBinary()
     run.window().select(1, 0);
     ChangeCase(1);
     QCOMPARE(run.text(0), QStringLiteral("abc"));
+}
+
+namespace {
+
+// The case partners of Windows-1252 as the ANSI code page has them: ASCII letters, Latin-1 letters
+// but the multiplication and division signs, S, Z and OE with caron or ligature, Y with diaeresis.
+// The florin, the micro sign and the sharp s have no partner in the code page.
+uint8_t ansiUpper(uint8_t b)
+{
+    if ((b >= 'a' && b <= 'z') || (b >= 0xE0 && b <= 0xFE && b != 0xF7)) return uint8_t(b - 0x20);
+    switch (b) {
+    case 0x9A: return 0x8A;
+    case 0x9C: return 0x8C;
+    case 0x9E: return 0x8E;
+    case 0xFF: return 0x9F;
+    default: return b;
+    }
+}
+
+uint8_t ansiLower(uint8_t b)
+{
+    for (int c = 0; c < 256; ++c)
+        if (c != b && ansiUpper(uint8_t(c)) == b) return uint8_t(c);
+    return b;
+}
+
+}  // namespace
+
+void TextCommandsTest::binaryCaseSavesEveryByte()
+{
+    // Every byte after a blank, so Capitalize raises each one and none is first but the blank.
+    QByteArray bytes;
+    for (int b = 0; b < 256; ++b) bytes += ' ' + QByteArray(1, char(b));
+    for (int mode = 0; mode <= 4; ++mode) {
+        QByteArray expected = bytes;
+        for (int i = 1; i < expected.size(); i += 2) {
+            const auto b = uint8_t(bytes[i]);
+            uint8_t out = b;
+            switch (mode) {
+            case 0: out = b >= 91 ? ansiUpper(b) : b == ' ' ? b : ansiLower(b); break;
+            case 1: out = ansiUpper(b); break;
+            case 2: out = ansiLower(b); break;
+            case 3: out = i == 1 ? ansiUpper(ansiLower(b)) : ansiLower(b); break;
+            case 4: out = b >= 33 ? ansiUpper(ansiLower(b)) : ansiLower(b); break;
+            }
+            expected[i] = char(out);
+        }
+        Run run;
+        const QString name = run.open(0, QStringLiteral("bytes.bin"), bytes, ModeBinary);
+        run.f().chkRO->setChecked(false);
+        EditWindow w = EditWindow::ofSlot(0);
+        QCOMPARE(w.bytes(), bytes);
+        w.select(0, w.textLength());
+        ChangeCase(mode);
+        SaveCommand();
+        const QByteArray saved = readAll(name);
+        QCOMPARE(saved.size(), expected.size());
+        for (int i = 0; i < saved.size(); ++i)
+            QVERIFY2(saved[i] == expected[i], qPrintable(QStringLiteral("mode %1, byte %2: %3 instead of %4")
+                                                            .arg(mode)
+                                                            .arg(i / 2, 2, 16, QLatin1Char('0'))
+                                                            .arg(uint8_t(saved[i]), 2, 16, QLatin1Char('0'))
+                                                            .arg(uint8_t(expected[i]), 2, 16, QLatin1Char('0'))));
+    }
 }
 
 void TextCommandsTest::lineEndsOnSelectionOnly()
