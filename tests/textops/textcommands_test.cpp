@@ -85,6 +85,7 @@ private Q_SLOTS:
     void sentenceAndCapitalizeKeys();
     void caseRefusedInReadOnlyBinary();
     void binaryCaseSavesEveryByte();
+    void rtfCaseKeepsRunsAndPictures();
     void lineEndsOnSelectionOnly();
     void prefixAsksAndDecorates();
     void lineCommandsOnlyBeepOutsideText();
@@ -222,6 +223,44 @@ void TextCommandsTest::binaryCaseSavesEveryByte()
                                                             .arg(uint8_t(saved[i]), 2, 16, QLatin1Char('0'))
                                                             .arg(uint8_t(expected[i]), 2, 16, QLatin1Char('0'))));
     }
+}
+
+void TextCommandsTest::rtfCaseKeepsRunsAndPictures()
+{
+    Window run(ModeRtf, QString());
+    platform::RichTextBox *box = run.f().WinBin[0];
+    box->setTextRTF(QByteArray("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 one {\\b two} "
+                               "{\\i three}\\par\n{\\fs40 four} five\\par}"));
+    box->setSelStart(4);
+    QImage picture(4, 4, QImage::Format_RGB32);
+    picture.fill(Qt::green);
+    box->setSelRTF(PictureRtf(picture));
+    const QString before = box->Text();
+    QVERIFY(box->TextRTF().contains("\\pngblip"));
+    run.window().select(0, before.size());
+    ChangeCase(1);
+    QCOMPARE(box->Text(), before.toUpper());
+    QCOMPARE(box->SelStart(), before.size());
+    QVERIFY2(box->TextRTF().contains("\\pngblip"), "the picture is gone");
+    struct Run {
+        const char *word;
+        std::optional<bool> bold;
+        std::optional<bool> italic;
+        double size;
+    } runs[] = {{"ONE", false, false, 0}, {"TWO", true, false, 0}, {"THREE", false, true, 0}, {"FOUR", false, false, 20},
+                {"FIVE", false, false, 0}};
+    const std::optional<double> plainSize = [&] {
+        run.window().select(box->Text().indexOf(QStringLiteral("ONE")), 3);
+        return box->SelFontSize();
+    }();
+    for (const Run &r : runs) {
+        run.window().select(box->Text().indexOf(QLatin1String(r.word)), qsizetype(qstrlen(r.word)));
+        QCOMPARE(box->SelText(), QLatin1String(r.word));
+        QCOMPARE(box->SelBold(), r.bold);
+        QCOMPARE(box->SelItalic(), r.italic);
+        QCOMPARE(box->SelFontSize(), r.size > 0 ? std::optional<double>(r.size) : plainSize);
+    }
+    QVERIFY(run.f().FlagChanged(0));
 }
 
 void TextCommandsTest::lineEndsOnSelectionOnly()
