@@ -9,6 +9,7 @@
 #include "textops/casecommands.h"
 #include "textops/clipboardcommands.h"
 #include "textops/linecommands.h"
+#include "textops/core/lineops.h"
 #include "textops/undocommands.h"
 
 #include <QAction>
@@ -16,6 +17,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QFileInfo>
 #include <QMimeData>
 #include <QtTest>
@@ -94,6 +96,8 @@ private Q_SLOTS:
     void pasteNothingOrPictureInTextBeeps();
     void refusedCutAndPasteLeaveTheStore();
     void binaryPasteDropsOneFinalLineEnd();
+    void binaryPasteOfAPictureOpensARecordOnly();
+    void lineEndConversionStopsWithEscAndLeavesTheCaret();
     void fiftyOneRecordsThenTheFiftySecond();
     void crLfFragments();
     void undoAfterSaveDoesNothing();
@@ -415,6 +419,49 @@ void TextCommandsTest::binaryPasteDropsOneFinalLineEnd()
         setClipboardText(c.clip);
         PasteClipboard();
         QCOMPARE(run.text(0), c.result);
+    }
+}
+
+void TextCommandsTest::binaryPasteOfAPictureOpensARecordOnly()
+{
+    Window run(ModeBinary, QStringLiteral("abcdef"), 1, 2);
+    QImage picture(4, 4, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QGuiApplication::clipboard()->setImage(picture);
+    const int beeps = platform::beepCount();
+    PasteClipboard();
+    QCOMPARE(platform::beepCount(), beeps);
+    QCOMPARE(State().UndoIndex, int16_t(0));
+    QCOMPARE(run.text(0), QStringLiteral("abcdef"));
+    QCOMPARE(run.window().selStart(), 1);
+    QCOMPARE(run.window().selLength(), 2);
+}
+
+void TextCommandsTest::lineEndConversionStopsWithEscAndLeavesTheCaret()
+{
+    const QString text = QStringLiteral("a\r\nb\r\nc\r\nd");
+    {
+        Window run(ModeText, text);
+        LineEndCommand(int(textops::LineEndConversion::UnixLike));
+        QCOMPARE(run.text(0), QStringLiteral("a\nb\nc\nd"));
+        QCOMPARE(run.window().selStart(), 6);  // after the last line end converted
+        QCOMPARE(run.window().selLength(), 0);
+        QVERIFY(run.f().FlagChanged(0));
+    }
+    {
+        // Esc waiting when the conversion starts: it stops after the first line end.
+        Window run(ModeText, text);
+        QCoreApplication::postEvent(run.widget(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+        LineEndCommand(int(textops::LineEndConversion::DeleteLineFeeds));
+        QCOMPARE(run.text(0), QStringLiteral("a b\r\nc\r\nd"));
+        QCOMPARE(run.window().selStart(), 2);
+    }
+    {
+        // A stale Esc from before the command does not cut it short.
+        Window run(ModeText, text);
+        State().StopRequested = true;
+        LineEndCommand(int(textops::LineEndConversion::UnixLike));
+        QCOMPARE(run.text(0), QStringLiteral("a\nb\nc\nd"));
     }
 }
 
