@@ -94,6 +94,14 @@ void EditWindow::setSelText(const QString &text)
         m_text->setSelText(text);
 }
 
+void EditWindow::setSelCharacters(const QString &text)
+{
+    if (m_rich)
+        m_rich->setSelCharacters(text);
+    else if (m_text)
+        m_text->setSelText(text);
+}
+
 void EditWindow::setSelRtf(const QString &text)
 {
     // Only markup goes through the RTF reader: plain text keeps every character, also those

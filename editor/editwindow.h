@@ -34,6 +34,8 @@ public:
     // Selects `length` characters from `start`.
     void select(qsizetype start, qsizetype length);
     void setSelText(const QString &text);
+    // The selected characters replaced one for one, each keeping its format in a rich window.
+    void setSelCharacters(const QString &text);
     // Rich windows: the selection replaced by rich-text markup; a text that is no markup goes in
     // as plain text. The text window takes it as plain text.
     void setSelRtf(const QString &text);

@@ -236,7 +236,9 @@ void MarginJustify(int index, int car, int keyAscii)
     if (s.LeftMargin[index] == 0 || s.RightMargin[index] == 0) return;
     if (keyAscii < kFirstTypedCode || keyAscii > kLastTypedCode) return;
     platform::TextBox *w = textWindow(index);
-    const JustifyPlan plan = PlanJustify(w->Text(), car, widths(index), [] { DoEvents(); });
+    // No events run while the plan is made: a key handled in a pause would change the text under
+    // the plan, and the plan would then put words in twice.
+    const JustifyPlan plan = PlanJustify(w->Text(), car, widths(index));
     if (!plan.breakLine) return;
     if (plan.rewrite) {
         w->setSelStart(static_cast<int>(plan.replaceStart));

@@ -16,7 +16,7 @@ void ChangeCase(int mode)
     EditWindow window = EditWindow::ofSlot(s.CurFile);
     const QString selection = window.selText();
     if (selection.isEmpty()) return;
-    window.setSelText(textops::ChangeCase(selection, static_cast<textops::CaseMode>(mode)));
+    window.setSelCharacters(textops::ChangeCase(selection, static_cast<textops::CaseMode>(mode)));
 }
 
 void ConnectCaseCommands(FEdit &form)

@@ -126,11 +126,9 @@ void pasteBinary(const ClipboardContent &clip)
         text = f.txtRTF->Text();
         f.txtRTF->setText(QString());
     }
-    if (text.isEmpty()) {
-        platform::beep();
-        return;
-    }
     OpenWholeRecord(window);
+    // Nothing but a picture, or rich text without characters: the selection stays.
+    if (text.isEmpty()) return;
     window->setSelText(withoutFinalLineEnd(text));
 }
 

@@ -70,15 +70,23 @@ void LineEndCommand(int conversion)
 {
     platform::TextBox *text = textWindowOrBeep();
     if (!text) return;
-    const auto kind = static_cast<LineEndConversion>(conversion);
-    if (kind == LineEndConversion::DeleteLineFeeds) State().StopRequested = false;
+    // A stale Esc from before would end the conversion after its first line end.
+    State().StopRequested = false;
     EditWindow window(text);
     const bool whole = window.selLength() == 0;
+    const QString before = window.text();
     const qsizetype start = whole ? 0 : window.selStart();
     const QString range = takeRange(window);
-    const QString converted = textops::ConvertLineEnds(range, kind);
-    if (converted != range) window.setSelText(converted);
-    window.setSelStart(start);
+    const textops::LineEndResult result =
+        textops::ConvertLineEnds(range, static_cast<LineEndConversion>(conversion), stopRequested);
+    // Events ran after every line end: the conversion goes in only over the text it was made from.
+    if (window.text() != before) {
+        platform::beep();
+        return;
+    }
+    window.select(start, range.size());
+    if (result.text != range) window.setSelText(result.text);
+    window.setSelStart(whole ? result.caret : start);
 }
 
 void SplitLongLinesCommand()

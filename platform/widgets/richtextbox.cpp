@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace platform {
 
@@ -270,6 +271,52 @@ void RichTextBox::setSelText(const QString &text)
     ChangeHold hold(this);
     QTextCursor c = textCursor();
     insertPlain(c, text);
+    setTextCursor(c);
+}
+
+void RichTextBox::setSelCharacters(const QString &text)
+{
+    QTextCursor c = textCursor();
+    const int from = c.selectionStart();
+    const int to = c.selectionEnd();
+    const int64_t first = textPosition(from);
+    if (m_binary || text.size() != textPosition(to) - first) {
+        setSelText(text);
+        return;
+    }
+    struct Run {
+        int at;
+        QString chars;
+        QTextCharFormat format;
+    };
+    // Gathered first: editing would invalidate the fragments. Every run keeps its length.
+    std::vector<Run> runs;
+    for (QTextBlock b = document()->findBlock(from); b.isValid() && b.position() < to; b = b.next()) {
+        for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment f = it.fragment();
+            const int at = std::max(f.position(), from);
+            const int end = std::min(f.position() + f.length(), to);
+            if (at >= end || f.charFormat().isImageFormat()) continue;
+            const QString old = f.text().mid(at - f.position(), end - at);
+            QString chars = old;
+            const qsizetype offset = textPosition(at) - first;
+            for (qsizetype i = 0; i < chars.size(); ++i) {
+                const char16_t d = old[i].unicode();
+                if (d != chars::LineBreak && d != chars::ObjectReplacement) chars[i] = text[offset + i];
+            }
+            if (chars != old) runs.push_back({at, chars, f.charFormat()});
+        }
+    }
+    ChangeHold hold(this);
+    QTextCursor edit(document());
+    edit.beginEditBlock();
+    for (const Run &r : runs) {
+        edit.setPosition(r.at);
+        edit.setPosition(r.at + int(r.chars.size()), QTextCursor::KeepAnchor);
+        edit.insertText(r.chars, r.format);
+    }
+    edit.endEditBlock();
+    c.setPosition(to);
     setTextCursor(c);
 }
 

@@ -68,6 +68,10 @@ public:
     QString SelText() const;
     // Replaces the selection with plain text and leaves the caret after it.
     void setSelText(const QString &text);
+    // Rich content: each selected character becomes the one at its place in `text` (as long as
+    // SelText) and keeps its own format; breaks and embedded objects stay. The caret ends after
+    // the selection. Binary content, or a text of another length, goes in as setSelText.
+    void setSelCharacters(const QString &text);
 
     // The selection as a complete RTF document; empty when nothing is selected.
     QByteArray SelRTF() const;

@@ -120,6 +120,20 @@ private Q_SLOTS:
         QCOMPARE(run.box()->SelStart(), run.box()->textLength());
     }
 
+    void aKeyWaitingDuringTheJustificationGoesInOnce()
+    {
+        Run run;
+        run.setMargins(5, 10, 40);
+        QTest::keyClicks(run.box(), QStringLiteral("The quick brown fox jumps"));
+        // The next key is already waiting when "x" reaches the right-margin column.
+        QCoreApplication::postEvent(run.box(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Y, Qt::NoModifier,
+                                                             QStringLiteral("y")));
+        QTest::keyClicks(run.box(), QStringLiteral("x"));
+        QCoreApplication::processEvents();
+        QCOMPARE(run.box()->Text(), blanks(5) + QStringLiteral("The   quick   brown   fox\r\n") + blanks(5)
+                                        + QStringLiteral("jumpsxy"));
+    }
+
     void aLineWithoutSpacesIsBrokenAtTheCaret()
     {
         Run run;

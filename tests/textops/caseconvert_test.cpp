@@ -20,6 +20,8 @@ const CaseCase kCases[] = {
     {u"abc Def", CaseMode::Upper, u"ABC DEF"},
     {u"ABC Def", CaseMode::Lower, u"abc def"},
     {u"\u00b5\u00ff", CaseMode::Upper, u"\u00b5\u0178"},  // micro has no upper case in the code page
+    {u"\u0192\u0161", CaseMode::Invert, u"\u0192\u0160"},  // nor has the florin; s caron has
+    {u"\u0391\u03b2", CaseMode::Lower, u"\u03b1\u03b2"},  // outside the code page: Unicode's rule
     {u"tHE cAT. a dog", CaseMode::Sentence, u"The cat. a dog"},
     {u"  hello", CaseMode::Sentence, u"  Hello"},
     {u"   ", CaseMode::Sentence, u"   "},

@@ -41,7 +41,35 @@ TEST(LineOps, LineEndConversionsAreLiteral)
         {"a\nb\r\nc\r", LineEndConversion::DeleteLineFeeds, "a b c\r"},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(ConvertLineEnds(QString::fromLatin1(c.in), c.conversion), QString::fromLatin1(c.out)) << c.in;
+        EXPECT_EQ(ConvertLineEnds(QString::fromLatin1(c.in), c.conversion).text, QString::fromLatin1(c.out)) << c.in;
+}
+
+TEST(LineOps, LineEndConversionStopsAndTellsWhereItEnded)
+{
+    struct Case {
+        const char *in;
+        LineEndConversion conversion;
+        int stopAfter;  // replacements before the stop; -1 never
+        const char *out;
+        qsizetype caret;
+        bool stopped;
+    } cases[] = {
+        {"a\r\nb\r\nc", LineEndConversion::UnixLike, -1, "a\nb\nc", 4, false},
+        {"a\r\nb\r\nc", LineEndConversion::UnixLike, 1, "a\nb\r\nc", 2, true},
+        {"abc", LineEndConversion::DosLike, -1, "abc", 0, false},
+        {"a\nb", LineEndConversion::DosLike, -1, "a\r\nb", 3, false},
+        {"a\r\nb\nc\r\nd", LineEndConversion::DeleteLineFeeds, -1, "a b c d", 4, false},
+        {"a\nb\r\nc", LineEndConversion::DeleteLineFeeds, -1, "a b c", 2, false},
+        {"a\r\nb\nc", LineEndConversion::DeleteLineFeeds, 1, "a b\nc", 2, true},
+    };
+    for (const Case &c : cases) {
+        int steps = 0;
+        const LineEndResult r = ConvertLineEnds(QString::fromLatin1(c.in), c.conversion,
+                                                [&] { return ++steps == c.stopAfter; });
+        EXPECT_EQ(r.text, QString::fromLatin1(c.out)) << c.in;
+        EXPECT_EQ(r.caret, c.caret) << c.in;
+        EXPECT_EQ(r.stopped, c.stopped) << c.in;
+    }
 }
 
 TEST(LineOps, SplitBreaksWordsAtBlanksWithinTheWidth)

@@ -9,6 +9,7 @@
 #include "textops/casecommands.h"
 #include "textops/clipboardcommands.h"
 #include "textops/linecommands.h"
+#include "textops/core/lineops.h"
 #include "textops/undocommands.h"
 
 #include <QAction>
@@ -16,6 +17,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QFileInfo>
 #include <QMimeData>
 #include <QtTest>
@@ -84,6 +86,8 @@ private Q_SLOTS:
     void caseMenuItems();
     void sentenceAndCapitalizeKeys();
     void caseRefusedInReadOnlyBinary();
+    void binaryCaseSavesEveryByte();
+    void rtfCaseKeepsRunsAndPictures();
     void lineEndsOnSelectionOnly();
     void prefixAsksAndDecorates();
     void lineCommandsOnlyBeepOutsideText();
@@ -92,6 +96,8 @@ private Q_SLOTS:
     void pasteNothingOrPictureInTextBeeps();
     void refusedCutAndPasteLeaveTheStore();
     void binaryPasteDropsOneFinalLineEnd();
+    void binaryPasteOfAPictureOpensARecordOnly();
+    void lineEndConversionStopsWithEscAndLeavesTheCaret();
     void fiftyOneRecordsThenTheFiftySecond();
     void crLfFragments();
     void undoAfterSaveDoesNothing();
@@ -157,6 +163,108 @@ void TextCommandsTest::caseRefusedInReadOnlyBinary()
     run.window().select(1, 0);
     ChangeCase(1);
     QCOMPARE(run.text(0), QStringLiteral("abc"));
+}
+
+namespace {
+
+// The case partners of Windows-1252 as the ANSI code page has them: ASCII letters, Latin-1 letters
+// but the multiplication and division signs, S, Z and OE with caron or ligature, Y with diaeresis.
+// The florin, the micro sign and the sharp s have no partner in the code page.
+uint8_t ansiUpper(uint8_t b)
+{
+    if ((b >= 'a' && b <= 'z') || (b >= 0xE0 && b <= 0xFE && b != 0xF7)) return uint8_t(b - 0x20);
+    switch (b) {
+    case 0x9A: return 0x8A;
+    case 0x9C: return 0x8C;
+    case 0x9E: return 0x8E;
+    case 0xFF: return 0x9F;
+    default: return b;
+    }
+}
+
+uint8_t ansiLower(uint8_t b)
+{
+    for (int c = 0; c < 256; ++c)
+        if (c != b && ansiUpper(uint8_t(c)) == b) return uint8_t(c);
+    return b;
+}
+
+}  // namespace
+
+void TextCommandsTest::binaryCaseSavesEveryByte()
+{
+    // Every byte after a blank, so Capitalize raises each one and none is first but the blank.
+    QByteArray bytes;
+    for (int b = 0; b < 256; ++b) bytes += ' ' + QByteArray(1, char(b));
+    for (int mode = 0; mode <= 4; ++mode) {
+        QByteArray expected = bytes;
+        for (int i = 1; i < expected.size(); i += 2) {
+            const auto b = uint8_t(bytes[i]);
+            uint8_t out = b;
+            switch (mode) {
+            case 0: out = b >= 91 ? ansiUpper(b) : b == ' ' ? b : ansiLower(b); break;
+            case 1: out = ansiUpper(b); break;
+            case 2: out = ansiLower(b); break;
+            case 3: out = i == 1 ? ansiUpper(ansiLower(b)) : ansiLower(b); break;
+            case 4: out = b >= 33 ? ansiUpper(ansiLower(b)) : ansiLower(b); break;
+            }
+            expected[i] = char(out);
+        }
+        Run run;
+        const QString name = run.open(0, QStringLiteral("bytes.bin"), bytes, ModeBinary);
+        run.f().chkRO->setChecked(false);
+        EditWindow w = EditWindow::ofSlot(0);
+        QCOMPARE(w.bytes(), bytes);
+        w.select(0, w.textLength());
+        ChangeCase(mode);
+        SaveCommand();
+        const QByteArray saved = readAll(name);
+        QCOMPARE(saved.size(), expected.size());
+        for (int i = 0; i < saved.size(); ++i)
+            QVERIFY2(saved[i] == expected[i], qPrintable(QStringLiteral("mode %1, byte %2: %3 instead of %4")
+                                                            .arg(mode)
+                                                            .arg(i / 2, 2, 16, QLatin1Char('0'))
+                                                            .arg(uint8_t(saved[i]), 2, 16, QLatin1Char('0'))
+                                                            .arg(uint8_t(expected[i]), 2, 16, QLatin1Char('0'))));
+    }
+}
+
+void TextCommandsTest::rtfCaseKeepsRunsAndPictures()
+{
+    Window run(ModeRtf, QString());
+    platform::RichTextBox *box = run.f().WinBin[0];
+    box->setTextRTF(QByteArray("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 one {\\b two} "
+                               "{\\i three}\\par\n{\\fs40 four} five\\par}"));
+    box->setSelStart(4);
+    QImage picture(4, 4, QImage::Format_RGB32);
+    picture.fill(Qt::green);
+    box->setSelRTF(PictureRtf(picture));
+    const QString before = box->Text();
+    QVERIFY(box->TextRTF().contains("\\pngblip"));
+    run.window().select(0, before.size());
+    ChangeCase(1);
+    QCOMPARE(box->Text(), before.toUpper());
+    QCOMPARE(box->SelStart(), before.size());
+    QVERIFY2(box->TextRTF().contains("\\pngblip"), "the picture is gone");
+    struct Run {
+        const char *word;
+        std::optional<bool> bold;
+        std::optional<bool> italic;
+        double size;
+    } runs[] = {{"ONE", false, false, 0}, {"TWO", true, false, 0}, {"THREE", false, true, 0}, {"FOUR", false, false, 20},
+                {"FIVE", false, false, 0}};
+    const std::optional<double> plainSize = [&] {
+        run.window().select(box->Text().indexOf(QStringLiteral("ONE")), 3);
+        return box->SelFontSize();
+    }();
+    for (const Run &r : runs) {
+        run.window().select(box->Text().indexOf(QLatin1String(r.word)), qsizetype(qstrlen(r.word)));
+        QCOMPARE(box->SelText(), QLatin1String(r.word));
+        QCOMPARE(box->SelBold(), r.bold);
+        QCOMPARE(box->SelItalic(), r.italic);
+        QCOMPARE(box->SelFontSize(), r.size > 0 ? std::optional<double>(r.size) : plainSize);
+    }
+    QVERIFY(run.f().FlagChanged(0));
 }
 
 void TextCommandsTest::lineEndsOnSelectionOnly()
@@ -311,6 +419,49 @@ void TextCommandsTest::binaryPasteDropsOneFinalLineEnd()
         setClipboardText(c.clip);
         PasteClipboard();
         QCOMPARE(run.text(0), c.result);
+    }
+}
+
+void TextCommandsTest::binaryPasteOfAPictureOpensARecordOnly()
+{
+    Window run(ModeBinary, QStringLiteral("abcdef"), 1, 2);
+    QImage picture(4, 4, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QGuiApplication::clipboard()->setImage(picture);
+    const int beeps = platform::beepCount();
+    PasteClipboard();
+    QCOMPARE(platform::beepCount(), beeps);
+    QCOMPARE(State().UndoIndex, int16_t(0));
+    QCOMPARE(run.text(0), QStringLiteral("abcdef"));
+    QCOMPARE(run.window().selStart(), 1);
+    QCOMPARE(run.window().selLength(), 2);
+}
+
+void TextCommandsTest::lineEndConversionStopsWithEscAndLeavesTheCaret()
+{
+    const QString text = QStringLiteral("a\r\nb\r\nc\r\nd");
+    {
+        Window run(ModeText, text);
+        LineEndCommand(int(textops::LineEndConversion::UnixLike));
+        QCOMPARE(run.text(0), QStringLiteral("a\nb\nc\nd"));
+        QCOMPARE(run.window().selStart(), 6);  // after the last line end converted
+        QCOMPARE(run.window().selLength(), 0);
+        QVERIFY(run.f().FlagChanged(0));
+    }
+    {
+        // Esc waiting when the conversion starts: it stops after the first line end.
+        Window run(ModeText, text);
+        QCoreApplication::postEvent(run.widget(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+        LineEndCommand(int(textops::LineEndConversion::DeleteLineFeeds));
+        QCOMPARE(run.text(0), QStringLiteral("a b\r\nc\r\nd"));
+        QCOMPARE(run.window().selStart(), 2);
+    }
+    {
+        // A stale Esc from before the command does not cut it short.
+        Window run(ModeText, text);
+        State().StopRequested = true;
+        LineEndCommand(int(textops::LineEndConversion::UnixLike));
+        QCOMPARE(run.text(0), QStringLiteral("a\nb\nc\nd"));
     }
 }
 

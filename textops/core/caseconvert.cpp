@@ -1,5 +1,7 @@
 #include "textops/core/caseconvert.h"
 
+#include "platform/core/codec.h"
+
 namespace textops {
 
 namespace {
@@ -7,12 +9,14 @@ namespace {
 constexpr char16_t kBlank = u' ';
 constexpr char16_t kInvertPivot = 91;  // '[': from here on Invert raises
 constexpr char16_t kFirstPrintable = 33;
-constexpr char16_t kLatinYDiaeresisUpper = 0x178;  // the one upper case of cp1252 above 255
 
-// One character's case partner when the code page holds it; the character itself otherwise.
+bool inCodePage(QChar c) { return platform::codec::binaryByte(c) >= 0; }
+
+// One character's case partner, unless the character is one of the code page and its partner is
+// not (the florin's capital, the micro sign's Greek capital): then the character itself.
 QChar keepInRange(QChar from, QChar to)
 {
-    if (from.unicode() < 256 && to.unicode() >= 256 && to.unicode() != kLatinYDiaeresisUpper) return from;
+    if (from != to && inCodePage(from) && !inCodePage(to)) return from;
     return to;
 }
 

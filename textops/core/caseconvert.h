@@ -18,8 +18,8 @@ enum class CaseMode : int16_t {
 // ever raised). Sentence and Capitalize work on the lower-cased text: Sentence raises the first
 // non-blank character only; Capitalize raises the first character (unless a blank) and every
 // character of code 33 or more that follows a run of blanks; only blanks separate words.
-// A character whose case partner lies outside the 8-bit range keeps its case, as with the ANSI
-// code page, so a BINARY window never gets a character it cannot save.
+// A character of the Windows-1252 code page whose case partner lies outside it keeps its case, as
+// with the ANSI code page, so a BINARY window never gets a character it cannot save.
 QString ChangeCase(const QString &selection, CaseMode mode);
 
 }  // namespace textops

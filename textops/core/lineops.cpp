@@ -1,6 +1,7 @@
 #include "textops/core/lineops.h"
 
 #include <cmath>
+#include <vector>
 
 namespace textops {
 
@@ -10,6 +11,7 @@ const QString kCrLf = QStringLiteral("\r\n");
 const QString kLf = QStringLiteral("\n");
 const QString kCr = QStringLiteral("\r");
 constexpr QChar kBlank = u' ';
+const QString kBlankText = QStringLiteral(" ");
 
 // Only blanks count here: tabs are expanded before and other controls stay in the text.
 QString trimBlanks(const QString &s)
@@ -67,18 +69,39 @@ QStringList SplitLines(const QString &range, const QString &separator)
     return range.split(separator);
 }
 
-QString ConvertLineEnds(const QString &range, LineEndConversion conversion)
+LineEndResult ConvertLineEnds(const QString &range, LineEndConversion conversion, const StopCheck &stop)
 {
-    QString out = range;
+    struct Pass {
+        QString pattern;
+        QString replacement;
+    };
+    std::vector<Pass> passes;
     switch (conversion) {
-    case LineEndConversion::UnixLike:
-        return out.replace(kCrLf, kLf);
-    case LineEndConversion::DosLike:
-        return out.replace(kLf, kCrLf);
-    case LineEndConversion::DeleteLineFeeds:
-        return out.replace(kCrLf, QStringLiteral(" ")).replace(kLf, QStringLiteral(" "));
+    case LineEndConversion::UnixLike: passes = {{kCrLf, kLf}}; break;
+    case LineEndConversion::DosLike: passes = {{kLf, kCrLf}}; break;
+    case LineEndConversion::DeleteLineFeeds: passes = {{kCrLf, kBlankText}, {kLf, kBlankText}}; break;
     }
-    return out;
+    LineEndResult result{range};
+    for (const Pass &pass : passes) {
+        const QString &text = result.text;
+        QString out;
+        out.reserve(text.size() + text.size() / 8);
+        qsizetype from = 0;
+        for (qsizetype at; (at = text.indexOf(pass.pattern, from)) >= 0;) {
+            out += QStringView(text).mid(from, at - from);
+            out += pass.replacement;
+            from = at + pass.pattern.size();
+            result.caret = out.size();
+            if (stop && stop()) {
+                result.stopped = true;
+                break;
+            }
+        }
+        out += QStringView(text).mid(from);
+        result.text = out;
+        if (result.stopped) break;
+    }
+    return result;
 }
 
 QString SplitLongLines(const QString &range, int width, int tabSpaces, const StopCheck &stop, bool &stopped)

@@ -17,13 +17,19 @@ QString LineSeparator(const QString &range);
 // The range cut at every occurrence of `separator` (the whole range when it is "").
 QStringList SplitLines(const QString &range, const QString &separator);
 
-// "CR+LF -> LF", "LF -> CR+LF" (literal: a CR LF becomes CR CR LF) and "Delete all Line Feed"
-// (CR LF, then a lone LF, become a blank).
-enum class LineEndConversion { UnixLike, DosLike, DeleteLineFeeds };
-QString ConvertLineEnds(const QString &range, LineEndConversion conversion);
-
-// Asked after each line of a long loop: true stops it (Esc), and the range stays as it was.
+// Asked after each step of a long loop: true stops it (Esc).
 using StopCheck = std::function<bool()>;
+
+// "CR+LF -> LF", "LF -> CR+LF" (literal: a CR LF becomes CR CR LF) and "Delete all Line Feed"
+// (CR LF, then a lone LF, become a blank), one line end at a time from the start of the range.
+// `stop` is asked after each replacement; stopping keeps the replacements made so far.
+enum class LineEndConversion { UnixLike, DosLike, DeleteLineFeeds };
+struct LineEndResult {
+    QString text;
+    qsizetype caret = 0;  // just after the last replacement, 0 when there was none
+    bool stopped = false;
+};
+LineEndResult ConvertLineEnds(const QString &range, LineEndConversion conversion, const StopCheck &stop = {});
 
 // "Split long Lines": tabs become `tabSpaces` blanks, lines longer than `width` characters are
 // broken at their last blank within the width (both pieces trimmed of blanks) or cut at the width
