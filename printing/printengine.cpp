@@ -114,7 +114,7 @@ public:
         if (!m_painter.isActive()) return;
         m_printer->abort();
         m_painter.end();
-        if (PrinterObject::current().isPdf() && !m_printer->outputFileName().isEmpty())
+        if (m_printer->outputFormat() == QPrinter::PdfFormat && !m_printer->outputFileName().isEmpty())
             QFile::remove(m_printer->outputFileName());
     }
     const QStringList &written() const { return m_written; }
