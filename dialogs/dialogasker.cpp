@@ -200,5 +200,9 @@ Answer DialogAsker::askPrint(const Question &question)
     QPrinter local;
     QPrintDialog dialog(given ? given : &local, mainWindow());
     if (!question.title.isEmpty()) dialog.setWindowTitle(question.title);
+    // Only what the editor's printing honours: the printer (or a PDF file), the sheet and the
+    // orientation. It prints whole documents (the selection when there is one), so no page
+    // range, current page or selection choice is offered.
+    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
     return dialog.exec() == QDialog::Accepted ? Answer{MsgAnswer::Ok, {}, {}} : cancelled();
 }

@@ -12,9 +12,9 @@ class QWidget;
 // "modal"; OpenFileName/SaveFileName: "filter" (Qt filter string), "defaultExtension";
 // Font: "font" (QFont), "effects" (bool: underline and strike-out offered), "color" (QColor: a
 // colour is chosen with the font); Color: "color" (QColor); Print: "printer" (QPrinter * as
-// void *). Answers: button 1 OK / 2 Cancel (6 Yes, 7 No ...), text = a file or folder name,
-// value = the font or colour chosen; a Font question with "color" answers the map
-// {"font": QFont, "color": QColor}.
+// void *; the dialog offers no page range or selection). Answers: button 1 OK / 2 Cancel (6 Yes,
+// 7 No ...), text = a file or folder name, value = the font or colour chosen; a Font question
+// with "color" answers the map {"font": QFont, "color": QColor}.
 class DialogAsker : public platform::Asker {
 public:
     platform::Answer ask(const platform::Question &question) override;

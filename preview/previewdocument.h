@@ -1,5 +1,6 @@
 #pragma once
 
+#include "printing/core/linereader.h"
 #include "printing/core/pageindex.h"
 #include "printing/core/previewini.h"
 #include "printing/core/printlayout.h"
@@ -11,12 +12,13 @@
 #include <functional>
 #include <memory>
 
-class DeviceByteSource;
 class QPageLayout;
+class QPageSize;
 
-// The text file paginated exactly as the editor's print engine prints a whole file: the same
-// page size and orientation, margins, font and lines-per-page rule. Only one offset per page is
-// kept, so a file of any size can be previewed.
+// The text file paginated exactly as the editor's print engine prints it: the same sheet and
+// orientation, margins, font and lines-per-page rule, the same line ends (a whole file's, or a
+// window's text with the line end the editor added left out) and the same characters (one per
+// byte in BINARY mode). Only one offset per page is kept, so a file of any size can be previewed.
 class PreviewDocument {
 public:
     PreviewDocument();
@@ -47,10 +49,16 @@ public:
 
     // The page layout a printer of this document uses (for printing from the preview).
     QPageLayout pageLayout() const;
+    // The sheet: Preview.ini's, else the default sheet of a printer.
+    QPageSize paper() const;
 
 private:
+    // Reads the file as the values describe it (where the text ends, the window's last CR).
+    void prepareSource();
+
     QFile m_file;
     std::unique_ptr<DeviceByteSource> m_source;
+    LineRules m_rules;
     PreviewIniValues m_values;
     PageLayout m_layout;
     PageIndex m_index;

@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPageRanges>
+#include <QPageSize>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -21,6 +23,8 @@
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QToolBar>
+
+#include <limits>
 
 namespace {
 constexpr int ZoomStep = 10;
@@ -202,14 +206,20 @@ void PreviewWindow::chooseFont()
 
 bool PreviewWindow::printTo(QPrinter &printer)
 {
+    // The pages are laid out for the document's sheet and orientation.
     printer.setFullPage(true);
+    printer.setPageSize(m_document.paper());
     printer.setPageOrientation(m_document.values().orientation == 2 ? QPageLayout::Landscape
                                                                     : QPageLayout::Portrait);
+    const QPageRanges ranges = printer.pageRanges();
     QPainter painter;
     if (!painter.begin(&printer)) return false;
     const double unitsPerTwip = printer.resolution() / double(TwipsPerInch);
+    bool first = true;
     for (int64_t p = 0; p < m_document.pageCount(); ++p) {
-        if (p > 0 && !printer.newPage()) return false;
+        if (!ranges.isEmpty() && !ranges.contains(static_cast<int>(p + 1))) continue;
+        if (!first && !printer.newPage()) return false;
+        first = false;
         PageView::drawLines(painter, m_document.layout(), m_document.font(), m_document.pageLines(p),
                             unitsPerTwip);
     }
@@ -219,7 +229,12 @@ bool PreviewWindow::printTo(QPrinter &printer)
 void PreviewWindow::printDialog()
 {
     QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(m_document.paper());
+    printer.setPageOrientation(m_document.values().orientation == 2 ? QPageLayout::Landscape
+                                                                    : QPageLayout::Portrait);
     QPrintDialog dialog(&printer, this);
+    // The pages to print are chosen among the pages shown.
+    dialog.setMinMax(1, static_cast<int>(std::min<int64_t>(pageCount(), std::numeric_limits<int>::max())));
     if (dialog.exec() != QDialog::Accepted) return;
     if (!printTo(printer))
         QMessageBox::warning(this, QStringLiteral("Print"),

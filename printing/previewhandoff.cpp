@@ -7,6 +7,7 @@
 #include "fileengine/blocknavigation.h"
 #include "fileengine/core/kernelio.h"
 #include "platform/core/asker.h"
+#include "platform/core/inifile.h"
 #include "platform/core/programfolder.h"
 #include "platform/core/runtimeerror.h"
 #include "platform/core/tempfiles.h"
@@ -24,6 +25,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLocale>
+#include <QPageSize>
 #include <QProcess>
 #include <QPushButton>
 
@@ -51,6 +53,26 @@ private:
     bool &m_flag;
     bool m_old;
 };
+
+// How the preview text file last written is to be read (Preview.ini's [CommandLine] keys).
+struct PreviewText {
+    bool binary = false;        // BINARY mode: one byte per character
+    bool window = false;        // a window's text or selection, not a whole file
+    bool lineEndAdded = false;  // the last CR LF was added to the text
+};
+
+PreviewText &previewText()
+{
+    static PreviewText text;
+    return text;
+}
+
+// Records what the preview file is about to hold; `lineEndAdded` is settled by the writer.
+void describePreviewText(bool window)
+{
+    const EditorState &s = State();
+    previewText() = PreviewText{s.FileMode[s.CurFile] == ModeBinary, window, false};
+}
 
 // The preview program being waited for; null when none.
 QProcess *&previewProcess()
@@ -111,7 +133,33 @@ QString withFinalLineEnd(QString text)
     const bool endsInCr = text.endsWith(u'\r') ||
                           (text.size() >= 2 && text[text.size() - 2] == u'\r');
     if (!endsInCr) text += kCrLf;
+    previewText().lineEndAdded = !endsInCr;
     return text;
+}
+
+// Tells the preview program how to read the preview file, so that it shows the lines and
+// characters the engine prints: a window's text (or selection) by the window's line rule, a
+// whole file by the file's; BINARY text one character per byte; the CR LF added here left out.
+void writePreviewTextKeys(const QString &folder)
+{
+    using namespace previewini;
+    const PreviewText &text = previewText();
+    platform::IniFile ini(settingsFile(folder));
+    if (ini.load() == platform::IniFile::LoadStatus::Failed) return;
+    ini.setValue(CommandLine, Encoding, text.binary ? EncodingBinary : EncodingUtf8);
+    ini.setValue(CommandLine, Lines, text.window ? LinesWindow : LinesFile);
+    ini.setValue(CommandLine, LineEndAdded, PreviewYesNoWord(text.lineEndAdded));
+    (void)ini.save();
+}
+
+// The printer a print would use: the dialog's when it is open, else the current one.
+QString printingDeviceName()
+{
+    if (State().PrintsOpen && Prints::isLoaded()) {
+        const QString chosen = Prints::form().LabPrinter->text().trimmed();
+        if (PrinterObject::printerNames().contains(chosen)) return chosen;
+    }
+    return PrinterObject::current().DeviceName();
 }
 
 void writeText(cKernelIO &io, int32_t handle, const QString &text)
@@ -190,12 +238,12 @@ void WritePreviewSettings(int16_t orientation, const QString &folder)
     EditorState &s = State();
     const QString file = settingsFile(folder);
     const bool isNew = !QFileInfo::exists(file);
-    const auto put = [&file](const QString &section, const QString &key, const QString &value) {
-        try {
-            WriteIniString(section, key, value, file);
-        } catch (const platform::RuntimeError &) {
-            // Skipped key by key: the preview falls back to its defaults.
-        }
+    // All the keys in one write; a file that cannot be read or written keeps what it holds and
+    // the preview falls back to its defaults.
+    platform::IniFile ini(file);
+    if (ini.load() == platform::IniFile::LoadStatus::Failed) return;
+    const auto put = [&ini](const QString &section, const QString &key, const QString &value) {
+        ini.setValue(section, key, value);
     };
     const int slot = s.CurFile;
     // The document the preview shows, for its title (the text file it reads is a temporary
@@ -244,6 +292,11 @@ void WritePreviewSettings(int16_t orientation, const QString &folder)
     put(Font, Italic, PreviewYesNoWord(italic));
     put(Setup, previewini::Orientation, QString::number(orientation));
     put(Setup, Zoom, QString::number(s.Settings.PreviewZoom));
+    // The sheet the print goes on, so the preview lays its pages out on it too.
+    const QSizeF sheet = PrinterObject::current().paperFor(printingDeviceName()).size(QPageSize::Point);
+    put(Setup, PaperWidth, QString::number(qRound(sheet.width() * 20)));
+    put(Setup, PaperHeight, QString::number(qRound(sheet.height() * 20)));
+    (void)ini.save();
 }
 
 void BuildPreviewFile()
@@ -252,6 +305,7 @@ void BuildPreviewFile()
     cKernelIO io;
     try {
         const QString file = namePreviewFile();
+        describePreviewText(true);
         QString text = s.PrintRange == RangeSelection ? currentSelection() : QString();
         // An empty selection previews the whole window rather than nothing.
         if (text.isEmpty()) text = currentWindowText();
@@ -278,6 +332,7 @@ void BuildWholeFilePreview(int mode)
     const int64_t back = shown.end;  // the file pointer after the block shown
     try {
         const QString file = namePreviewFile();
+        describePreviewText(false);
         if (mode != 2) {
             const int32_t handle = out.OPEN_(file, OpenAccess::Write, OpenShare::None, OpenDisposition::Create);
             if (!handle) throw platform::RuntimeError(platform::err::PathFileAccess);
@@ -426,6 +481,7 @@ void ShowPreview(const QString &folder)
     } else {
         BuildPreviewFile();
     }
+    writePreviewTextKeys(folder);
     if (!RunPreview(path, s.PreviewFile)) return;
     if (s.FileMode[s.CurFile] == ModeText) UpdateFontWind(folder);
     if (s.PrintsOpen && Prints::isLoaded()) {

@@ -21,6 +21,7 @@
 #include "printing/stamp.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QLabel>
@@ -107,11 +108,14 @@ public:
         if (PrinterObject::current().isPdf()) m_written << m_printer->outputFileName();
         m_newPagePending = false;
     }
+    // An aborted document leaves nothing: a PDF begun for it is removed.
     void abortDocument()
     {
         if (!m_painter.isActive()) return;
         m_printer->abort();
         m_painter.end();
+        if (m_printer->outputFormat() == QPrinter::PdfFormat && !m_printer->outputFileName().isEmpty())
+            QFile::remove(m_printer->outputFileName());
     }
     const QStringList &written() const { return m_written; }
 
@@ -221,7 +225,9 @@ std::optional<bool> printFile(PrintJob &job, int16_t range)
             if (io.hFile()) io.SEEK_(io.hFile(), at, 1, true);
         }
     } restorer{restore};
-    LineReader reader(*source);
+    LineRules rules;
+    rules.binary = s.FileMode[s.CurFile] == ModeBinary;
+    LineReader reader(*source, rules);
     EventPacer events;
     int count = 0;
     int page = 0;
@@ -464,6 +470,7 @@ bool ShowPrintDlg(bool hasSelection, bool setupOnly, QString &name, int16_t &ori
     } else {
         name = printer.printerName().trimmed();
     }
+    current.setPaper(name, printer.pageLayout().pageSize());
     orientation = printer.pageLayout().orientation() == QPageLayout::Landscape
                       ? OrientationLandscape
                       : OrientationPortrait;
@@ -479,7 +486,9 @@ bool ChoosePrinter(QString &name, int16_t &orientation)
         const bool selection = s.isRich(s.CurFile) ? f.WinBin[s.CurFile]->SelLength() > 0
                                                    : f.WinTxt[s.CurFile]->SelLength() > 0;
         if (s.FileMode[s.CurFile] != ModeRtf) {
-            int16_t chosen = Prints::isLoaded() ? Prints::form().orientation() : int16_t(OrientationPortrait);
+            // The dialog's orientation, or the one it would show on loading.
+            int16_t chosen = Prints::isLoaded() ? Prints::form().orientation()
+                                                : Prints::orientationOnLoad(PrinterObject::current().Orientation());
             if (ShowPrintDlg(selection, true, name, chosen)) {
                 orientation = chosen;
                 ok = true;

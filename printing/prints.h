@@ -1,5 +1,7 @@
 #pragma once
 
+#include "printing/core/printerdefaults.h"
+
 #include <QDialog>
 
 class MarginBox;
@@ -60,6 +62,11 @@ public:
 
     // Shows the orientation (1, 2 or 0 for the printer's default) in LabOrient.
     void showOrientation(int16_t orientation);
+    // The orientation LabOrient carries after loading on a printer of this orientation.
+    static int16_t orientationOnLoad(int16_t printerOrientation)
+    {
+        return printerOrientation == OrientationLandscape ? OrientationLandscape : OrientationPortrait;
+    }
     // The program unloads the dialog (unload mode 1); false when it refused.
     static bool unload();
 

@@ -8,6 +8,8 @@
 
 int64_t DeviceByteSource::read(char *buffer, int64_t size)
 {
+    if (m_end >= 0) size = std::min<int64_t>(size, m_end - m_device.pos());
+    if (size <= 0) return 0;
     return m_device.read(buffer, size);
 }
 
@@ -18,12 +20,29 @@ bool DeviceByteSource::seek(int64_t position)
 
 LineReader::LineReader(ByteSource &source, int64_t start) : m_source(source), m_position(start) {}
 
+int64_t LineReader::lastCarriageReturn(ByteSource &source)
+{
+    if (!source.seek(0)) return -1;
+    int64_t last = -1;
+    int64_t at = 0;
+    QByteArray piece(ChunkSize, Qt::Uninitialized);
+    for (;;) {
+        const int64_t got = source.read(piece.data(), ChunkSize);
+        if (got <= 0) break;
+        const qsizetype cr = QByteArrayView(piece.constData(), got).lastIndexOf('\r');
+        if (cr >= 0) last = at + cr;
+        at += got;
+    }
+    return last;
+}
+
 bool LineReader::restart(int64_t offset)
 {
     m_buffer.clear();
     m_at = 0;
     m_eof = false;
     m_pendingCr = false;
+    m_done = false;
     m_position = offset;
     return m_source.seek(offset);
 }
@@ -53,6 +72,7 @@ bool LineReader::fill()
 
 bool LineReader::hasLine()
 {
+    if (m_rules.windowText) return !m_done;
     return m_at < m_buffer.size() || fill();
 }
 
@@ -61,10 +81,15 @@ bool LineReader::readLine(QByteArray *line)
     if (line) line->clear();
     if (!hasLine()) return false;
     for (;;) {
+        if (m_at >= m_buffer.size() && !fill()) {
+            // The text ends inside this line: it is the last one.
+            m_done = true;
+            return true;
+        }
         const char *data = m_buffer.constData() + m_at;
         const qsizetype left = m_buffer.size() - m_at;
         qsizetype end = 0;
-        while (end < left && data[end] != '\r' && data[end] != '\n') ++end;
+        while (end < left && !endsLine(data[end], m_position + end)) ++end;
         if (line && line->size() < MaxLineBytes)
             line->append(data, std::min<qsizetype>(end, MaxLineBytes - line->size()));
         m_at += end;
@@ -86,7 +111,6 @@ bool LineReader::readLine(QByteArray *line)
             return true;
         }
         // The piece ended inside the line: the line goes on in the next piece, or ends the file.
-        if (!fill()) return true;
     }
 }
 
@@ -99,7 +123,7 @@ bool LineReader::nextText(QString &line)
 {
     QByteArray bytes;
     if (!readLine(&bytes)) return false;
-    line = platform::codec::decodeText(bytes);
+    line = m_rules.binary ? platform::codec::decodeBinary(bytes) : platform::codec::decodeText(bytes);
     return true;
 }
 

@@ -85,5 +85,15 @@ PreviewIniValues ReadPreviewIni(const QString &fileName)
     v.height = static_cast<int>(number(Window, Height, v.height, 1500, 200000));
     v.width = static_cast<int>(number(Window, Width, v.width, 1500, 200000));
     if (const QString m = read(Window, Maximized); !m.isEmpty()) v.maximized = PreviewYesNo(m);
+    // A sheet from a business card to a poster; anything else keeps the default sheet.
+    const int width = static_cast<int>(number(Setup, PaperWidth, 0, 1440, 144000));
+    const int height = static_cast<int>(number(Setup, PaperHeight, 0, 1440, 144000));
+    if (width > 0 && height > 0) {
+        v.paperWidth = width;
+        v.paperHeight = height;
+    }
+    v.binaryText = read(CommandLine, Encoding).compare(EncodingBinary, Qt::CaseInsensitive) == 0;
+    v.windowText = read(CommandLine, Lines).compare(LinesWindow, Qt::CaseInsensitive) == 0;
+    if (const QString a = read(CommandLine, LineEndAdded); !a.isEmpty()) v.lineEndAdded = PreviewYesNo(a);
     return v;
 }

@@ -27,6 +27,20 @@ inline const QString Italic = QStringLiteral("Italic");
 inline const QString Setup = QStringLiteral("Setup");
 inline const QString Orientation = QStringLiteral("Orientation");
 inline const QString Zoom = QStringLiteral("Zoom");
+// The sheet the job prints on, in twips, upright (the orientation turns it).
+inline const QString PaperWidth = QStringLiteral("PaperWidth");
+inline const QString PaperHeight = QStringLiteral("PaperHeight");
+// What the text file holds, so the preview reads it as the engine prints it: its characters
+// ("Windows-1252" one per byte in BINARY mode, else "UTF-8"), its line rule ("Window": the
+// window's text or selection, "File": a whole file) and whether the editor added the last
+// line end ("yes": the last CR LF is not part of the text).
+inline const QString Encoding = QStringLiteral("Encoding");
+inline const QString Lines = QStringLiteral("Lines");
+inline const QString LineEndAdded = QStringLiteral("LineEndAdded");
+inline const QString EncodingBinary = QStringLiteral("Windows-1252");
+inline const QString EncodingUtf8 = QStringLiteral("UTF-8");
+inline const QString LinesWindow = QStringLiteral("Window");
+inline const QString LinesFile = QStringLiteral("File");
 }  // namespace previewini
 
 // A whole number as Preview.ini's readers take it: a "," is a decimal point, the leading number
@@ -59,6 +73,13 @@ struct PreviewIniValues {
     int height = 5625;
     int width = 10005;
     bool maximized = false;
+    // The sheet in twips, upright; 0 takes the printer's default sheet.
+    int paperWidth = 0;
+    int paperHeight = 0;
+    // The text file (see the keys above).
+    bool binaryText = false;
+    bool windowText = false;
+    bool lineEndAdded = false;
 };
 
 inline constexpr int PreviewZoomMin = 10;

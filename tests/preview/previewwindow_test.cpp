@@ -212,6 +212,21 @@ void PreviewWindowTest::printsThePagesItShows()
     for (const QString &line : pages[1].split(QLatin1Char('\n')))
         if (!line.trimmed().isEmpty()) second << line.trimmed();
     QCOMPARE(second, w.document().pageLines(1));
+
+    // The pages chosen in the print dialog, and only those.
+    QPrinter some(QPrinter::HighResolution);
+    some.setOutputFormat(QPrinter::PdfFormat);
+    const QString part = dir.path() + QStringLiteral("/part.pdf");
+    some.setOutputFileName(part);
+    some.setPrintRange(QPrinter::PageRange);
+    some.setFromTo(2, 2);
+    QVERIFY(w.printTo(some));
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), part, QStringLiteral("-")});
+    QVERIFY(p.waitForFinished());
+    pages = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\f'));
+    while (!pages.isEmpty() && pages.last().trimmed().isEmpty()) pages.removeLast();
+    QCOMPARE(pages.size(), 1);
+    QVERIFY(pages[0].contains(w.document().pageLines(1).first()));
 }
 
 // docs/screenshots/preview_page2.png, when KORVAN_SCREENSHOT_DIR names the folder.

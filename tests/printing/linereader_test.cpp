@@ -1,5 +1,6 @@
 #include "printing/core/linereader.h"
 #include "printing/core/pageindex.h"
+#include "tests/printing/textlines_of.h"
 
 #include <gtest/gtest.h>
 
@@ -77,6 +78,58 @@ TEST(LineReader, PositionIsTheNextLinesOffsetAndRestartSeeks)
     EXPECT_FALSE(reader.hasLine());
 }
 
+// The lines of `bytes` read by the window's rule, as the preview program reads a window's text,
+// up to `end` (-1: all of it).
+QStringList readWindowText(QByteArray bytes, bool binary = false, int64_t end = -1)
+{
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    DeviceByteSource source(buffer, end);
+    LineRules rules;
+    rules.windowText = true;
+    rules.binary = binary;
+    rules.lastCr = LineReader::lastCarriageReturn(source);
+    LineReader reader(source, rules);
+    reader.restart(0);
+    QStringList lines;
+    QString line;
+    while (reader.nextText(line)) lines << line;
+    return lines;
+}
+
+// A window's text read from a file gives the lines the engine prints from the window: a lone LF
+// before a later CR stays in its line, one after the last CR ends a line, a line end at the end
+// is followed by an empty line, and an empty text is one empty line.
+TEST(LineReader, WindowRuleGivesTheLinesTheEnginePrints)
+{
+    QByteArray longLf(LineReader::ChunkSize - 3, 'w');
+    longLf += "\nx\r\ny\nz";  // the lone LF and the CR LF in two pieces
+    const QByteArray texts[] = {"a\nb\r\nc", "a\rb\r\nc", "a\nb\nc", "a\r\n", "a\r", "a\n",
+                                "", "\r\n\r\n", "x\ny\rz\nw", "only", longLf};
+    for (const QByteArray &text : texts) {
+        QStringList expected = textLinesOf(QString::fromLatin1(text));
+        // Only the beginning of a very long line is kept.
+        for (QString &line : expected) line.truncate(LineReader::MaxLineBytes);
+        EXPECT_EQ(readWindowText(text), expected) << text.left(40).toStdString();
+    }
+    EXPECT_EQ(readWindowText("a\nb\r\nc"), (QStringList{"a\nb", "c"}));
+}
+
+// BINARY text reads one character per byte (Windows-1252); TEXT reads UTF-8.
+TEST(LineReader, DecodesByTheTextsCodec)
+{
+    EXPECT_EQ(readWindowText("caf\xe9 \x80 \x83", true), QStringList{QStringLiteral("café € ƒ")});
+    EXPECT_EQ(readWindowText("caf\xc3\xa9", false), QStringList{QStringLiteral("café")});
+}
+
+// The preview reads up to the end the editor gives: the CR LF it added is not a line end.
+TEST(LineReader, DeviceSourceStopsAtItsEnd)
+{
+    const QByteArray bytes("one\ntwo\r\n");
+    EXPECT_EQ(readWindowText(bytes, false, bytes.size() - 2), (QStringList{"one", "two"}));
+    EXPECT_EQ(readWindowText(bytes), (QStringList{"one\ntwo", ""}));
+}
+
 TEST(PageIndex, CountsPagesAsTheWholeFilePrintEndsThem)
 {
     const struct {
@@ -103,6 +156,30 @@ TEST(PageIndex, CountsPagesAsTheWholeFilePrintEndsThem)
             EXPECT_EQ(first, QStringLiteral("line ") + QString::number(c.perPage));
         }
     }
+}
+
+// A window's text ending in a line end has one more, empty, line; a page may hold only it.
+TEST(PageIndex, CountsTheWindowsLastEmptyLine)
+{
+    QByteArray bytes("1\r\n2\r\n");
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    DeviceByteSource source(buffer);
+    LineRules rules;
+    rules.windowText = true;
+    rules.lastCr = LineReader::lastCarriageReturn(source);
+    LineReader reader(source, rules);
+    reader.restart(0);
+    PageIndex index;
+    index.build(reader, 2);
+    EXPECT_EQ(index.lineCount(), 3);
+    ASSERT_EQ(index.pageCount(), 2);
+    LineReader again(source, rules);
+    ASSERT_TRUE(again.restart(index.pageStart(1)));
+    QString line = QStringLiteral("?");
+    EXPECT_TRUE(again.nextText(line));
+    EXPECT_EQ(line, QString());
+    EXPECT_FALSE(again.hasLine());
 }
 
 }  // namespace

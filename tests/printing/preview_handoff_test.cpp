@@ -2,6 +2,7 @@
 
 #include "platform/core/inifile.h"
 #include "platform/core/programfolder.h"
+#include "preview/previewdocument.h"
 #include "printing/core/previewini.h"
 #include "printing/previewhandoff.h"
 #include "printing/prints.h"
@@ -55,6 +56,57 @@ struct StandIn {
     }
 };
 
+// A stand-in that only keeps the text it was given, leaving Preview.ini as the editor wrote it.
+const char *const kKeeper = "#!/bin/sh\ncp \"$1\" \"$(dirname \"$0\")/seen.txt\"\n";
+
+// A line as pdftotext reads it back and as the preview shows it: blanks and line-end characters
+// left out (the printer draws a LF inside a line as nothing or a gap).
+QString bare(QString line)
+{
+    line.removeIf([](QChar c) { return c.isSpace() || c.category() == QChar::Other_Control; });
+    return line;
+}
+
+QList<QStringList> barePages(const QList<QStringList> &pages)
+{
+    QList<QStringList> out;
+    for (const QStringList &page : pages) {
+        QStringList lines;
+        for (const QString &line : page)
+            if (!bare(line).isEmpty()) lines << bare(line);
+        out << lines;
+    }
+    return out;
+}
+
+// The pages the real preview program shows for what the editor handed to the stand-in, read
+// with the Preview.ini the editor wrote.
+QList<QStringList> previewPages(const StandIn &program)
+{
+    PreviewDocument document;
+    document.setValues(ReadPreviewIni(program.ini()));
+    if (!document.open(program.folder + QStringLiteral("seen.txt"))) return {};
+    document.repaginate();
+    QList<QStringList> pages;
+    for (int64_t p = 0; p < document.pageCount(); ++p) pages << document.pageLines(p);
+    return barePages(pages);
+}
+
+// BINARY lines with bytes of 0x80 and above ("Zeile 0001 caf\xe9 \x80 \x83"), CR LF ended.
+QByteArray binaryLines(int count)
+{
+    QByteArray out;
+    for (int i = 1; i <= count; ++i)
+        out += "Zeile " + QByteArray::number(i).rightJustified(4, '0') + " caf\xe9 \x80 \x83\r\n";
+    return out;
+}
+
+QString binaryLine(int i)
+{
+    return QStringLiteral("Zeile") + QString::number(i).rightJustified(4, u'0') +
+           QStringLiteral("café€ƒ");
+}
+
 }  // namespace
 
 class PreviewHandoffTest : public QObject {
@@ -74,6 +126,10 @@ private Q_SLOTS:
     void damagedIniKeepsTheEditorsValues();
     void realPreviewProgramRunsOffscreen();
     void installedEditorStartsItsOwnPreviewAndNamesTheDocument();
+    void previewShowsTheBlocksLinesAsPrinted();
+    void previewShowsBinaryCharacters();
+    void binaryWholeFilePrintsAndPreviewsItsCharacters();
+    void previewPaginatesOnTheChosenSheet();
 };
 
 void PreviewHandoffTest::firstPreviewWritesTheKeysAndReadsZoomAndFontBack()
@@ -384,6 +440,108 @@ void PreviewHandoffTest::installedEditorStartsItsOwnPreviewAndNamesTheDocument()
     file.load();
     QCOMPARE(file.value(previewini::CommandLine, previewini::File).value_or(QStringLiteral("<none>")), QString());
     QCOMPARE(file.value(previewini::CommandLine, previewini::Path).value_or(QStringLiteral("<none>")), QString());
+}
+
+// The current block printed from the dialog and its preview hold the same lines: a lone LF
+// before a later CR stays inside its line, as the engine prints it.
+void PreviewHandoffTest::previewShowsTheBlocksLinesAsPrinted()
+{
+    if (!havePdfToText()) QSKIP("pdftotext (poppler-utils) is not installed");
+    PrintRun run;
+    StandIn program(run.root, kKeeper);
+    run.f().WinTxt[0]->setText(QStringLiteral("alpha\nbeta\r\ngamma\ndelta"));
+    run.f().CheckLenText();
+    const QString pdf = run.root + QStringLiteral("/block.pdf");
+    run.printText(RangeBlock, QStringLiteral("2"), QStringLiteral("1"), pdf);
+    const QList<QStringList> printed = barePages(pdfPages(pdf));
+    QCOMPARE(printed, (QList<QStringList>{{"alphabeta", "gamma", "delta"}}));
+    ShowPreview(program.folder);
+    QCOMPARE(previewPages(program), printed);
+}
+
+// BINARY text with bytes of 0x80 and above: the preview shows the characters the rich window
+// prints, whether it previews the window's text or the whole (named) file.
+void PreviewHandoffTest::previewShowsBinaryCharacters()
+{
+    if (!havePdfToText()) QSKIP("pdftotext (poppler-utils) is not installed");
+    PrintRun run;
+    StandIn program(run.root, kKeeper);
+    const QString file = run.writeFile(QStringLiteral("bytes.bin"), "caf\xe9 \x80 \x83\r\nsecond\r\n");
+    QVERIFY(run.open(file, ModeBinary));
+    const QStringList expected{QStringLiteral("café€ƒ"), QStringLiteral("second")};
+
+    const QString pdf = run.root + QStringLiteral("/bytes.pdf");
+    run.asker.pushButton(platform::MsgAnswer::Ok);  // the system's print dialog
+    run.asker.pushText(pdf);
+    mnuPrint_Click();
+    const QString printed = barePages(pdfPages(pdf)).value(0).join(QLatin1Char('|'));
+    for (const QString &line : expected) QVERIFY2(printed.contains(line), qPrintable(printed));
+
+    for (int16_t range : {int16_t(RangeFile), int16_t(RangeBlock)}) {
+        State().PrintRange = range;
+        ShowPreview(program.folder);
+        QCOMPARE(previewPages(program), QList<QStringList>{expected});
+    }
+}
+
+// The whole of a BINARY file shown in blocks, printed from the dialog (left open while the user
+// went over to the BINARY file) and previewed: the same characters on the same pages.
+void PreviewHandoffTest::binaryWholeFilePrintsAndPreviewsItsCharacters()
+{
+    if (!havePdfToText()) QSKIP("pdftotext (poppler-utils) is not installed");
+    PrintRun run;
+    StandIn program(run.root, kKeeper);
+    const QString notes = run.writeFile(QStringLiteral("notes.txt"), "a TEXT file\r\n");
+    const QString binary = run.writeFile(QStringLiteral("table.dat"), binaryLines(1500));
+    QVERIFY(run.open(notes, ModeText));
+    mnuPrint_Click();
+    run.f().MenuToggleWind();
+    QCOMPARE(State().CurFile, 1);
+    run.f().SetReadMode(ModeBinary);
+    OpenChosenFile(1, binary);
+    QCOMPARE(State().BlockState[1], BlockMode::Blocks);
+    run.asker.clear();
+    Prints &p = Prints::form();
+    p.Optall->setChecked(true);
+    p.Optall_Click();
+    const QString pdf = run.root + QStringLiteral("/table.pdf");
+    run.asker.pushText(pdf);
+    p.cmdPrint_Click();
+    const QList<QStringList> printed = barePages(pdfPages(pdf));
+    QVERIFY(printed.size() > 2);
+    QCOMPARE(printed.first().first(), binaryLine(1));
+    QCOMPARE(printed.last().last(), binaryLine(1500));
+    ShowPreview(program.folder);
+    QCOMPARE(previewPages(program), printed);
+}
+
+// A sheet chosen in the system's print dialog (Setup): the print comes out on it and the preview
+// lays its pages out on it, page for page.
+void PreviewHandoffTest::previewPaginatesOnTheChosenSheet()
+{
+    if (!havePdfToText()) QSKIP("pdftotext (poppler-utils) is not installed");
+    PrintRun run;
+    StandIn program(run.root, kKeeper);
+    QString text;
+    for (int i = 1; i <= 150; ++i) text += QStringLiteral("Row %1 of the sheet test\r\n").arg(i);
+    run.f().WinTxt[0]->setText(text);
+    run.f().CheckLenText();
+    PrintDialogAsker dialog;
+    dialog.sheet = QPageSize(QPageSize::A5);
+    {
+        const AskerSwap swap(dialog, run.asker);
+        mnuPrint_Click();
+        dialog.pushButton(platform::MsgAnswer::Ok);
+        Prints::form().cmdSetup_Click();
+    }
+    QCOMPARE(dialog.offered.size(), size_t(1));
+    const QString pdf = run.root + QStringLiteral("/a5.pdf");
+    run.printText(RangeBlock, QStringLiteral("2"), QStringLiteral("1"), pdf);
+    QVERIFY2(pdfPageSize(pdf).contains(QStringLiteral("A5")), qPrintable(pdfPageSize(pdf)));
+    const QList<QStringList> printed = barePages(pdfPages(pdf));
+    QVERIFY(printed.size() > 3);
+    ShowPreview(program.folder);
+    QCOMPARE(previewPages(program), printed);
 }
 
 QTEST_MAIN(PreviewHandoffTest)

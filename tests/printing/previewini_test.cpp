@@ -65,4 +65,31 @@ TEST(PreviewIniValues, ReadsTheKeysAndKeepsDefaultsForDamage)
     EXPECT_EQ(v.zoom, 40);
 }
 
+// The editor names the sheet of the print and how the text file reads; a file without those
+// keys (an older editor's) reads as before: the default sheet, a UTF-8 whole file.
+TEST(PreviewIniValues, ReadsTheSheetAndHowTheTextReads)
+{
+    QTemporaryDir dir;
+    const struct {
+        QByteArray ini;
+        bool binary, window, added;
+        int width, height;
+    } cases[] = {
+        {"[CommandLine]\nFile=\nEncoding=Windows-1252\nLines=Window\nLineEndAdded=yes\n"
+         "[Setup]\nPaperWidth=8400\nPaperHeight=11900\n",
+         true, true, true, 8400, 11900},
+        {"[CommandLine]\nEncoding=UTF-8\nLines=File\n[Setup]\nPaperWidth=0\nPaperHeight=11900\n",
+         false, false, false, 0, 0},
+        {"", false, false, false, 0, 0},
+    };
+    for (const auto &c : cases) {
+        const PreviewIniValues v = ReadPreviewIni(writeIni(dir, c.ini));
+        EXPECT_EQ(v.binaryText, c.binary) << c.ini.toStdString();
+        EXPECT_EQ(v.windowText, c.window) << c.ini.toStdString();
+        EXPECT_EQ(v.lineEndAdded, c.added) << c.ini.toStdString();
+        EXPECT_EQ(v.paperWidth, c.width) << c.ini.toStdString();
+        EXPECT_EQ(v.paperHeight, c.height) << c.ini.toStdString();
+    }
+}
+
 }  // namespace

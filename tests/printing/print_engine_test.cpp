@@ -1,8 +1,12 @@
 #include "print_fixture.h"
 
+#include "dialogs/dialogasker.h"
 #include "printing/marginbox.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QPrintDialog>
+#include <QScopeGuard>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -64,6 +68,11 @@ private Q_SLOTS:
     void richAndBinaryPrintTheirText_data();
     void richAndBinaryPrintTheirText();
     void screenshotOfThePrintDialog();
+    void cancelledPdfLeavesNothing_data();
+    void cancelledPdfLeavesNothing();
+    void printersOwnOrientationIsRead();
+    void binaryDialogStartsFromThePrintersOrientation();
+    void systemDialogOffersNoPageRange();
 };
 
 void PrintEngineTest::wholeFileMatchesTheLinesPerPageFormula_data()
@@ -380,6 +389,108 @@ void PrintEngineTest::screenshotOfThePrintDialog()
     Prints &p = Prints::form();
     QVERIFY(QTest::qWaitForWindowExposed(&p));
     QVERIFY(p.grab().save(out + QStringLiteral("/prints_dialog.png")));
+}
+
+void PrintEngineTest::cancelledPdfLeavesNothing_data()
+{
+    QTest::addColumn<int>("range");
+    QTest::newRow("current block, in the last wait") << int(RangeBlock);
+    QTest::newRow("whole file, between lines") << int(RangeFile);
+}
+
+// Cancel once the PDF has been begun: the job is aborted and its file removed, as an aborted
+// job leaves nothing; nobody is told of a PDF.
+void PrintEngineTest::cancelledPdfLeavesNothing()
+{
+    QFETCH(int, range);
+    PrintRun run;
+    SetPrintWaitMs(300);
+    const QString file = run.writeFile(QStringLiteral("long.txt"), knownFile(400));
+    QVERIFY(run.open(file, ModeText));
+    const QString pdf = run.root + QStringLiteral("/cancelled.pdf");
+    bool cancelled = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (cancelled || !QFile::exists(pdf) || !Stamp::isLoaded()) return;
+        cancelled = true;
+        Stamp::form().cmdCancel->click();
+    });
+    watch.start(1);
+    run.printText(range, QStringLiteral("2"), QStringLiteral("1"), pdf);
+    QVERIFY(cancelled);
+    QVERIFY(!QFile::exists(pdf));
+    for (const QString &text : run.messages())
+        QVERIFY2(!text.contains(QStringLiteral("PDF")), qPrintable(text));
+    QVERIFY(!State().PrintCancelled);
+}
+
+// A printer that is set to landscape shows "LANDSCAPE" in the dialog and prints landscape.
+void PrintEngineTest::printersOwnOrientationIsRead()
+{
+    if (!havePdfToText()) QSKIP("pdftotext (poppler-utils) is not installed");
+    PrinterObject::setDefaultOrientationSource([](const QString &) { return int16_t(OrientationLandscape); });
+    const auto restore = qScopeGuard([] { PrinterObject::setDefaultOrientationSource({}); });
+    PrintRun run;
+    QCOMPARE(PrinterObject::current().Orientation(), int16_t(OrientationLandscape));
+    run.f().WinTxt[0]->setText(QStringLiteral("one\r\ntwo"));
+    run.f().CheckLenText();
+    mnuPrint_Click();
+    QCOMPARE(Prints::form().LabOrient->text(), QStringLiteral("LANDSCAPE"));
+    const QString pdf = run.root + QStringLiteral("/landscape.pdf");
+    run.printText(RangeBlock, QStringLiteral("2"), QStringLiteral("1"), pdf);
+    QVERIFY2(pdfPageSize(pdf).startsWith(QStringLiteral("842 x 595")), qPrintable(pdfPageSize(pdf)));
+}
+
+// BINARY printing opens the system's dialog on the printer's orientation, whether or not the
+// print dialog of TEXT mode was ever loaded.
+void PrintEngineTest::binaryDialogStartsFromThePrintersOrientation()
+{
+    PrintRun run;
+    run.f().SetReadMode(ModeBinary);
+    run.f().WinBin[0]->setBinary(true);
+    run.f().WinBin[0]->setText(QStringLiteral("bytes"));
+    run.f().CheckLenText();
+    PrinterObject::current().setOrientation(OrientationLandscape);
+    QVERIFY(!Prints::isLoaded());
+    PrintDialogAsker dialog;
+    const AskerSwap swap(dialog, run.asker);
+    dialog.pushButton(platform::MsgAnswer::Cancel);
+    mnuPrint_Click();
+    QCOMPARE(dialog.offered, std::vector<QPageLayout::Orientation>{QPageLayout::Landscape});
+}
+
+// The system's dialog offers no page range, current page or selection: the editor prints whole
+// texts (the rich window its selection when there is one) and would ignore them.
+void PrintEngineTest::systemDialogOffersNoPageRange()
+{
+    PrintRun run;
+    DialogAsker real;
+    const AskerSwap swap(real, run.asker);
+    struct Offered {
+        bool seen = false;
+        bool range = true, current = true, selection = true, sheet = false;
+    };
+    for (const bool setupOnly : {false, true}) {
+        Offered offered;
+        QTimer::singleShot(0, [&offered] {
+            auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
+            if (!dialog) return;
+            offered.seen = true;
+            offered.range = dialog->testOption(QAbstractPrintDialog::PrintPageRange);
+            offered.current = dialog->testOption(QAbstractPrintDialog::PrintCurrentPage);
+            offered.selection = dialog->testOption(QAbstractPrintDialog::PrintSelection);
+            offered.sheet = dialog->testOption(QAbstractPrintDialog::PrintShowPageSize);
+            dialog->reject();
+        });
+        QString name;
+        int16_t orientation = OrientationPortrait;
+        QVERIFY(!ShowPrintDlg(true, setupOnly, name, orientation));
+        QVERIFY(offered.seen);
+        QVERIFY(!offered.range);
+        QVERIFY(!offered.current);
+        QVERIFY(!offered.selection);
+        QVERIFY(offered.sheet);
+    }
 }
 
 QTEST_MAIN(PrintEngineTest)

@@ -23,7 +23,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPageLayout>
+#include <QPageSize>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QProcess>
 #include <QRadioButton>
 #include <QStandardPaths>
@@ -31,6 +34,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <vector>
 
 struct PrintRun : testsupport::EditorRun {
     PrintRun()
@@ -85,6 +89,43 @@ struct PrintRun : testsupport::EditorRun {
         return texts;
     }
 };
+
+// Answers the system's print dialog as a user would, through the script, and notes the
+// orientation the dialog offered; with `sheet` valid the user picks that sheet in it.
+struct PrintDialogAsker : platform::ScriptedAsker {
+    QPageSize sheet;
+    std::vector<QPageLayout::Orientation> offered;
+
+    platform::Answer ask(const platform::Question &q) override
+    {
+        if (q.type == platform::Question::Type::Print) {
+            auto *printer = static_cast<QPrinter *>(q.extra.value(QStringLiteral("printer")).value<void *>());
+            offered.push_back(printer->pageLayout().orientation());
+            if (sheet.isValid()) printer->setPageSize(sheet);
+        }
+        return ScriptedAsker::ask(q);
+    }
+};
+
+// Puts an asker in force for its lifetime, then the run's own again.
+struct AskerSwap {
+    platform::Asker &back;
+    AskerSwap(platform::Asker &use, platform::Asker &restore) : back(restore) { platform::setAsker(&use); }
+    ~AskerSwap() { platform::setAsker(&back); }
+    AskerSwap(const AskerSwap &) = delete;
+    AskerSwap &operator=(const AskerSwap &) = delete;
+};
+
+// The "Page size" line of pdfinfo ("595 x 842 pts (A4)"), "" without pdfinfo.
+inline QString pdfPageSize(const QString &pdf)
+{
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {pdf});
+    info.waitForFinished(60000);
+    const QRegularExpression line(QStringLiteral("Page size:\\s+(.*)"));
+    const QRegularExpressionMatch m = line.match(QString::fromUtf8(info.readAllStandardOutput()));
+    return m.hasMatch() ? m.captured(1).trimmed() : QString();
+}
 
 // The editor font at a size.
 inline QFont printFont(double size, bool bold = false)

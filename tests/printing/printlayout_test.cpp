@@ -1,5 +1,5 @@
 #include "printing/core/printlayout.h"
-#include "printing/core/textlines.h"
+#include "tests/printing/textlines_of.h"
 
 #include <gtest/gtest.h>
 
@@ -62,15 +62,6 @@ TEST(PageLayout, ClampsMarginsAndFontsThatDoNotFit)
     }
 }
 
-QStringList split(const QString &text)
-{
-    TextLines lines(text);
-    QStringList out;
-    QStringView line;
-    while (lines.next(line)) out << line.toString();
-    return out;
-}
-
 TEST(TextLines, FollowTheCarriageReturnFirstRule)
 {
     const struct {
@@ -84,7 +75,7 @@ TEST(TextLines, FollowTheCarriageReturnFirstRule)
         {QStringLiteral("abc\r\n"), {"abc", ""}},
         {QStringLiteral("x\r\n\r\ny"), {"x", "", "y"}},
     };
-    for (const auto &c : cases) EXPECT_EQ(split(c.text), c.lines) << c.text.toStdString();
+    for (const auto &c : cases) EXPECT_EQ(textLinesOf(c.text), c.lines) << c.text.toStdString();
 }
 
 }  // namespace
