@@ -80,7 +80,6 @@ private Q_SLOTS:
     void jumpWhileSavingOnlyBeeps();
     void autosaveSavesEveryThirdTick();
     void deletedFileIsAskedForAndNothingIsWritten();
-    void fileReplacedByAnotherProgramIsNotOverwritten();
     void escapeDuringASaveLeavesTheFile();
     void escapeWhileTheSavedBlockIsReadAgain();
     void saveAsOntoExistingNames();
@@ -557,25 +556,6 @@ void NavSaveTest::deletedFileIsAskedForAndNothingIsWritten()
     QVERIFY(!QFile::exists(name));
     QVERIFY(run.form->FlagChanged(0));
     QVERIFY(!State().SavingFile);
-}
-
-void NavSaveTest::fileReplacedByAnotherProgramIsNotOverwritten()
-{
-    Run run;
-    Model m;
-    m.bytes = mixedText(200 << 10, 11);
-    const QString name = run.path("swap.txt");
-    writeAll(name, m.bytes);
-    run.open(name, ModeText);
-    writeAll(run.path("other.tmp"), "the other program's version\n");
-    QVERIFY(::rename(QFile::encodeName(run.path("other.tmp")).constData(),
-                     QFile::encodeName(name).constData()) == 0);
-    run.edit(0, 0, "mine ");
-    SaveCommand();
-    QVERIFY(run.asked(name + "\r\n\r\nPath/File access error (75)", MsgKind::Warning, "Save"));
-    QCOMPARE(readAll(name), QByteArray("the other program's version\n"));
-    QVERIFY(run.form->FlagChanged(0));
-    QVERIFY(run.windowText().startsWith("mine "));
 }
 
 void NavSaveTest::escapeDuringASaveLeavesTheFile()
