@@ -78,6 +78,7 @@ private Q_SLOTS:
     void blockButtonsAtTheEnds();
     void blockCommandsShowTheRowAndTheCode();
     void jumpWhileSavingOnlyBeeps();
+    void blockMovesDuringFindFilesAskFirst();
     void autosaveSavesEveryThirdTick();
     void deletedFileIsAskedForAndNothingIsWritten();
     void escapeDuringASaveLeavesTheFile();
@@ -497,6 +498,35 @@ void NavSaveTest::jumpWhileSavingOnlyBeeps()
     QCOMPARE(s.CurBlock[0], 0);
     QVERIFY(s.SavingFile);
     s.SavingFile = false;
+}
+
+// A block move while find files runs asks whether to cancel the search; it moves only when the
+// user does.
+void NavSaveTest::blockMovesDuringFindFilesAskFirst()
+{
+    Run run;
+    Model m;
+    m.bytes = mixedText(200 << 10, 13);
+    writeAll(run.path("found.txt"), m.bytes);
+    run.open(run.path("found.txt"), ModeText);
+    EditorState &s = State();
+    const struct {
+        bool next;
+        MsgAnswer answer;
+        int block;  // shown afterwards
+    } steps[] = {{true, MsgAnswer::Cancel, 0}, {true, MsgAnswer::Ok, 1},
+                 {false, MsgAnswer::Cancel, 1}, {false, MsgAnswer::Ok, 0}};
+    for (const auto &step : steps) {
+        const ScopedValue<bool> searching(s.FindingFiles, true);
+        run.asker.clear();
+        run.asker.pushButton(step.answer);
+        step.next ? NextBlockCommand() : PrevBlockCommand();
+        QVERIFY(run.asked("Finding File(s)\r\n\r\nDo you want to cancel File searching?\r\n\r\nClick OK to cancel.",
+                          MsgKind::OkCancel, "Search File"));
+        QCOMPARE(s.FindingFiles, step.answer == MsgAnswer::Cancel);
+        QCOMPARE(s.CurBlock[0], step.block);
+        QCOMPARE(run.windowText(), m.shown(step.block));
+    }
 }
 
 void NavSaveTest::autosaveSavesEveryThirdTick()
