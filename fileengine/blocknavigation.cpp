@@ -146,7 +146,9 @@ bool blockCommandMayRun(QAction *item)
         return false;
     }
     // LockEvents: a read is under way and this request came from its pending events.
-    return !(s.CreatingPreview || s.FindingFiles || s.Searching || f.LargeStep || s.LockEvents);
+    if (s.CreatingPreview || s.Searching || f.LargeStep || s.LockEvents) return false;
+    // A running find-files search is offered for cancelling; the block moves only when it is.
+    return !f.Commands.AskCancelFindFiles();
 }
 
 // The status row after a block command: the code right of the caret and its row number.

@@ -168,7 +168,6 @@ bool openRtf(int slot, const QString &name, int64_t &shownLength)
     if (!OpenRtfFile(name, slot)) return false;
     ShowLengthLabel(io.FileLen_(name, true));
     shownLength = MainForm().WinBin[slot]->textLength();
-    s.ShownBlock[slot] = BlockRead{};
     HideBlockControls(slot);
     return true;
 }
@@ -197,6 +196,9 @@ bool OpenRtfFile(const QString &name, int slot)
 {
     FEdit &f = MainForm();
     platform::RichTextBox &window = *f.WinBin[slot];
+    // Taken before the load: a save can then tell whether another program wrote the file since.
+    BlockRead read;
+    read.stamp = FileStamp::ofName(name);
     try {
         const EventsLock lock;
         window.LoadFile(name, platform::RichTextBox::rtfRTF);
@@ -204,6 +206,7 @@ bool OpenRtfFile(const QString &name, int slot)
         ShowMsgBox(errorText(QString(), e), MsgKind::Error, QStringLiteral("Open RTF File"));
         return false;
     }
+    State().ShownBlock[slot] = read;
     ShowCharacterLabel(window.textLength());
     f.SetPosToolbar(false);
     window.setTag(QString());

@@ -42,8 +42,8 @@ void ClearSlot(int slot);
 // (".TXT", ".INF", ".INI", ".ASC", ".CSV", ".EML", ".MHT", ".HTM", ".PHP", ".ASP").
 void SetLineTextFlag(const QString &name);
 
-// Loads an RTF file into the slot's rich window; a failure is shown (title "Open RTF File") and
-// gives false.
+// Loads an RTF file into the slot's rich window, its stamp kept in the slot's ShownBlock; a
+// failure is shown (title "Open RTF File") and gives false.
 bool OpenRtfFile(const QString &name, int slot);
 
 // Wires mnuOpen (file 1, "Open") and mnuOpen2 (file 2, "Open 2° File") to the open command.

@@ -9,6 +9,7 @@
 #include "state/state.h"
 #include "fileengine/blockcontrols.h"
 #include "fileengine/blocknavigation.h"
+#include "fileengine/core/externalchange.h"
 #include "fileengine/core/filenames.h"
 #include "fileengine/core/filerebuild.h"
 #include "fileengine/core/filereplace.h"
@@ -44,11 +45,7 @@ const QString CrLf2 = QStringLiteral("\r\n\r\n");
 // True when `name` is the file behind the open handle (the same file on the disk).
 bool namesOpenFile(const QString &name, int32_t handle)
 {
-    const FileStamp open = FileStamp::ofHandle(handle);
-    struct stat st;
-    const QByteArray path = platform::codec::encodeText(name);
-    return !open.isEmpty() && ::stat(path.constData(), &st) == 0
-           && uint64_t(st.st_dev) == open.device && uint64_t(st.st_ino) == open.inode;
+    return FileStamp::ofName(name).sameFile(FileStamp::ofHandle(handle));
 }
 
 bool isReadOnly(const QString &name)
@@ -73,6 +70,17 @@ void reportSaveError(const RuntimeError &e, const QString &handled)
     case err::PathNotFound: ShowMsgBox(handled + CrLf2 + e.text(), MsgKind::Information, title); break;
     default: ShowMsgBox(e.text(), MsgKind::Error, title); break;
     }
+}
+
+// The rich window holds no handle on the file it was loaded from: its stamp tells.
+ExternalChange rtfChange(const QString &name, const FileStamp &read)
+{
+    const FileStamp now = FileStamp::ofName(name);
+    ExternalChange change;
+    if (read.isEmpty() || now.isEmpty() || now == read) return change;
+    change.replaced = !now.sameFile(read);
+    change.changed = !change.replaced;
+    return change;
 }
 
 // Writes a text that has no file behind it (a new text) as the work file, on the disk.
@@ -100,6 +108,9 @@ public:
 
 private:
     bool askQuestions();
+    bool confirmExternalChange();
+    bool blockFits(int32_t handle);
+    void keepAsRead(int32_t handle);
     void refuseUnsafeNames();
     bool writeTextFile();
     void writeRtfFile();
@@ -116,6 +127,8 @@ private:
     QString handled;  // the file being handled, for the messages
     bool blocks = false;
     bool inPlace = false;  // the edit was written into the file itself
+    bool external = false;  // another program changed the file since it was read
+    FileStamp decided;      // the file as it was when the save was decided on
     int64_t caret = 0;
     int64_t after = 0;  // the file pointer after the block shown (A)
     int32_t oldBlock = 0;
@@ -166,6 +179,79 @@ bool SaveRun::askQuestions()
     return true;
 }
 
+// Another program's work on the file since it was read is not written over without a word.
+// Yes saves anyway: a whole file becomes the window's text, a block goes in place of its range
+// in the file as the other program left it (a replaced file is taken as the slot's file), when
+// that range still fits. Anything else keeps the edit in the window, unsaved.
+bool SaveRun::confirmExternalChange()
+{
+    const QString &own = s.FileName[slot];
+    const bool rtf = s.FileMode[slot] == ModeRtf;
+    if (rtf && (!newName.isEmpty() || !SameFile(savenames::rtfName(own), own))) return true;
+    const ExternalChange change = rtf ? rtfChange(own, s.ShownBlock[slot].stamp)
+                                      : ExternalChange::of(io.hFile(), own, s.ShownBlock[slot]);
+    decided = FileStamp::ofHandle(io.hFile());
+    if (newName.isEmpty() ? !change.any() : !change.changed) return true;
+    if (!newName.isEmpty()) {
+        // Save as writes a new file: only what it takes from the open file matters.
+        external = true;
+        return !blocks || blockFits(io.hFile());
+    }
+    handled = own;
+    const QString what = change.replaced
+        ? QStringLiteral("This File has been replaced by another program since it was read.")
+        : QStringLiteral("This File has been changed by another program since it was read.");
+    answer = s.MsgResult = ShowMsgBox(own + CrLf2 + what + CrLf2 + QStringLiteral("Do you want to save anyway?"),
+                                      MsgKind::YesNoCancel, QStringLiteral("Save"));
+    if (answer != MsgAnswer::Yes) return false;
+    external = true;
+    if (rtf) return true;
+    s.BlockIdx[slot].invalidate();
+    if (change.replaced) {
+        // The block is put into the file that now has the name; the one read stays open until
+        // that is known to work.
+        if (blocks) {
+            cKernelIO other;
+            const int32_t probe = other.OPEN_(own, OpenAccess::Read, OpenShare::Write, OpenDisposition::Existing);
+            if (probe == 0) throw RuntimeError(err::PathFileAccess);
+            const bool fits = blockFits(probe);
+            other.CLOSE_(-1);
+            if (!fits) return false;
+        }
+        io.CLOSE_(-1);
+        if (io.OPEN_(own, OpenAccess::Write, OpenShare::None, OpenDisposition::Existing) == 0)
+            throw RuntimeError(err::PathFileAccess);
+    }
+    decided = FileStamp::ofHandle(io.hFile());
+    return !blocks || blockFits(io.hFile());
+}
+
+// Whether the window's block can be put into the changed file behind `handle`; says so when it
+// cannot.
+bool SaveRun::blockFits(int32_t handle)
+{
+    if (ExternalChange::rangeFits(handle, s.ShownBlock[slot])) return true;
+    answer = MsgAnswer::Cancel;
+    ShowMsgBox(s.FileName[slot] + CrLf2
+                   + QStringLiteral("Another program has changed the length of this File, and the "
+                                    "edited block no longer has a sure place in it. The File was "
+                                    "not saved.")
+                   + CrLf2 + QStringLiteral("The edited text is kept in the window."),
+               MsgKind::Warning, QStringLiteral("Save"));
+    return false;
+}
+
+// Our own write into the file failed and put the old bytes back: the file is still the one
+// read, only its time moved, and the next save has nothing to ask about it.
+void SaveRun::keepAsRead(int32_t handle)
+{
+    BlockRead &read = s.ShownBlock[slot];
+    BlockRead now = read;
+    now.stamp = FileStamp::ofHandle(handle);
+    if (now.stamp.size == read.stamp.size && !ExternalChange::of(handle, target, now).any())
+        read.stamp = now.stamp;
+}
+
 // Names the save must not touch: a work or backup name that is the file itself (editing
 // "x.sav"), a file that another program replaced while it was shown, a read-only target.
 void SaveRun::refuseUnsafeNames()
@@ -204,10 +290,14 @@ bool SaveRun::writeTextFile()
         throw RuntimeError(err::PathFileAccess);
     }
     BlockRead saved{};  // the range the window stands for in the saved file
-    if (handle == 0) {
-        writeNewWorkFile(work, bytes);
+    const BlockRead &shown = s.ShownBlock[slot];
+    if (handle == 0 || (external && !blocks)) {
+        // A new text, or a whole file another program changed: the file is the window's text,
+        // with the final SUB it had when it was read.
+        saved.trailer = handle == 0 ? 0 : shown.trailer;
+        saved.end = bytes.size() + saved.trailer;
+        writeNewWorkFile(work, bytes + QByteArray(saved.trailer, SubChar));
     } else {
-        const BlockRead &shown = s.ShownBlock[slot];
         const int64_t fileLength = io.LOF_(handle);
         int64_t start = 0;
         int64_t end = fileLength;
@@ -229,7 +319,12 @@ bool SaveRun::writeTextFile()
         if (blocks && newName.isEmpty() && !s.Settings.record.keepBackup
             && InPlaceSave::applies(handle, target, start, end, bytes)) {
             handled = target;
-            inPlace = InPlaceSave::write(handle, target, start, bytes);
+            try {
+                inPlace = InPlaceSave::write(handle, target, start, bytes, decided);
+            } catch (const RuntimeError &) {
+                if (!external) keepAsRead(handle);
+                throw;
+            }
             handled = work;
         }
         if (!inPlace) {
@@ -248,7 +343,6 @@ bool SaveRun::writeTextFile()
         : FileReplace::replaceByWork(work, target, backup ? savenames::backupName(target) : QString());
     // The file holds the window's text from here on, even if what follows fails.
     if (!newName.isEmpty()) s.FileName[slot] = newName;
-    if (handle == 0) saved.end = bytes.size();
     saved.bytes = bytes;
     s.ShownBlock[slot] = saved;
     f.setFlagChanged(slot, false);
@@ -266,6 +360,7 @@ void SaveRun::writeRtfFile()
     handled = rtf;
     const QString warning = FileReplace::replaceByWork(work, rtf, QString());
     s.FileName[slot] = rtf;
+    s.ShownBlock[slot].stamp = FileStamp::ofName(rtf);
     f.setFlagChanged(slot, false);
     if (!warning.isEmpty()) ShowMsgBox(warning, MsgKind::Warning, QStringLiteral("Save"));
     length = io.FileLen_(rtf);
@@ -280,7 +375,7 @@ void SaveRun::reopen()
     length = io.LOF_(handle);
     // Written in place, the blocks before the edit are where they were: going back to the
     // block costs one read instead of a walk from the start.
-    if (inPlace)
+    if (inPlace && !external)
         s.BlockIdx[slot].keepBefore(s.ShownBlock[slot].start, handle);
     else
         s.BlockIdx[slot].invalidate();
@@ -313,6 +408,7 @@ void SaveRun::reopen()
         shown.end = length;
         shown.reachedEnd = true;
         shown.trailer = std::min(shown.trailer, length);
+        shown.stamp = FileStamp::ofHandle(handle);
         io.SEEK_(handle, length, 1);
     }
 }
@@ -329,7 +425,7 @@ void SaveRun::run()
     oldBlock = s.CurBlock[slot];
     s.SavingFile = true;
     try {
-        if (askQuestions()) {
+        if (askQuestions() && confirmExternalChange()) {
             refuseUnsafeNames();
             const QString work = savenames::workName(target);
             if (FileExists(work)) {

@@ -1,26 +1,9 @@
 #include "fileengine/core/blockindex.h"
 
 #include "fileengine/core/blockreader.h"
-#include "fileengine/core/kernelhandles.h"
 #include "fileengine/core/kernelio.h"
 
 #include <algorithm>
-
-#include <sys/stat.h>
-
-FileStamp FileStamp::ofHandle(int32_t handle)
-{
-    const int fd = handle == 0 ? -1 : KernelHandles::instance().fd(handle);
-    struct stat st;
-    if (fd < 0 || ::fstat(fd, &st) != 0) return {};
-    return ofStat(st);
-}
-
-FileStamp FileStamp::ofStat(const struct ::stat &st)
-{
-    return {uint64_t(st.st_dev), uint64_t(st.st_ino), int64_t(st.st_size),
-            int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
-}
 
 bool BlockRule::cutsAtLineEnd(int64_t blockNumber) const
 {

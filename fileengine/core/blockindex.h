@@ -1,27 +1,10 @@
 #pragma once
 
+#include "fileengine/core/filestamp.h"
+
 #include <cstdint>
 #include <vector>
 #include <optional>
-
-struct stat;
-
-// What identifies the content of an open file: a file replaced, rewritten or resized on disk
-// gives another stamp.
-struct FileStamp {
-    uint64_t device = 0;
-    uint64_t inode = 0;
-    int64_t size = -1;
-    int64_t modifiedNs = 0;
-
-    // The stamp of the file behind a cKernelIO handle; the empty stamp when it cannot be read.
-    static FileStamp ofHandle(int32_t handle);
-    // The stamp a stat() result describes.
-    static FileStamp ofStat(const struct ::stat &st);
-
-    bool isEmpty() const { return size < 0; }
-    bool operator==(const FileStamp &) const = default;
-};
 
 // How a file is cut into blocks: the file mode (cKernelIO::ModeText, ModeBinary) and whether
 // the first block is cut at a line end (later TEXT blocks always are).

@@ -8,12 +8,12 @@
 
 namespace {
 
-constexpr char Sub = 26;
-
 BlockRead readAt(cKernelIO &io, int32_t handle, int64_t start, int64_t wanted)
 {
     BlockRead block;
     block.start = start;
+    // Taken before the read: a change during it makes the stamp differ afterwards.
+    block.stamp = FileStamp::ofHandle(handle);
     const int64_t length = io.LOF_(handle);
     io.SEEK_(handle, start, 1);
     const int64_t size = std::clamp<int64_t>(length - start, 0, wanted);
@@ -30,7 +30,7 @@ BlockRead readAt(cKernelIO &io, int32_t handle, int64_t start, int64_t wanted)
 
 void dropFinalSub(BlockRead &block, int fileMode)
 {
-    if (fileMode == cKernelIO::ModeText && block.reachedEnd && block.bytes.endsWith(Sub)) {
+    if (fileMode == cKernelIO::ModeText && block.reachedEnd && block.bytes.endsWith(SubChar)) {
         block.bytes.chop(1);
         block.trailer = 1;
     }

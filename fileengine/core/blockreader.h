@@ -1,5 +1,7 @@
 #pragma once
 
+#include "fileengine/core/filestamp.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 
@@ -12,6 +14,9 @@ class cKernelIO;
 inline constexpr int64_t WholeFileLimit = 30720;
 // The most bytes one block read takes from the file.
 inline constexpr int64_t BlockSize = 28672;
+
+// The SUB that may end a TEXT file; it is kept out of the window (BlockRead::trailer).
+inline constexpr char SubChar = 26;
 
 // The reads of the walks through a file (go-to, Find, the block index): small enough to stay
 // in the processor's caches between the read and the look at the bytes, large enough that the
@@ -31,6 +36,8 @@ struct BlockRead {
     // Bytes at the end of the block that are not shown (a final SUB in TEXT mode). The window
     // stands for the range [start, end - trailer), so a save keeps them.
     int64_t trailer = 0;
+    // The file as it was when the block was read; empty when no file stands behind the bytes.
+    FileStamp stamp;
 };
 
 // Reads blocks through the slot's cKernelIO object and handle.

@@ -52,10 +52,12 @@ bool InPlaceSave::applies(int32_t handle, const QString &target, int64_t start, 
            && errno == ENOENT;
 }
 
-bool InPlaceSave::write(int32_t handle, const QString &target, int64_t start, const QByteArray &newBytes)
+bool InPlaceSave::write(int32_t handle, const QString &target, int64_t start, const QByteArray &newBytes,
+                        const FileStamp &expected)
 {
     const int fd = KernelHandles::instance().fd(handle);
     if (fd < 0) throw RuntimeError(err::BadFileHandle);
+    if (!expected.isEmpty() && FileStamp::ofHandle(handle) != expected) throw RuntimeError(err::PathFileAccess);
     QByteArray old(newBytes.size(), Qt::Uninitialized);
     if (!posixfiles::readAt(fd, old.data(), old.size(), start))
         throw errno == ENODATA ? RuntimeError(err::PathFileAccess) : RuntimeError::fromErrno(errno);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "fileengine/core/filestamp.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -28,7 +30,10 @@ public:
     // Failures are raised as platform::RuntimeError (61 on a full disk). A write that fails
     // half-way puts the old bytes back from the journal before raising; if even that fails, the
     // journal stays for the next open. The file pointer of the handle is not moved.
-    static bool write(int32_t handle, const QString &target, int64_t start, const QByteArray &newBytes);
+    // With `expected` given, a file whose stamp is no longer that one (another program wrote it
+    // after the caller looked) is not touched: 75.
+    static bool write(int32_t handle, const QString &target, int64_t start, const QByteArray &newBytes,
+                      const FileStamp &expected = {});
 
     // For tests: the moments of a write. The hook is asked at each; a non-zero errno it returns
     // makes the write fail there, as the system call that follows would.

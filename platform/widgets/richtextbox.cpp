@@ -130,7 +130,15 @@ void RichTextBox::setBinary(bool on)
 void RichTextBox::setBinaryFlag(bool on)
 {
     m_binary = on;
-    m_highlighter->setDocument(on ? document() : nullptr);
+    QTextDocument *const highlighted = on ? document() : nullptr;
+    // Once attached, the highlighter follows every edit by itself.
+    if (m_highlighter->document() == highlighted)
+        return;
+    m_highlighter->setDocument(highlighted);
+    // Now rather than from the event loop, as it would: a highlight run later reports a change
+    // of content nobody made, and the file would be marked changed.
+    if (highlighted)
+        m_highlighter->rehighlight();
 }
 
 int RichTextBox::documentLength() const

@@ -429,18 +429,25 @@ void TypingTest::programmaticChecksUnderLockEventsDoNothing()
 
 void TypingTest::readOnlyOffReopensTheFileForWriting_data()
 {
-    QTest::addColumn<int>("box");  // 0 INS, 1 CANC
-    QTest::newRow("INS") << 0;
-    QTest::newRow("CANC") << 1;
+    QTest::addColumn<int>("box");  // 0 INS, 1 CANC, 2 READ-ONLY
+    QTest::addColumn<int>("size");
+    QTest::newRow("INS") << 0 << 6;
+    QTest::newRow("CANC") << 1 << 6;
+    QTest::newRow("READ-ONLY unchecked") << 2 << 6;
+    QTest::newRow("READ-ONLY unchecked, file in blocks") << 2 << 40000;
 }
 
 void TypingTest::readOnlyOffReopensTheFileForWriting()
 {
     QFETCH(int, box);
+    QFETCH(int, size);
     Run run;
     FEdit &f = run.f();
+    f.show();
     EditorState &s = State();
-    const QByteArray bytes("ab\r\n\x00\xff", 6);
+    QByteArray bytes("ab\r\n\x00\xff", 6);
+    while (bytes.size() < size) bytes += QByteArray("0123456789\r\n");
+    bytes.truncate(size);
     const QString name = run.path(QStringLiteral("data.bin"));
     navsave::writeAll(name, bytes);
     f.SetReadMode(ModeBinary);
@@ -450,16 +457,21 @@ void TypingTest::readOnlyOffReopensTheFileForWriting()
     s.CurBlock[0] = 3;
     s.LastLineBreak = 7;
 
-    (box == 0 ? f.chkInsert : f.chkCanc)->click();
+    (box == 0 ? f.chkInsert : box == 1 ? f.chkCanc : f.chkRO)->click();
     QVERIFY(!f.chkRO->isChecked());
     QVERIFY(!s.ReadOnlyFlag[0]);
-    QVERIFY(box == 0 ? s.InsFlag[0] : s.CancFlag[0]);
+    QCOMPARE(s.InsFlag[0], box == 0);
+    QCOMPARE(s.CancFlag[0], box == 1);
     QCOMPARE(s.KernelIO[0]->DesiredAccess(), 2);
     QCOMPARE(s.FileName[0], name);
     QCOMPARE(s.CurBlock[0], 0);
     QCOMPARE(s.LastLineBreak, 0);
+    // The file opened again is as it was on the disk: not changed, now or once the window's
+    // pending events have run.
+    QCoreApplication::processEvents();
     QVERIFY(!f.FlagChanged(0));
-    QCOMPARE(f.WinBin[0]->Text(), platform::codec::decodeBinary(bytes));
+    QCOMPARE(f.windowTitle(), s.AppTitle + QStringLiteral(" - [1] ") + name);
+    QCOMPARE(f.WinBin[0]->Text(), platform::codec::decodeBinary(bytes.left(BlockSize)));
     QVERIFY(run.asker.questions().empty());
     QCOMPARE(navsave::readAll(name), bytes);
 }

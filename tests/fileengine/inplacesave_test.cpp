@@ -115,6 +115,23 @@ TEST_F(InPlaceSaveTest, WritesTheRangeInTheSameFileAndLeavesNoJournal)
     EXPECT_EQ(listed(), 0);
 }
 
+// The caller's look at the file is what the write goes by: written since by another program,
+// the file is left as that program left it.
+TEST_F(InPlaceSaveTest, AFileWrittenAfterTheCallerLookedIsNotTouched)
+{
+    cKernelIO slot;
+    const int32_t h = slot.OPEN_(target, OpenAccess::Write, OpenShare::None, OpenDisposition::Existing);
+    const FileStamp looked = FileStamp::ofHandle(h);
+    QFile other(target);
+    ASSERT_TRUE(other.open(QIODevice::ReadWrite) && other.seek(10) && other.write("OTHER") == 5);
+    other.close();
+    const QByteArray theirs = contents(target);
+    EXPECT_RAISES(InPlaceSave::write(h, target, offset, edit, looked), err::PathFileAccess);
+    slot.CLOSE_(-1);
+    EXPECT_TRUE(contents(target) == theirs);
+    EXPECT_FALSE(QFile::exists(journal));
+}
+
 TEST_F(InPlaceSaveTest, AppliesOnlyToARangeOfTheSameLengthInAFileWithOneName)
 {
     cKernelIO slot;

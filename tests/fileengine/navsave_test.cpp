@@ -78,9 +78,9 @@ private Q_SLOTS:
     void blockButtonsAtTheEnds();
     void blockCommandsShowTheRowAndTheCode();
     void jumpWhileSavingOnlyBeeps();
+    void blockMovesDuringFindFilesAskFirst();
     void autosaveSavesEveryThirdTick();
     void deletedFileIsAskedForAndNothingIsWritten();
-    void fileReplacedByAnotherProgramIsNotOverwritten();
     void escapeDuringASaveLeavesTheFile();
     void escapeWhileTheSavedBlockIsReadAgain();
     void saveAsOntoExistingNames();
@@ -500,6 +500,35 @@ void NavSaveTest::jumpWhileSavingOnlyBeeps()
     s.SavingFile = false;
 }
 
+// A block move while find files runs asks whether to cancel the search; it moves only when the
+// user does.
+void NavSaveTest::blockMovesDuringFindFilesAskFirst()
+{
+    Run run;
+    Model m;
+    m.bytes = mixedText(200 << 10, 13);
+    writeAll(run.path("found.txt"), m.bytes);
+    run.open(run.path("found.txt"), ModeText);
+    EditorState &s = State();
+    const struct {
+        bool next;
+        MsgAnswer answer;
+        int block;  // shown afterwards
+    } steps[] = {{true, MsgAnswer::Cancel, 0}, {true, MsgAnswer::Ok, 1},
+                 {false, MsgAnswer::Cancel, 1}, {false, MsgAnswer::Ok, 0}};
+    for (const auto &step : steps) {
+        const ScopedValue<bool> searching(s.FindingFiles, true);
+        run.asker.clear();
+        run.asker.pushButton(step.answer);
+        step.next ? NextBlockCommand() : PrevBlockCommand();
+        QVERIFY(run.asked("Finding File(s)\r\n\r\nDo you want to cancel File searching?\r\n\r\nClick OK to cancel.",
+                          MsgKind::OkCancel, "Search File"));
+        QCOMPARE(s.FindingFiles, step.answer == MsgAnswer::Cancel);
+        QCOMPARE(s.CurBlock[0], step.block);
+        QCOMPARE(run.windowText(), m.shown(step.block));
+    }
+}
+
 void NavSaveTest::autosaveSavesEveryThirdTick()
 {
     Run run;
@@ -557,25 +586,6 @@ void NavSaveTest::deletedFileIsAskedForAndNothingIsWritten()
     QVERIFY(!QFile::exists(name));
     QVERIFY(run.form->FlagChanged(0));
     QVERIFY(!State().SavingFile);
-}
-
-void NavSaveTest::fileReplacedByAnotherProgramIsNotOverwritten()
-{
-    Run run;
-    Model m;
-    m.bytes = mixedText(200 << 10, 11);
-    const QString name = run.path("swap.txt");
-    writeAll(name, m.bytes);
-    run.open(name, ModeText);
-    writeAll(run.path("other.tmp"), "the other program's version\n");
-    QVERIFY(::rename(QFile::encodeName(run.path("other.tmp")).constData(),
-                     QFile::encodeName(name).constData()) == 0);
-    run.edit(0, 0, "mine ");
-    SaveCommand();
-    QVERIFY(run.asked(name + "\r\n\r\nPath/File access error (75)", MsgKind::Warning, "Save"));
-    QCOMPARE(readAll(name), QByteArray("the other program's version\n"));
-    QVERIFY(run.form->FlagChanged(0));
-    QVERIFY(run.windowText().startsWith("mine "));
 }
 
 void NavSaveTest::escapeDuringASaveLeavesTheFile()
