@@ -83,7 +83,7 @@ constexpr Entry Entries[] = {
 
     {"uc", {K::Uc}}, {"u", {K::U}},
     {"par", {K::Par}}, {"sect", {K::Par}},
-    {"page", {K::Page}},
+    {"page", {K::Page}}, {"chftn", {K::FootnoteMark}},
     {"emdash", {K::Character, 0x2014}}, {"endash", {K::Character, 0x2013}},
     {"bullet", {K::Character, 0x2022}}, {"lquote", {K::Character, 0x2018}},
     {"rquote", {K::Character, 0x2019}}, {"ldblquote", {K::Character, 0x201C}},

@@ -52,6 +52,7 @@ enum class Keyword : uint8_t {
     Par,
     Page,
     Character,  // a special character: KeywordInfo::ch
+    FootnoteMark,  // \chftn: the number of a footnote
     // Paragraph
     Pard,
     Ql,

@@ -392,6 +392,10 @@ void RtfReader::word(const KeywordInfo &info, bool hasParam, int64_t param)
     case Keyword::Par: endParagraph(false); break;
     case Keyword::Page: endParagraph(true); break;
     case Keyword::Character: textChars(QStringView(&info.ch, 1)); break;
+    case Keyword::FootnoteMark:
+        // Footnotes are not kept, but where one stood shows its number, as in the word processors.
+        textChars(QString::number(++m_footnotes));
+        break;
     case Keyword::Pard:
         m_state.inTable = false;
         m_state.itap = 0;

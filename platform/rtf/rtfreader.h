@@ -173,6 +173,7 @@ private:
     Paragraph m_paragraph;
     bool m_nextPageBreak = false;
     int64_t m_paragraphs = 0;
+    int64_t m_footnotes = 0;
     bool m_afterDocument = false;  // the document's group has closed
     QByteArray m_trailing;  // text after it, kept until a group follows
     std::optional<Qt::Alignment> m_endAlignment;  // in force where the document's group closed
