@@ -13,6 +13,7 @@ korvan_packages=(
   fonts-liberation                            # metric twins of Courier New, Arial, Times New Roman
   xvfb xauth                                  # widget tests that need a real X server (middle-click paste)
   poppler-utils                               # pdftotext and pdfinfo: the print tests read the PDFs back
+  libreoffice-writer-nogui                    # the RTF interop test: what LibreOffice reads in our saved copies
   desktop-file-utils appstream                # validate the desktop entry and the AppStream data
   dpkg-dev file                               # the Debian package: dpkg-shlibdeps for its dependencies
 )

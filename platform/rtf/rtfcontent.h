@@ -21,8 +21,9 @@ struct Run {
     QTextCharFormat format;  // a QTextImageFormat for a picture
 };
 
-// Marks the runs of a list item's number (\listtext): they are dropped when the paragraph
-// becomes an item of a QTextList, which numbers it itself, and kept as text otherwise.
+// Marks the runs of a list item's number (\listtext, \pntext), a copy for readers without
+// lists: they are dropped when the paragraph is in a list, whose QTextList numbers it itself or
+// which shows no number, and kept as text when it is in none or in one a QTextList cannot show.
 inline constexpr int ListMarkerProperty = QTextFormat::UserProperty + 1;
 
 struct Paragraph {

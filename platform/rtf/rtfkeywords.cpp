@@ -19,7 +19,7 @@ constexpr Entry Entries[] = {
 
     {"field", {K::Field}}, {"fldinst", {K::FldInst}}, {"fldrslt", {K::FldRslt}},
     {"nesttableprops", {K::NestTableProps}},
-    {"shppict", {K::ShownDestination}}, {"pntext", {K::ShownDestination}},
+    {"shppict", {K::ShownDestination}}, {"pntext", {K::ListText}},
     {"listtext", {K::ListText}}, {"result", {K::ShownDestination}},
     {"object", {K::ShownDestination}},
 
@@ -55,7 +55,7 @@ constexpr Entry Entries[] = {
     {"objclass", {K::SkippedDestination}}, {"objdata", {K::SkippedDestination}},
     {"objname", {K::SkippedDestination}}, {"operator", {K::SkippedDestination}},
     {"panose", {K::SkippedDestination}}, {"pgdsctbl", {K::SkippedDestination}},
-    {"pgptbl", {K::SkippedDestination}}, {"pn", {K::SkippedDestination}},
+    {"pgptbl", {K::SkippedDestination}},
     {"pnseclvl", {K::SkippedDestination}}, {"printim", {K::SkippedDestination}},
     {"private", {K::SkippedDestination}}, {"protusertbl", {K::SkippedDestination}},
     {"revtbl", {K::SkippedDestination}}, {"rsidtbl", {K::SkippedDestination}},
@@ -83,7 +83,7 @@ constexpr Entry Entries[] = {
 
     {"uc", {K::Uc}}, {"u", {K::U}},
     {"par", {K::Par}}, {"sect", {K::Par}},
-    {"page", {K::Page}},
+    {"page", {K::Page}}, {"chftn", {K::FootnoteMark}},
     {"emdash", {K::Character, 0x2014}}, {"endash", {K::Character, 0x2013}},
     {"bullet", {K::Character, 0x2022}}, {"lquote", {K::Character, 0x2018}},
     {"rquote", {K::Character, 0x2019}}, {"ldblquote", {K::Character, 0x201C}},
@@ -131,7 +131,15 @@ constexpr Entry Entries[] = {
 
     {"list", {K::List}}, {"listid", {K::ListId}}, {"listlevel", {K::ListLevel}},
     {"levelnfc", {K::LevelNfc}}, {"levelnfcn", {K::LevelNfc}}, {"levelstartat", {K::LevelStartAt}},
+    {"levelnorestart", {K::LevelNoRestart}}, {"leveltext", {K::LevelText}},
     {"listoverride", {K::ListOverride}}, {"ls", {K::Ls}}, {"ilvl", {K::Ilvl}},
+
+    {"pn", {K::Pn}}, {"pnlvlblt", {K::PnLevelBullet}}, {"pnlvlbody", {K::PnLevelBody}},
+    {"pnlvlcont", {K::PnLevelContinue}}, {"pnlvl", {K::PnLevelOutline}},
+    {"pndec", {K::PnArabic}}, {"pnucrm", {K::PnUpperRoman}}, {"pnlcrm", {K::PnLowerRoman}},
+    {"pnucltr", {K::PnUpperLetter}}, {"pnlcltr", {K::PnLowerLetter}}, {"pnord", {K::PnOtherFormat}},
+    {"pncard", {K::PnOtherFormat}}, {"pnordt", {K::PnOtherFormat}}, {"pnstart", {K::PnStart}},
+    {"pntxtb", {K::PnTextBefore}}, {"pntxta", {K::PnTextAfter}},
 };
 
 }  // namespace

@@ -11,7 +11,7 @@ enum class Keyword : uint8_t {
     Unknown,
     // Destinations
     SkippedDestination,  // content never shown: header, info, stylesheet, fldinst, ...
-    ShownDestination,    // containers whose content is shown: fldrslt, shppict, listtext, ...
+    ShownDestination,    // containers whose content is shown: shppict, result, object
     FontTable,
     ColorTable,
     Pict,
@@ -52,6 +52,7 @@ enum class Keyword : uint8_t {
     Par,
     Page,
     Character,  // a special character: KeywordInfo::ch
+    FootnoteMark,  // \chftn: the number of a footnote
     // Paragraph
     Pard,
     Ql,
@@ -107,15 +108,32 @@ enum class Keyword : uint8_t {
     // Lists
     ListTable,
     ListOverrideTable,
-    ListText,
+    ListText,  // \listtext and \pntext: a list item's number as text
     List,
     ListId,
     ListLevel,
     LevelNfc,
     LevelStartAt,
+    LevelNoRestart,
+    LevelText,
     ListOverride,
     Ls,
     Ilvl,
+    // Word 6 numbering (\pn)
+    Pn,
+    PnLevelBullet,
+    PnLevelBody,
+    PnLevelContinue,
+    PnLevelOutline,
+    PnArabic,
+    PnUpperRoman,
+    PnLowerRoman,
+    PnUpperLetter,
+    PnLowerLetter,
+    PnOtherFormat,  // ordinals and numbers in words, which a QTextList cannot show
+    PnStart,
+    PnTextBefore,
+    PnTextAfter,
 };
 
 struct KeywordInfo {

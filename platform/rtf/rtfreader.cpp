@@ -23,6 +23,14 @@ constexpr qsizetype MaxFontName = 256;
 bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
+// The UTF-16 unit of \uN: signed or unsigned 16 bits, anything else is damage.
+char16_t unicodeUnit(int64_t param)
+{
+    if (param < -32768 || param > 65535)
+        return 0xFFFD;
+    return char16_t(param < 0 ? param + 65536 : param);
+}
+
 int hexValue(char c)
 {
     if (c >= '0' && c <= '9')
@@ -118,10 +126,12 @@ void RtfReader::parse(const QByteArray &rtf, bool wholeDocument)
                 case Dest::FontTable: fontTableByte(c); break;
                 case Dest::ColorTable: colorTableByte(c); break;
                 case Dest::Picture: pictureByte(c); break;
+                case Dest::NumberText: numberTextByte(c); break;
                 case Dest::Skip:
                 case Dest::Upr:
                 case Dest::ListTable:
-                case Dest::ListOverrideTable: break;
+                case Dest::ListOverrideTable:
+                case Dest::Pn: break;
                 }
             }
             ++p;
@@ -134,8 +144,7 @@ void RtfReader::parse(const QByteArray &rtf, bool wholeDocument)
     flushRun();
     if (m_endAlignment) {
         m_state.alignment = *m_endAlignment;
-        m_state.listOverride = m_endListOverride;
-        m_state.listLevel = m_endListLevel;
+        m_state.list = m_endList;
     }
     Paragraph last = takeParagraph();
     last.applyFormat = wholeDocument || m_paragraphs > 0;
@@ -204,6 +213,7 @@ const char *RtfReader::controlSymbol(const char *p, const char *end)
         case Dest::Text:
         case Dest::FieldInstruction: textByte(byte); break;
         case Dest::FontTable: fontTableByte(byte); break;
+        case Dest::NumberText: numberTextByte(byte); break;
         default: break;
         }
         return p;
@@ -224,6 +234,8 @@ const char *RtfReader::controlSymbol(const char *p, const char *end)
             textByte(c);
         else if (m_state.dest == Dest::FontTable)
             fontTableByte(c);
+        else if (m_state.dest == Dest::NumberText)
+            numberTextByte(c);
         return p;
     default:
         break;
@@ -267,16 +279,22 @@ void RtfReader::closeGroup()
         return;  // a stray closing brace
     if (m_state.dest == Dest::FontTable)
         finishFontName();
+    const Dest outer = m_stack.back().dest;
+    if (m_state.dest == Dest::NumberText && outer != Dest::NumberText)
+        finishNumberText();
     // The document's own group ends: its last paragraph keeps the properties in force here,
     // even without a closing \par.
     if (m_stack.size() == 1 && m_state.dest == Dest::Text) {
         m_endAlignment = m_state.alignment;
         m_endLevel = tableLevel();
-        m_endListOverride = m_state.listOverride;
-        m_endListLevel = m_state.listLevel;
+        m_endList = m_state.list;
     }
+    const bool pnEnds = m_state.dest == Dest::Pn && outer != Dest::Pn;
     m_state = m_stack.back();
     m_stack.pop_back();
+    // The numbering a \pn group describes is the paragraph's, as if given outside the group.
+    if (pnEnds)
+        m_state.list.pn = m_pn;
     if (m_pictureDepth > 0 && m_stack.size() < m_pictureDepth) {
         finishPicture();
         m_pictureDepth = 0;
@@ -330,6 +348,18 @@ void RtfReader::word(const KeywordInfo &info, bool hasParam, int64_t param)
     case Dest::Picture:
         pictureWord(info.keyword, value);
         return;
+    case Dest::Pn:
+        pnWord(info.keyword, hasParam, value);
+        return;
+    case Dest::NumberText:
+        if (info.keyword == Keyword::U) {
+            const char16_t unit = unicodeUnit(param);
+            numberTextChars(QStringView(&unit, 1));
+            m_skipChars = m_state.uc;
+        } else if (info.keyword == Keyword::Character) {
+            numberTextChars(QStringView(&info.ch, 1));
+        }
+        return;
     case Dest::FieldInstruction:
         if (info.keyword == Keyword::U || info.keyword == Keyword::Character)
             break;  // characters of the instruction
@@ -354,8 +384,7 @@ void RtfReader::word(const KeywordInfo &info, bool hasParam, int64_t param)
         break;
     case Keyword::Uc: m_state.uc = std::clamp(value, 0, 16); break;
     case Keyword::U: {
-        const bool valid = param >= -32768 && param <= 65535;
-        const char16_t unit = valid ? char16_t(value < 0 ? value + 65536 : value) : char16_t(0xFFFD);
+        const char16_t unit = unicodeUnit(param);
         textChars(QStringView(&unit, 1));
         m_skipChars = m_state.uc;
         break;
@@ -363,11 +392,14 @@ void RtfReader::word(const KeywordInfo &info, bool hasParam, int64_t param)
     case Keyword::Par: endParagraph(false); break;
     case Keyword::Page: endParagraph(true); break;
     case Keyword::Character: textChars(QStringView(&info.ch, 1)); break;
+    case Keyword::FootnoteMark:
+        // Footnotes are not kept, but where one stood shows its number, as in the word processors.
+        textChars(QString::number(++m_footnotes));
+        break;
     case Keyword::Pard:
         m_state.inTable = false;
         m_state.itap = 0;
-        m_state.listOverride = 0;
-        m_state.listLevel = 0;
+        m_state.list = ListRef();
         m_state.alignment = Qt::AlignLeft;
         break;
     case Keyword::Ql: m_state.alignment = Qt::AlignLeft; break;
@@ -399,8 +431,7 @@ void RtfReader::fontTableWord(Keyword keyword, int64_t param)
         m_fonts[m_fontBeingDefined].codepage = value;
     } else if (keyword == Keyword::U && m_fontName.size() < 4 * MaxFontName) {
         decodeFontNameBytes();
-        const bool valid = param >= -32768 && param <= 65535;
-        m_fontName += QChar(valid ? char16_t(value < 0 ? value + 65536 : value) : char16_t(0xFFFD));
+        m_fontName += QChar(unicodeUnit(param));
         m_skipChars = m_state.uc;
     }
 }
@@ -479,6 +510,27 @@ bool RtfReader::destinationWord(Keyword keyword)
     case Keyword::ListOverrideTable:
         m_state.dest = m_state.dest == Dest::Text ? Dest::ListOverrideTable : Dest::Skip;
         return true;
+    case Keyword::Pn:
+        m_state.dest = m_state.dest == Dest::Text ? Dest::Pn : Dest::Skip;
+        m_pn = PnNumbering();
+        m_pn.kind = PnNumbering::Kind::Body;  // when no level is named
+        return true;
+    case Keyword::LevelText:
+    case Keyword::PnTextBefore:
+    case Keyword::PnTextAfter: {
+        const Dest outer = keyword == Keyword::LevelText ? Dest::ListTable : Dest::Pn;
+        if (m_state.dest != outer) {
+            m_state.dest = Dest::Skip;
+            return true;
+        }
+        m_state.dest = Dest::NumberText;
+        m_numberTextOf = keyword == Keyword::LevelText   ? NumberTextOf::Level
+                         : keyword == Keyword::PnTextBefore ? NumberTextOf::PnBefore
+                                                            : NumberTextOf::PnAfter;
+        m_numberBytes.clear();
+        m_numberText.clear();
+        return true;
+    }
     case Keyword::SkippedDestination:
         m_state.dest = Dest::Skip;
         return true;
@@ -501,8 +553,7 @@ bool RtfReader::characterWord(Keyword keyword, bool hasParam, int value)
         plain.itap = m_state.itap;
         plain.tableProps = m_state.tableProps;
         plain.anchor = m_state.anchor;
-        plain.listOverride = m_state.listOverride;
-        plain.listLevel = m_state.listLevel;
+        plain.list = m_state.list;
         plain.listText = m_state.listText;
         plain.font = m_defaultFont;
         m_state = plain;

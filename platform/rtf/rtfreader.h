@@ -14,6 +14,7 @@
 #include "platform/rtf/rtfcontentwriter.h"
 #include "platform/rtf/rtfimage.h"
 #include "platform/rtf/rtfkeywords.h"
+#include "platform/rtf/rtflistnumbering.h"
 #include "platform/rtf/rtftablebuilder.h"
 
 #include <cstdint>
@@ -52,8 +53,12 @@ public:
 
 private:
     enum class Dest : uint8_t {
-        Text, Skip, FontTable, ColorTable, Picture, Upr, FieldInstruction, ListTable, ListOverrideTable
+        Text, Skip, FontTable, ColorTable, Picture, Upr, FieldInstruction, ListTable, ListOverrideTable,
+        Pn,  // a paragraph's Word 6 numbering
+        NumberText  // \leveltext, \pntxtb, \pntxta
     };
+    // Where the text of a Dest::NumberText group goes.
+    enum class NumberTextOf : uint8_t { Level, PnBefore, PnAfter };
     // Which of the associated fonts the text is in: \loch, \hich, \dbch.
     enum class Slot : uint8_t { None, Low, High, DoubleByte };
 
@@ -76,14 +81,8 @@ private:
         Slot slot = Slot::None;
         int slotFont[3] = {-1, -1, -1};  // the fonts of \loch, \hich and \dbch text
         QString anchor;  // the target of the hyperlink field whose result this is
-        int listOverride = 0;  // \ls
-        int listLevel = 0;     // \ilvl
-        bool listText = false;  // inside \listtext: a list item's number
-    };
-
-    struct ListLevel {
-        int numberFormat = 0;  // \levelnfc
-        int start = 1;         // \levelstartat
+        ListRef list;  // \ls, \ilvl, \pn
+        bool listText = false;  // inside \listtext or \pntext: a list item's number
     };
 
     struct Font {
@@ -100,7 +99,8 @@ private:
     bool tableWord(Keyword keyword, bool hasParam, int value);
     bool fieldWord(Keyword keyword);
     void listTableWord(Keyword keyword, int value);
-    void resolveList(Paragraph &paragraph) const;
+    void pnWord(Keyword keyword, bool hasParam, int value);
+    void resolveList(Paragraph &paragraph);
     void fontTableWord(Keyword keyword, int64_t param);
     void pictureWord(Keyword keyword, int value);
     void openGroup();
@@ -111,6 +111,9 @@ private:
     void textChars(QStringView s);
     void fontTableByte(char byte);
     void colorTableByte(char byte);
+    void numberTextByte(char byte);
+    void numberTextChars(QStringView s);
+    void finishNumberText();
     void pictureByte(char byte);
     void decodeFontNameBytes();
     void finishFontName();
@@ -153,10 +156,13 @@ private:
     size_t m_pictureDepth = 0;
 
     QString m_fieldInstruction;
-    QHash<int, std::vector<ListLevel>> m_lists;  // by \listid
-    std::vector<ListLevel> m_listLevels;  // of the \list being read
-    QHash<int, int> m_listOverrides;  // \ls to \listid
+    ListNumbering m_numbering;
+    std::vector<ListLevelDef> m_listLevels;  // of the \list being read
     int m_overrideListId = 0;
+    PnNumbering m_pn;  // of the \pn group being read
+    NumberTextOf m_numberTextOf = NumberTextOf::Level;
+    QByteArray m_numberBytes;
+    QString m_numberText;
     CellBorder *m_border = nullptr;  // the cell border \brdr words describe
 
     QTextCharFormat m_runFormat;
@@ -167,12 +173,12 @@ private:
     Paragraph m_paragraph;
     bool m_nextPageBreak = false;
     int64_t m_paragraphs = 0;
+    int64_t m_footnotes = 0;
     bool m_afterDocument = false;  // the document's group has closed
     QByteArray m_trailing;  // text after it, kept until a group follows
     std::optional<Qt::Alignment> m_endAlignment;  // in force where the document's group closed
     int m_endLevel = 0;  // the table level there
-    int m_endListOverride = 0;  // and the list (\ls, \ilvl) there
-    int m_endListLevel = 0;
+    ListRef m_endList;  // and the list there
     TableBuilder m_tables;
     ContentWriter m_body;
 };

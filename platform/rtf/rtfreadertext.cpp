@@ -6,6 +6,7 @@
 #include <QTextImageFormat>
 
 #include <algorithm>
+#include <utility>
 
 namespace platform::rtf {
 
@@ -16,20 +17,8 @@ constexpr qsizetype MaxInstruction = 8192;
 // A cell border named without a width, in twips.
 constexpr int DefaultBorderWidth = 15;
 constexpr int MaxBorderWidth = 255;
-// Lists have nine levels; more lists than this are damage and are read as text.
-constexpr int MaxListLevel = 8;
-constexpr qsizetype MaxLists = 4096;
-
-// \levelnfc values
-enum ListNumberFormat : int {
-    ListArabic = 0,
-    ListUpperRoman = 1,
-    ListLowerRoman = 2,
-    ListUpperLetter = 3,
-    ListLowerLetter = 4,
-    ListBullet = 23,
-    ListNumberNone = 255,
-};
+// Longer numbers and bullets are damage; the rest is dropped.
+constexpr qsizetype MaxNumberText = 256;
 
 }  // namespace
 
@@ -175,47 +164,21 @@ Paragraph RtfReader::takeParagraph()
     return paragraph;
 }
 
-void RtfReader::resolveList(Paragraph &paragraph) const
+void RtfReader::resolveList(Paragraph &paragraph)
 {
-    // Overrides count from 1; 0 is a paragraph outside every list.
-    const auto override = m_state.listOverride < 1 ? m_listOverrides.constEnd()
-                                                   : m_listOverrides.constFind(m_state.listOverride);
-    const auto list = override == m_listOverrides.constEnd() ? m_lists.constEnd() : m_lists.constFind(*override);
-    ListLevel level;
-    bool numbered = false;
-    if (list != m_lists.constEnd()) {
-        if (!list->empty())
-            level = (*list)[size_t(std::min<int>(m_state.listLevel, int(list->size()) - 1))];
-        numbered = level.numberFormat != ListNumberNone;
-    }
-    QTextListFormat::Style style = QTextListFormat::ListDecimal;
-    switch (level.numberFormat) {
-    case ListUpperRoman: style = QTextListFormat::ListUpperRoman; break;
-    case ListLowerRoman: style = QTextListFormat::ListLowerRoman; break;
-    case ListUpperLetter: style = QTextListFormat::ListUpperAlpha; break;
-    case ListLowerLetter: style = QTextListFormat::ListLowerAlpha; break;
-    case ListBullet: style = QTextListFormat::ListDisc; break;
-    default: break;
-    }
-    // Only a list whose numbers QTextList can show becomes one (it always counts from 1); any
-    // other keeps its numbers as text.
-    numbered = numbered && (style != QTextListFormat::ListDecimal || level.numberFormat == ListArabic)
-               && (level.start == 1 || style == QTextListFormat::ListDisc);
+    const ListNumbering::Item item = m_numbering.item(m_state.list);
     std::vector<Run> kept;
     for (Run &run : paragraph.runs) {
         if (!run.format.hasProperty(ListMarkerProperty)) {
             kept.push_back(std::move(run));
-        } else if (!numbered) {
+        } else if (item.markerIsText) {
             run.format.clearProperty(ListMarkerProperty);
             kept.push_back(std::move(run));
         }
     }
     paragraph.runs = std::move(kept);
-    if (!numbered)
-        return;
-    paragraph.listKey = m_state.listOverride * (MaxListLevel + 1) + m_state.listLevel + 1;
-    paragraph.listFormat.setStyle(style);
-    paragraph.listFormat.setIndent(m_state.listLevel + 1);
+    paragraph.listKey = item.key;
+    paragraph.listFormat = item.format;
 }
 
 void RtfReader::listTableWord(Keyword keyword, int value)
@@ -224,7 +187,7 @@ void RtfReader::listTableWord(Keyword keyword, int value)
         switch (keyword) {
         case Keyword::List: m_listLevels.clear(); break;
         case Keyword::ListLevel:
-            if (m_listLevels.size() <= size_t(MaxListLevel))
+            if (m_listLevels.size() <= size_t(ListNumbering::MaxLevel))
                 m_listLevels.emplace_back();
             break;
         case Keyword::LevelNfc:
@@ -235,10 +198,11 @@ void RtfReader::listTableWord(Keyword keyword, int value)
             if (!m_listLevels.empty())
                 m_listLevels.back().start = std::clamp(value, 0, 32767);
             break;
-        case Keyword::ListId:
-            if (m_lists.size() < MaxLists)
-                m_lists.insert(value, m_listLevels);
+        case Keyword::LevelNoRestart:
+            if (!m_listLevels.empty())
+                m_listLevels.back().noRestart = true;
             break;
+        case Keyword::ListId: m_numbering.addList(value, m_listLevels); break;
         default: break;
         }
         return;
@@ -246,11 +210,65 @@ void RtfReader::listTableWord(Keyword keyword, int value)
     switch (keyword) {
     case Keyword::ListOverride: m_overrideListId = 0; break;
     case Keyword::ListId: m_overrideListId = value; break;
-    case Keyword::Ls:
-        if (m_listOverrides.size() < MaxLists)
-            m_listOverrides.insert(value, m_overrideListId);
-        break;
+    case Keyword::Ls: m_numbering.addOverride(value, m_overrideListId); break;
     default: break;
+    }
+}
+
+void RtfReader::pnWord(Keyword keyword, bool hasParam, int value)
+{
+    using Kind = PnNumbering::Kind;
+    switch (keyword) {
+    case Keyword::PnLevelBullet: m_pn.kind = Kind::Bullet; break;
+    case Keyword::PnLevelBody: m_pn.kind = Kind::Body; break;
+    case Keyword::PnLevelContinue: m_pn.kind = Kind::Continue; break;
+    case Keyword::PnLevelOutline:
+        if (hasParam)
+            m_pn.kind = Kind::Outline;
+        break;
+    // As \levelnfc numbers them
+    case Keyword::PnArabic: m_pn.numberFormat = 0; break;
+    case Keyword::PnUpperRoman: m_pn.numberFormat = 1; break;
+    case Keyword::PnLowerRoman: m_pn.numberFormat = 2; break;
+    case Keyword::PnUpperLetter: m_pn.numberFormat = 3; break;
+    case Keyword::PnLowerLetter: m_pn.numberFormat = 4; break;
+    case Keyword::PnOtherFormat: m_pn.numberFormat = -1; break;
+    case Keyword::PnStart: m_pn.start = std::clamp(value, 0, 32767); break;
+    default: break;
+    }
+}
+
+void RtfReader::numberTextByte(char byte)
+{
+    // The length of a level's text and the places of its numbers are codes, not characters.
+    const bool code = uchar(byte) < 0x20
+                      || (m_numberTextOf == NumberTextOf::Level && m_numberText.isEmpty() && m_numberBytes.isEmpty());
+    if (code) {
+        numberTextChars(QString(QChar(uchar(byte))));
+    } else if (m_numberBytes.size() < MaxNumberText) {
+        m_numberBytes.append(byte);
+    }
+}
+
+void RtfReader::numberTextChars(QStringView s)
+{
+    if (!m_numberBytes.isEmpty())
+        m_numberText += m_decoder.decode(m_ansiCodepage, std::exchange(m_numberBytes, {}));
+    if (m_numberText.size() < MaxNumberText)
+        m_numberText += s;
+}
+
+void RtfReader::finishNumberText()
+{
+    numberTextChars({});
+    QString text = std::exchange(m_numberText, {}).left(MaxNumberText);
+    switch (m_numberTextOf) {
+    case NumberTextOf::Level:
+        if (!m_listLevels.empty())
+            m_listLevels.back().text = std::move(text);
+        break;
+    case NumberTextOf::PnBefore: m_pn.before = std::move(text); break;
+    case NumberTextOf::PnAfter: m_pn.after = std::move(text); break;
     }
 }
 
@@ -314,8 +332,8 @@ bool RtfReader::tableWord(Keyword keyword, bool hasParam, int value)
     CellDef &pending = m_tables.pendingCell(defLevel);
     switch (keyword) {
     case Keyword::Intbl: m_state.inTable = true; return true;
-    case Keyword::Ls: m_state.listOverride = value; return true;
-    case Keyword::Ilvl: m_state.listLevel = std::clamp(value, 0, MaxListLevel); return true;
+    case Keyword::Ls: m_state.list.listOverride = value; return true;
+    case Keyword::Ilvl: m_state.list.level = std::clamp(value, 0, ListNumbering::MaxLevel); return true;
     case Keyword::Itap: m_state.itap = std::clamp(value, 0, TableBuilder::MaxLevel); return true;
     case Keyword::Cell: endCell(1); return true;
     case Keyword::NestCell: endCell(std::max(2, tableLevel())); return true;

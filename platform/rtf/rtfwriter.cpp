@@ -34,6 +34,9 @@ constexpr int ListIndent = 720;
 constexpr int ListHang = 360;
 
 constexpr int ListBulletFormat = 23;
+constexpr int MaxListLevels = 9;
+// Longer prefixes and suffixes of numbers are cut: a level's text holds 255 characters.
+constexpr qsizetype MaxNumberAffix = 100;
 
 // \levelnfc of a list style.
 int numberFormat(QTextListFormat::Style style)
@@ -48,6 +51,33 @@ int numberFormat(QTextListFormat::Style style)
     case QTextListFormat::ListSquare: return ListBulletFormat;
     default: return 0;
     }
+}
+
+// The character of a bullet list: Word's own for each style.
+QString bulletText(QTextListFormat::Style style)
+{
+    switch (style) {
+    case QTextListFormat::ListCircle: return QStringLiteral("o");
+    case QTextListFormat::ListSquare: return QStringLiteral("\u25AA");
+    default: return QStringLiteral("\u2022");
+    }
+}
+
+// The levels a list is written with: as many as its indent, up to the nine RTF has.
+int listLevels(const QTextListFormat &format)
+{
+    return std::clamp(format.indent(), 1, MaxListLevels);
+}
+
+// What a QTextList shows after a number: "." unless the format says otherwise.
+QString numberSuffix(const QTextListFormat &format)
+{
+    return format.hasProperty(QTextFormat::ListNumberSuffix) ? format.numberSuffix() : QStringLiteral(".");
+}
+
+QByteArray hexByte(qsizetype n)
+{
+    return "\\'" + QByteArray::number(int(n), 16).rightJustified(2, '0');
 }
 
 // The right edges of a table's columns in twips.
@@ -132,12 +162,30 @@ void RtfWriter::writeListTables()
     for (qsizetype i = 0; i < m_lists.size(); ++i) {
         const QTextListFormat format = m_lists.at(i)->format();
         const int nfc = numberFormat(format.style());
-        const int indent = ListIndent * std::max(1, format.indent());
-        m_out += "{\\list\\listtemplateid" + QByteArray::number(i + 1) + "\\listsimple{\\listlevel\\levelnfc"
-                 + QByteArray::number(nfc) + "\\levelnfcn" + QByteArray::number(nfc) + "\\levelstartat1";
-        m_out += nfc == ListBulletFormat ? "{\\leveltext\\'01\\u8226 ?;}{\\levelnumbers;}" : "{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}";
-        m_out += "\\fi-" + QByteArray::number(ListHang) + "\\li" + QByteArray::number(indent) + "}\\listid"
-                 + QByteArray::number(i + 1) + "}";
+        // The list's items are at its last level; the levels before it make its indent.
+        const int levels = listLevels(format);
+        m_out += "{\\list\\listtemplateid" + QByteArray::number(i + 1) + (levels == 1 ? "\\listsimple" : "");
+        for (int level = 0; level < levels; ++level) {
+            m_out += "{\\listlevel\\levelnfc" + QByteArray::number(nfc) + "\\levelnfcn" + QByteArray::number(nfc)
+                     + "\\levelstartat1";
+            if (nfc == ListBulletFormat) {
+                m_out += "{\\leveltext\\'01";
+                writeText(bulletText(format.style()));
+                m_out += ";}{\\levelnumbers;}";
+            } else {
+                // The number's place in the level's text is the level's own number, \\'00 to \\'08.
+                const QString prefix = format.numberPrefix().left(MaxNumberAffix);
+                const QString suffix = numberSuffix(format).left(MaxNumberAffix);
+                m_out += "{\\leveltext" + hexByte(prefix.size() + 1 + suffix.size());
+                writeText(prefix);
+                m_out += hexByte(level);
+                writeText(suffix);
+                m_out += ";}{\\levelnumbers" + hexByte(prefix.size() + 1) + ";}";
+            }
+            m_out += "\\fi-" + QByteArray::number(ListHang) + "\\li" + QByteArray::number(ListIndent * (level + 1))
+                     + "}";
+        }
+        m_out += "\\listid" + QByteArray::number(i + 1) + "}";
     }
     m_out += "}\r\n{\\*\\listoverridetable";
     for (qsizetype i = 0; i < m_lists.size(); ++i) {
@@ -393,11 +441,13 @@ void RtfWriter::writeBlock(const QTextBlock &block, int level)
     if (QTextList *list = block.textList(); list && m_lists.contains(list)) {
         // The item's number as text too, for readers without lists.
         const int indent = ListIndent * std::max(1, list->format().indent());
-        m_out += "\\ls" + QByteArray::number(m_lists.indexOf(list) + 1) + "\\fi-" + QByteArray::number(ListHang)
-                 + "\\li" + QByteArray::number(indent) + "{\\listtext";
+        m_out += "\\ls" + QByteArray::number(m_lists.indexOf(list) + 1);
+        if (const int levels = listLevels(list->format()); levels > 1)
+            m_out += "\\ilvl" + QByteArray::number(levels - 1);
+        m_out += "\\fi-" + QByteArray::number(ListHang) + "\\li" + QByteArray::number(indent) + "{\\listtext";
         writeRunFormat(block.charFormat());
-        writeText(numberFormat(list->format().style()) == ListBulletFormat ? QStringLiteral("\u2022")
-                                                                            : list->itemText(block));
+        const QTextListFormat::Style style = list->format().style();
+        writeText(numberFormat(style) == ListBulletFormat ? bulletText(style) : list->itemText(block));
         m_out += "\\tab}";
         m_runStarted = false;
     }

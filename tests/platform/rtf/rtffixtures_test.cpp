@@ -29,6 +29,9 @@ enum class Difference {
     // The expectation has an empty line where a document or cell begins with an empty
     // paragraph and then a table; ours has none. Lines are not compared, cells and words are.
     EmptyParagraphBeforeTable,
+    // The expectation keeps a list item's number (\listtext) that readers of lists do not show:
+    // the item's list is not in the file. Numbers at the start of a line are not compared.
+    NumberOfAListNotInTheFile,
 };
 
 struct KnownException {
@@ -48,6 +51,10 @@ const KnownException KnownExceptions[] = {
      "begins with the table"},
     {"simple_table", Difference::EmptyParagraphBeforeTable,
      "as nested_table, for the document itself: it begins with an empty paragraph and a table"},
+    {"issue_63", Difference::NumberOfAListNotInTheFile,
+     "its paragraph is an item of list 23 (\\ls23), which the file never defines, so a reader of "
+     "lists (LibreOffice among them) shows no number; the \\listtext copy of the number, which the "
+     "collection's own reader keeps as text, is only for readers without lists"},
 };
 
 void appendBlock(const QTextBlock &block, QString &out)
@@ -138,6 +145,12 @@ std::pair<QString, QString> comparable(const QString &base, QString ours, QStrin
             ours.remove(u'\n');
             expected.remove(u'\n');
             break;
+        case Difference::NumberOfAListNotInTheFile: {
+            const QRegularExpression number(u"^\\d+\\.\\t"_qs, QRegularExpression::MultilineOption);
+            ours.remove(number);
+            expected.remove(number);
+            break;
+        }
         }
     }
     return {ours, expected};

@@ -9,9 +9,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextDocument>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -21,11 +23,67 @@ namespace {
 
 constexpr int ConvertTimeoutMs = 120000;
 
+const QString TestData = QStringLiteral(KORVAN_TEST_DATA_DIR "/structure");
+const QString Fixtures = QStringLiteral(KORVAN_FIXTURES_DIR "/rtf");
+
+// Where LibreOffice reads an original otherwise than its saved copy for a reason no writer
+// could mend, the difference is stated here and applied to both texts, so everything else is
+// still compared.
+enum class Difference {
+    // LibreOffice computes a field's number itself; a QTextDocument keeps no fields, so the
+    // saved copy holds the number the file showed. Numbers are not compared.
+    NumbersComputedByLibreOffice,
+    // LibreOffice reads only the first of several documents in one file; we read on, so nothing
+    // of the file is lost. Only the text of the first is compared.
+    DocumentsAfterTheFirst,
+};
+
+struct KnownException {
+    const char *file;  // the end of its path
+    Difference difference;
+    const char *reason;
+};
+
+const KnownException KnownExceptions[] = {
+    {"/structure/hyperlink.rtf", Difference::NumbersComputedByLibreOffice,
+     "its page field shows 7, which LibreOffice replaces with the page number it computes"},
+    {"/striprtf/tests/rtf/encoding.rtf", Difference::DocumentsAfterTheFirst,
+     "a second RTF document follows the first, after a line \"Text2:\""},
+};
+
+// Both texts as compared for one file: what LibreOffice reads in the saved copy and in the
+// original.
+std::pair<QString, QString> comparable(const QString &path, QString saved, QString original)
+{
+    saved = normalised(saved).simplified();
+    original = normalised(original).simplified();
+    for (const KnownException &e : KnownExceptions) {
+        if (!path.endsWith(QLatin1String(e.file)))
+            continue;
+        switch (e.difference) {
+        case Difference::NumbersComputedByLibreOffice: {
+            const QRegularExpression number(u"\\d+"_qs);
+            saved.replace(number, u"#"_qs);
+            original.replace(number, u"#"_qs);
+            break;
+        }
+        case Difference::DocumentsAfterTheFirst:
+            saved.truncate(original.size());
+            break;
+        }
+    }
+    return {saved, original};
+}
+
 // LibreOffice's plain text of the RTF files, by base name; empty when it could not convert.
-QHash<QString, QString> convertedTexts(const QString &soffice, const QStringList &files, const QString &outDir)
+QHash<QString, QString> convertedTexts(const QString &soffice, const QString &profile, const QStringList &files,
+                                       const QString &outDir)
 {
     QProcess process;
-    QStringList args{u"--headless"_qs, u"--convert-to"_qs, u"txt:Text (encoded):UTF8"_qs, u"--outdir"_qs, outDir};
+    // A profile of its own, so that neither a LibreOffice the user has open nor another test
+    // run takes the job or holds the profile.
+    QStringList args{u"-env:UserInstallation="_qs + QUrl::fromLocalFile(profile).toString(), u"--headless"_qs,
+                     u"--convert-to"_qs, u"txt:Text (encoded):UTF8"_qs, u"--outdir"_qs, outDir};
     args += files;
     process.start(soffice, args);
     process.waitForFinished(ConvertTimeoutMs);
@@ -45,8 +103,9 @@ TEST(RtfInterop, LibreOfficeReadsTheSameTextInOriginalAndSavedCopy)
     if (soffice.isEmpty())
         GTEST_SKIP() << "LibreOffice (soffice) is not installed: the interop comparison is skipped";
 
-    QStringList originals = filesUnder(QStringLiteral(KORVAN_TEST_DATA_DIR "/structure"), u"*.rtf"_qs);
-    originals += filesUnder(QStringLiteral(KORVAN_FIXTURES_DIR "/rtf"), u"*.rtf"_qs);
+    QStringList originals = filesUnder(TestData, u"*.rtf"_qs);
+    const qsizetype ownFiles = originals.size();
+    originals += filesUnder(Fixtures, u"*.rtf"_qs);
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     QDir(dir.path()).mkpath(u"in"_qs);
@@ -65,14 +124,21 @@ TEST(RtfInterop, LibreOfficeReadsTheSameTextInOriginalAndSavedCopy)
         inputs << dir.filePath(u"in/"_qs + name);
         saved << out.fileName();
     }
-    const auto a = convertedTexts(soffice, inputs, dir.filePath(u"in-txt"_qs));
-    const auto b = convertedTexts(soffice, saved, dir.filePath(u"saved-txt"_qs));
-    for (int i = 0; i < originals.size(); ++i) {
+    const QString profile = dir.filePath(u"profile"_qs);
+    const auto a = convertedTexts(soffice, profile, inputs, dir.filePath(u"in-txt"_qs));
+    const auto b = convertedTexts(soffice, profile, saved, dir.filePath(u"saved-txt"_qs));
+    int compared = 0;
+    for (qsizetype i = 0; i < originals.size(); ++i) {
         const QString base = QFileInfo(inputs[i]).completeBaseName();
         SCOPED_TRACE(originals[i].toStdString());
-        if (a.value(base).isEmpty())
-            continue;  // LibreOffice cannot read the original either
-        EXPECT_EQ(normalised(b.value(base)).simplified().toStdString(),
-                  normalised(a.value(base)).simplified().toStdString());
+        if (a.value(base).isEmpty()) {
+            // Our own files are all readable; of the collections' some may not be.
+            EXPECT_GE(i, ownFiles) << "LibreOffice did not convert it";
+            continue;
+        }
+        const auto [ours, theirs] = comparable(originals[i], b.value(base), a.value(base));
+        EXPECT_EQ(ours.toStdString(), theirs.toStdString());
+        ++compared;
     }
+    EXPECT_GT(compared, ownFiles) << "LibreOffice converted too few of the files";
 }

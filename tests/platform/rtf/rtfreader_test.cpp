@@ -177,6 +177,8 @@ TEST(RtfReader, DestinationsSkippedOrShown)
         {"stylesheet", R"({\rtf1{\stylesheet{\s0 Normal;}}x})", u"x"_qs},
         {"header and footer", R"({\rtf1{\header h}{\footer f}{\headerl l}x})", u"x"_qs},
         {"footnote", R"({\rtf1 a{\footnote note}b})", u"ab"_qs},
+        {"footnote numbers stay where the footnotes were",
+         R"({\rtf1 a{\chftn{\footnote{\chftn} note}}b{\chftn{\footnote{\chftn} more}}})", u"a1b2"_qs},
         {"field shows its result", R"({\rtf1{\field{\*\fldinst HYPERLINK "u"}{\fldrslt link}}})", u"link"_qs},
         {"list text is shown", R"({\rtf1{\listtext 1.\tab}item})", u"1.\titem"_qs},
         {"font and colour tables are not text", R"({\rtf1{\fonttbl{\f0 Arial;}}{\colortbl;\red1\green2\blue3;}x})",

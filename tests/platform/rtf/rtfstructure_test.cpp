@@ -9,6 +9,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QTextList>
 #include <QTextTable>
 
 #include <gtest/gtest.h>
@@ -78,9 +79,18 @@ TEST(RtfStructure, FixturesReadWriteAndReadAgain)
         {"hyperlink.rtf",
          {u"P See the example and part two."_qs, u"P A page field keeps its result: 7."_qs, u"P "_qs}},
         {"numbered_list.rtf",
-         {u"P Steps:"_qs, u"P [1.] Open the file"_qs, u"P [2.] Save it again"_qs, u"P \u00B7\tA bullet"_qs,
-          u"P [\u2022] Bulleted"_qs, u"P [a.] lower letters"_qs, u"P [b.] again"_qs, u"P 5.\tstarts at five"_qs,
+         {u"P Steps:"_qs, u"P [1.] Open the file"_qs, u"P [2.] Save it again"_qs, u"P [\u2022] Bulleted"_qs,
+          u"P [a.] lower letters"_qs, u"P [b.] again"_qs, u"P 5.\tstarts at five"_qs, u"P "_qs}},
+        // As Word 97 to 2003 write lists: each number also as \pntext or \listtext for readers
+        // without lists, which is no text of the paragraph.
+        {"word_lists.rtf",
+         {u"P Shopping:"_qs, u"P [\u2022] Bullet"_qs, u"P [\u2022] Bread"_qs, u"P Steps:"_qs, u"P [1.] List 1"_qs,
+          u"P [a)] Sub a"_qs, u"P [b)] Sub b"_qs, u"P [2.] List 2"_qs, u"P [a)] Sub again"_qs, u"P End"_qs,
           u"P "_qs}},
+        // Word 6 and WordPad numbering: \pn, with the number as \pntext.
+        {"wordpad_lists.rtf",
+         {u"P Groceries:"_qs, u"P [\u2022] Milk"_qs, u"P [\u2022] Eggs"_qs, u"P Steps:"_qs, u"P [1.] Open"_qs,
+          u"P [2.] Save"_qs, u"P Done"_qs, u"P "_qs}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.file);
@@ -162,6 +172,88 @@ TEST(RtfStructure, LastParagraphWithoutParKeepsItsList)
     ASSERT_NE(last.textList(), nullptr);
     EXPECT_EQ(last.textList(), doc.firstBlock().textList());
     EXPECT_EQ(last.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+}
+
+// A list item's number as text (\listtext, \pntext) is a copy for readers without lists: it is
+// dropped where the paragraph's list numbers it or shows no number, and stays where the paragraph
+// is in no list or in one whose numbers a QTextList cannot show.
+TEST(RtfStructure, ListNumbersAsTextAndAsLists)
+{
+    const QByteArray lists =
+        R"({\*\listtable)"
+        R"({\list{\listlevel\levelnfc0\levelstartat1{\leveltext\'02\'00.;}})"
+        R"({\listlevel\levelnfc4\levelstartat1{\leveltext\'03(\'01);}}\listid1})"
+        R"({\list{\listlevel\levelnfc255\levelstartat1{\leveltext\'00;}}\listid2})"
+        R"({\list{\listlevel\levelnfc0\levelstartat1{\leveltext\'02\'00.;}})"
+        R"({\listlevel\levelnfc0\levelstartat1{\leveltext\'04\'00.\'01.;}}\listid3})"
+        R"({\list{\listlevel\levelnfc0\levelstartat1{\leveltext\'02\'00.;}})"
+        R"({\listlevel\levelnfc4\levelnorestart\levelstartat1{\leveltext\'02\'01.;}}\listid4}})"
+        R"({\*\listoverridetable{\listoverride\listid1\ls1}{\listoverride\listid2\ls2})"
+        R"({\listoverride\listid3\ls3}{\listoverride\listid4\ls4}})";
+    const QByteArray decimal = R"({\*\pn\pnlvlbody\pndec\pnstart1{\pntxta .}})";
+    const struct {
+        const char *name;
+        QByteArray body;
+        QStringList structure;
+    } cases[] = {
+        {"list text without a list", R"({\listtext 1.\tab}item\par)", {u"P 1.\titem"_qs}},
+        {"Word 6 number without numbering", R"({\pntext x.\tab}item\par)", {u"P x.\titem"_qs}},
+        {"a list the file never defines", R"({\listtext 10.\tab}\ls23 item\par)", {u"P item"_qs}},
+        {"a list without numbers", R"({\listtext\tab}\ls2 item\par)", {u"P item"_qs}},
+        {"a number made of two levels' numbers",
+         R"(\ls3{\listtext 1.\tab}one\par\ilvl1{\listtext 1.1.\tab}sub\par)",
+         {u"P [1.] one"_qs, u"P 1.1.\tsub"_qs}},
+        {"a level counts anew after a higher one",
+         R"(\ls1{\listtext 1.\tab}a\par\ilvl1{\listtext (a)\tab}b\par{\listtext (b)\tab}c\par)"
+         R"(\ilvl0{\listtext 2.\tab}d\par\ilvl1{\listtext (a)\tab}e\par)",
+         {u"P [1.] a"_qs, u"P [(a)] b"_qs, u"P [(b)] c"_qs, u"P [2.] d"_qs, u"P [(a)] e"_qs}},
+        {"unless it says not to",
+         R"(\ls4{\listtext 1.\tab}a\par\ilvl1{\listtext a.\tab}b\par\ilvl0{\listtext 2.\tab}c\par)"
+         R"(\ilvl1{\listtext b.\tab}d\par)",
+         {u"P [1.] a"_qs, u"P [a.] b"_qs, u"P [2.] c"_qs, u"P [b.] d"_qs}},
+        {"Word 6 numbering runs on over a paragraph that continues it",
+         R"({\pntext 1.\tab})" + decimal + R"(one\par{\*\pn\pnlvlcont}between\par{\pntext 2.\tab})" + decimal
+             + R"(two\par)",
+         {u"P [1.] one"_qs, u"P between"_qs, u"P [2.] two"_qs}},
+        {"and begins again after any other",
+         R"({\pntext 1.\tab})" + decimal + R"(one\par\pard plain\par{\pntext 1.\tab})" + decimal + R"(again\par)",
+         {u"P [1.] one"_qs, u"P plain"_qs, u"P [1.] again"_qs}},
+        {"Word 6 numbers with text around them",
+         R"({\pntext (I)\tab}{\*\pn\pnlvlbody\pnucrm\pnstart1{\pntxtb (}{\pntxta )}}one\par)", {u"P [(I)] one"_qs}},
+        {"Word 6 numbers that start elsewhere", R"({\pntext 3.\tab}{\*\pn\pnlvlbody\pndec\pnstart3}c\par)",
+         {u"P 3.\tc"_qs}},
+        {"Word 6 outline numbers", R"({\pntext 1.\tab}{\*\pn\pnlvl1\pndec\pnstart1{\pntxta .}}head\par)",
+         {u"P 1.\thead"_qs}},
+        {"Word 6 bullets", R"({\pntext\'b7\tab}{\*\pn\pnlvlblt{\pntxtb\'b7}}a\par{\pntext\'b7\tab}b\par)",
+         {u"P [\u2022] a"_qs, u"P [\u2022] b"_qs}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTextDocument doc;
+        expectRoundTrip("{\\rtf1" + lists + "\\pard " + c.body + "\\pard}", doc);
+        EXPECT_EQ(structure(doc).join(u'\n').toStdString(), (c.structure + QStringList{u"P "_qs}).join(u'\n').toStdString());
+    }
+}
+
+// Bullets keep their kind: Word's round bullet, its Courier "o" and its Wingdings square.
+TEST(RtfStructure, BulletKinds)
+{
+    QTextDocument doc;
+    expectRoundTrip(R"({\rtf1{\*\listtable{\list{\listlevel\levelnfc23{\leveltext\'01\u-3913 ?;}}\listid1})"
+                    R"({\list{\listlevel\levelnfc23{\leveltext\'01o;}}\listid2})"
+                    R"({\list{\listlevel\levelnfc23{\leveltext\'01\u-3929 ?;}}\listid3}})"
+                    R"({\*\listoverridetable{\listoverride\listid1\ls1}{\listoverride\listid2\ls2})"
+                    R"({\listoverride\listid3\ls3}})"
+                    R"(\pard\ls1 disc\par\pard\ls2 circle\par\pard\ls3 square\par\pard})",
+                    doc);
+    const QTextListFormat::Style expected[] = {QTextListFormat::ListDisc, QTextListFormat::ListCircle,
+                                               QTextListFormat::ListSquare};
+    QTextBlock block = doc.begin();
+    for (const QTextListFormat::Style style : expected) {
+        ASSERT_NE(block.textList(), nullptr) << block.text().toStdString();
+        EXPECT_EQ(block.textList()->format().style(), style) << block.text().toStdString();
+        block = block.next();
+    }
 }
 
 TEST(RtfStructure, DamagedTablesKeepTheirText)
