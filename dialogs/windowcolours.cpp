@@ -106,6 +106,9 @@ std::array<ColourEntry, 8> SaveSystemColours()
 void SetSystemColours(int count, const int *numbers, const ColourEntry *colours)
 {
     QPalette p = QApplication::palette();
+    const QPalette menus = QApplication::palette(MenuPaletteClasses[0]);
+    QColor selection = menus.color(QPalette::Active, QPalette::Highlight);
+    QColor selectionText = menus.color(QPalette::Active, QPalette::HighlightedText);
     const auto all = {QPalette::Active, QPalette::Inactive, QPalette::Disabled};
     for (int i = 0; i < count; ++i) {
         const QColor c = toColour(colours[i]);
@@ -118,15 +121,22 @@ void SetSystemColours(int count, const int *numbers, const ColourEntry *colours)
         case syscolour::InactiveCaptionText:
             p.setColor(QPalette::Inactive, QPalette::HighlightedText, c);
             break;
-        case syscolour::Highlight: p.setColor(QPalette::Active, QPalette::Highlight, c); break;
-        case syscolour::HighlightText: p.setColor(QPalette::Active, QPalette::HighlightedText, c); break;
+        case syscolour::Highlight: selection = c; break;
+        case syscolour::HighlightText: selectionText = c; break;
         case syscolour::Window: for (auto g : all) p.setColor(g, QPalette::Base, c); break;
         case syscolour::WindowText: for (auto g : all) p.setColor(g, QPalette::Text, c); break;
         case syscolour::ButtonFace: for (auto g : all) p.setColor(g, QPalette::Button, c); break;
         default: break;
         }
     }
+    // The application palette first: setting it drops the palettes of single classes.
     QApplication::setPalette(p);
+    QPalette menuPalette = p;
+    for (auto g : all) {
+        menuPalette.setColor(g, QPalette::Highlight, selection);
+        menuPalette.setColor(g, QPalette::HighlightedText, selectionText);
+    }
+    for (const char *menuClass : MenuPaletteClasses) QApplication::setPalette(menuPalette, menuClass);
 }
 
 namespace {

@@ -19,6 +19,7 @@ class QMenu;
 class QPushButton;
 class QTimer;
 class Toolbar;
+struct WindowPlacement;
 
 namespace platform {
 class TextBox;
@@ -234,6 +235,13 @@ public:
     void ShowSlotWindows();
     // Back to the saved placement, maximized again if it was.
     void RestoreForm();
+    // Before the width in columns is measured: the placement goes into the saved one, and a
+    // maximized window is put in its normal state over the work area, where it stands for the
+    // maximized window (Maximized stays set) until its size or state changes.
+    void FixWindowToWorkArea();
+    // The placement the settings keep: the normal geometry in twips, and whether the window is
+    // maximized or stands for it.
+    WindowPlacement placement() const;
     // Tool windows that follow the main window: called with true when it is minimized (they
     // hide), with false at every layout of a normal or maximized window (they come back).
     void addWindowStateHook(std::function<void(bool minimized)> hook);
@@ -335,10 +343,14 @@ private:
 
     int pxX(int twips) const;
     int pxY(int twips) const;
+    // A normal window that FixWindowToWorkArea put over the work area for a maximized one, at
+    // the size it gave it.
+    bool standsForMaximized() const;
 
     std::array<bool, 2> m_flagChanged{false, false};
     std::unique_ptr<Toolbar> m_toolbar;
     std::vector<std::function<void(bool)>> m_windowStateHooks;
+    QSize m_maximizedStandIn;
 };
 
 // The one main window of the run (created by Main).

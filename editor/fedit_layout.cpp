@@ -6,6 +6,7 @@
 #include "state/state.h"
 #include "platform/widgets/richtextbox.h"
 #include "platform/widgets/textbox.h"
+#include "startup/core/settings.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -25,6 +26,14 @@ struct DesignSize {
     int width;
     int height;
 };
+
+// A window's rectangle in pixels as the settings keep it, in twips.
+WindowPlacement placementOf(const QRect &g, bool maximized)
+{
+    const EditorState &s = State();
+    return WindowPlacement{double(g.x()) * s.TwipsPerPixelX, double(g.y()) * s.TwipsPerPixelY,
+                           double(g.width()) * s.TwipsPerPixelX, double(g.height()) * s.TwipsPerPixelY, maximized};
+}
 
 }  // namespace
 
@@ -125,7 +134,8 @@ void FEdit::Form_Resize()
         sCaption.clear();
     }
     for (const auto &hook : m_windowStateHooks) hook(false);
-    Maximized = isMaximized();
+    if (!standsForMaximized()) m_maximizedStandIn = QSize();
+    Maximized = isMaximized() || standsForMaximized();
 
     const int w = centralWidget()->width();
     const int h = centralWidget()->height();
@@ -202,10 +212,53 @@ void FEdit::RestoreForm()
 {
     const SettingsRecord &r = State().Settings.record;
     const TwipsPerPixel tpp{State().TwipsPerPixelX, State().TwipsPerPixelY};
+    m_maximizedStandIn = QSize();
     if (isMaximized()) showNormal();
     setGeometry(r.windowLeft / tpp.x, r.windowTop / tpp.y, r.windowWidth / tpp.x, r.windowHeight / tpp.y);
     DoEvents();
     if (r.windowMaximized) showMaximized();
+}
+
+bool FEdit::standsForMaximized() const
+{
+    return m_maximizedStandIn.isValid() && !isMaximized() && size() == m_maximizedStandIn;
+}
+
+WindowPlacement FEdit::placement() const
+{
+    return placementOf(normalGeometry().isValid() ? normalGeometry() : geometry(),
+                       isMaximized() || standsForMaximized());
+}
+
+void FEdit::FixWindowToWorkArea()
+{
+    // A second measure finds the window already over the work area, its placement kept.
+    if (standsForMaximized()) {
+        Maximized = true;
+        return;
+    }
+    SettingsRecord &r = State().Settings.record;
+    if (!isMaximized()) {
+        StoreWindowPlacement(r, placement());
+        Maximized = false;
+        return;
+    }
+    const QRect normal = normalGeometry();
+    showNormal();
+    DoEvents();
+    StoreWindowPlacement(r, placementOf(normal.isValid() ? normal : geometry(), false));
+    r.windowMaximized = true;
+    if (const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen()) {
+        // The whole window, frame and title included, covers the work area.
+        const QRect outer = frameGeometry();
+        const QRect inner = geometry();
+        const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                             outer.bottom() - inner.bottom());
+        setGeometry(screen->availableGeometry().marginsRemoved(frame));
+    }
+    DoEvents();
+    m_maximizedStandIn = size();
+    Maximized = true;
 }
 
 void FEdit::resizeEvent(QResizeEvent *event)

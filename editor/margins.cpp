@@ -10,8 +10,6 @@
 
 #include <QAction>
 #include <QFontMetricsF>
-#include <QGuiApplication>
-#include <QScreen>
 
 #include <cmath>
 
@@ -174,34 +172,19 @@ int32_t GetClientCar()
     return static_cast<int32_t>(std::nearbyint(clientPixels / x - 1));
 }
 
-void FixWindowToWorkArea()
-{
-    FEdit &f = MainForm();
-    if (!f.isMaximized()) {
-        f.Maximized = false;
-        return;
-    }
-    f.showNormal();
-    DoEvents();
-    f.Maximized = true;
-    if (QScreen *screen = f.screen() ? f.screen() : QGuiApplication::primaryScreen())
-        f.setGeometry(screen->availableGeometry());
-    DoEvents();
-}
-
 int32_t GetMarginLineWidth()
 {
     const EditorState &s = State();
     const int slot = s.CurFile;
     if (!isBlank(textWindow(slot)->Text()) || s.LeftMargin[slot] < 1 || s.RightMargin[slot] < 1)
         return 0;
-    FixWindowToWorkArea();
+    MainForm().FixWindowToWorkArea();
     return GetClientCar();
 }
 
 int32_t GetWindowLineWidth()
 {
-    FixWindowToWorkArea();
+    MainForm().FixWindowToWorkArea();
     return GetClientCar();
 }
 

@@ -29,13 +29,10 @@ bool SizeCommandsRemoved();
 // font the columns are those of "X".
 int32_t GetClientCar();
 // The width for the margin formatting: measured only while the current text is blank and both
-// margins are set (after FixWindowToWorkArea); otherwise 0.
+// margins are set (after FEdit::FixWindowToWorkArea, so on a normal window); otherwise 0.
 int32_t GetMarginLineWidth();
-// The width for the line operations, always measured after FixWindowToWorkArea.
+// The width for the line operations, always measured after FEdit::FixWindowToWorkArea.
 int32_t GetWindowLineWidth();
-// A maximized main window is put back to its normal state, covering the work area, so the width
-// is measured on a normal window.
-void FixWindowToWorkArea();
 
 // The formatting steps the text window's handlers run (index = file slot).
 void MarginLazyMeasure(int index);

@@ -54,16 +54,6 @@ bool askToSaveForExit(int slot)
     return answer == MsgAnswer::No;
 }
 
-// The main window's placement in twips, as the settings keep it.
-WindowPlacement placementOf(const FEdit &f)
-{
-    const EditorState &s = State();
-    const QRect g = f.normalGeometry().isValid() ? f.normalGeometry() : f.geometry();
-    return WindowPlacement{double(g.x()) * s.TwipsPerPixelX, double(g.y()) * s.TwipsPerPixelY,
-                           double(g.width()) * s.TwipsPerPixelX, double(g.height()) * s.TwipsPerPixelY,
-                           f.isMaximized()};
-}
-
 void closeOtherWindows(FEdit &f)
 {
     UnloadToolWindows();
@@ -152,7 +142,7 @@ bool ExitProgram()
 
     closeOtherWindows(f);
     f.Commands.RemoveDropHooks();
-    skipOnError([&] { SaveSettings(s.Settings, placementOf(f)); });
+    skipOnError([&] { SaveSettings(s.Settings, f.placement()); });
     f.hide();
     DoEvents();
     if (s.WordApp) {

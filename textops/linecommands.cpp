@@ -5,6 +5,7 @@
 #include "state/doevents.h"
 #include "editor/editwindow.h"
 #include "editor/fedit.h"
+#include "editor/margins.h"
 #include "state/scopedvalue.h"
 #include "state/state.h"
 #include "platform/core/asker.h"
@@ -12,7 +13,6 @@
 #include "textops/core/lineops.h"
 
 #include <QAction>
-#include <QFontMetrics>
 #include <QScrollBar>
 
 using textops::LineDecoration;
@@ -55,17 +55,6 @@ QString takeRange(EditWindow &window)
 
 }  // namespace
 
-int WindowLineWidth()
-{
-    const EditorState &s = State();
-    const platform::TextBox *w = MainForm().WinTxt[s.CurFile];
-    const QFontMetrics metrics(w->font());
-    const int charWidth = qMax(1, metrics.horizontalAdvance(QLatin1Char('n')));
-    int pixels = w->viewport()->width();
-    if (pixels <= 0) pixels = w->width();
-    return qMax(1, pixels / charWidth);
-}
-
 void LineEndCommand(int conversion)
 {
     platform::TextBox *text = textWindowOrBeep();
@@ -102,8 +91,11 @@ void SplitLongLinesCommand()
     if (window.textLength() == 0) platform::beep();
     const QString range = takeRange(window);
     s.StopRequested = false;
-    const int width = WindowLineWidth() - 1;
-    if (!range.isEmpty()) {
+    const int width = GetWindowLineWidth() - 1;
+    if (!range.isEmpty() && width < 1) {
+        // Pieces of no width would cut every character apart.
+        platform::beep();
+    } else if (!range.isEmpty()) {
         const EventsLock lock;
         bool stopped = false;
         const QString result = textops::SplitLongLines(range, width, s.TabSpaces, stopRequested, stopped);

@@ -11,14 +11,13 @@ class FEdit;
 // caret goes back to the selection's start; on the whole text it stands after the last line end
 // converted. A text changed meanwhile by another command is left to it (a beep).
 void LineEndCommand(int conversion);  // textops::LineEndConversion
-// "Split long Lines": lines wider than the window are broken (see textops::SplitLongLines).
+// "Split long Lines": lines wider than the window are broken (see textops::SplitLongLines); the
+// widest line kept is one column less than GetWindowLineWidth. A window too narrow to measure
+// beeps and keeps its text.
 void SplitLongLinesCommand();
 // "Prefix all Lines...", "Postfix all Lines...", "Prefix Line Number": the input box asks for
 // the text or the first number; Cancel or an empty answer ends the command.
 void DecorateLinesCommand(int kind);  // textops::LineDecoration
-
-// The window's width in characters of its font, at least 1.
-int WindowLineWidth();
 
 // Wires the seven items.
 void ConnectLineCommands(FEdit &form);

@@ -15,7 +15,6 @@
 
 namespace {
 
-
 QWidget *mainWindow()
 {
     return HasMainForm() ? &MainForm() : nullptr;
@@ -93,16 +92,39 @@ void ConnectToolCommands(FEdit &form)
     });
 }
 
+namespace {
+
+// Set on a tool window the main window's minimize hid; one the user hid with Esc has no mark
+// and stays hidden until the user opens it again.
+constexpr char kHiddenWithMain[] = "korvanHiddenWithMain";
+
+void hideWithMain(QWidget &window)
+{
+    if (!window.isVisible()) return;
+    window.setProperty(kHiddenWithMain, true);
+    window.hide();
+}
+
+template <typename Form>
+void restoreWithMain(Form &window)
+{
+    if (!window.isVisible() && !window.property(kHiddenWithMain).toBool()) return;
+    window.setProperty(kHiddenWithMain, false);
+    window.RestoreForm();
+}
+
+}  // namespace
+
 void HideToolWindows()
 {
-    if (Ascii::isLoaded()) Ascii::form().hide();
-    if (Calc::isLoaded()) Calc::form().hide();
+    if (Ascii::isLoaded()) hideWithMain(Ascii::form());
+    if (Calc::isLoaded()) hideWithMain(Calc::form());
 }
 
 void RestoreToolWindows()
 {
-    if (Ascii::isLoaded()) Ascii::form().RestoreForm();
-    if (Calc::isLoaded()) Calc::form().RestoreForm();
+    if (Ascii::isLoaded()) restoreWithMain(Ascii::form());
+    if (Calc::isLoaded()) restoreWithMain(Calc::form());
 }
 
 void UnloadToolWindows()

@@ -15,9 +15,10 @@ void mnuAbout_Click();    // the About box
 // Connects the commands above to the main window's menu items.
 void ConnectToolCommands(FEdit &form);
 
-// The main window was minimized: the ASCII table and the calculator are hidden, when loaded.
+// The main window was minimized: the ASCII table and the calculator are hidden, when shown.
 void HideToolWindows();
-// The main window is back (normal or maximized): the loaded tool windows are placed and shown.
+// The main window is back (normal or maximized), or resized: the tool windows that were shown
+// (or hidden by the minimize) are placed and shown; one the user hid with Esc stays hidden.
 void RestoreToolWindows();
 // Exit: the ASCII table, the calculator, the colour options, the About box and every help
 // window are closed.

@@ -3,13 +3,16 @@
 // driven through its button factory. With KORVAN_SCREENSHOT_DIR set, the arrangements are also
 // saved as pictures there.
 #include "editor/fedit.h"
+#include "editor/margins.h"
 #include "state/state.h"
 #include "editor/toolbar.h"
 #include "editor/twips.h"
+#include "fileengine/newexit.h"
 #include "fileengine/opencommands.h"
 #include "platform/core/asker.h"
 #include "platform/widgets/richtextbox.h"
 #include "platform/widgets/textbox.h"
+#include "startup/core/settings.h"
 #include "tests/support/editorrun.h"
 #include "tests/support/feditprobe.h"
 
@@ -21,6 +24,7 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QtTest>
 
@@ -86,6 +90,7 @@ private Q_SLOTS:
     void maximizingKeepsTheTiling();
     void minimizingHidesTheToolWindows();
     void savedPlacementComesBackOnScreen();
+    void aWidthMeasureKeepsThePlacement();
     void toolbarButtonsComeFromTheFactory();
     void toolbarRunsItsCommands();
     void screenshots();
@@ -258,6 +263,67 @@ void WindowLayoutTest::savedPlacementComesBackOnScreen()
     QCOMPARE(r.windowLeft, area.left() * 15);
     QCOMPARE(r.windowTop, area.top() * 15);
     QVERIFY(area.intersects(f.geometry()));
+}
+
+void WindowLayoutTest::aWidthMeasureKeepsThePlacement()
+{
+    const auto removeSettings = qScopeGuard([] { QFile::remove(SettingsFileName()); });
+    const auto onDisk = [] {
+        QFile file(SettingsFileName());
+        return file.open(QIODevice::ReadOnly) ? SettingsRecord::deserialize(file.readAll()) : std::nullopt;
+    };
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect placed(120, 90, 640, 420);
+    {
+        Run run;
+        FEdit &f = run.start({});
+        const SettingsRecord &r = State().Settings.record;
+        f.show();
+        f.setGeometry(placed);
+        QTRY_COMPARE(f.geometry(), placed);
+        GetWindowLineWidth();
+        QCOMPARE((QRect(r.windowLeft / 15, r.windowTop / 15, r.windowWidth / 15, r.windowHeight / 15)), placed);
+        QVERIFY(!r.windowMaximized);
+        // Put back as after a margin change: where it was measured, not where it started.
+        f.RestoreForm();
+        QTRY_COMPARE(f.geometry(), placed);
+
+        // A maximized window is measured in its normal state over the work area, and still
+        // counts as maximized, its normal placement kept, also through a second measure.
+        f.showMaximized();
+        QTRY_VERIFY(f.isMaximized());
+        GetWindowLineWidth();
+        QVERIFY(!f.isMaximized());
+        QCOMPARE(f.frameGeometry(), area);
+        GetWindowLineWidth();
+        QVERIFY(f.Maximized);
+        QVERIFY(r.windowMaximized);
+        QCOMPARE((QRect(r.windowLeft / 15, r.windowTop / 15, r.windowWidth / 15, r.windowHeight / 15)), placed);
+        // The exit saves it so.
+        QVERIFY(ExitProgram());
+        const auto saved = onDisk();
+        QVERIFY(saved);
+        QVERIFY(saved->windowMaximized);
+        QCOMPARE(saved->windowWidth, placed.width() * 15);
+    }
+    QFile::remove(SettingsFileName());
+    {
+        // Sized by the user after the measure, the window is a normal one again.
+        Run run;
+        FEdit &f = run.start({});
+        f.show();
+        f.showMaximized();
+        QTRY_VERIFY(f.isMaximized());
+        GetWindowLineWidth();
+        f.resize(500, 300);
+        QTRY_COMPARE(f.size(), QSize(500, 300));
+        QVERIFY(!f.Maximized);
+        QVERIFY(ExitProgram());
+        const auto saved = onDisk();
+        QVERIFY(saved);
+        QVERIFY(!saved->windowMaximized);
+        QCOMPARE(saved->windowWidth, 500 * 15);
+    }
 }
 
 void WindowLayoutTest::toolbarButtonsComeFromTheFactory()

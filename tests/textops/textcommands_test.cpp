@@ -3,6 +3,7 @@
 #include "textops_fixture.h"
 
 #include "editor/editwindow.h"
+#include "editor/margins.h"
 #include "fileengine/newexit.h"
 #include "fileengine/savecommands.h"
 #include "platform/widgets/keycodes.h"
@@ -91,6 +92,7 @@ private Q_SLOTS:
     void lineEndsOnSelectionOnly();
     void prefixAsksAndDecorates();
     void lineCommandsOnlyBeepOutsideText();
+    void splitKeepsLinesOfTheMeasuredWidth();
     void cutCopyPasteAndUndo();
     void pasteTooMuchIsRefusedWhole();
     void pasteNothingOrPictureInTextBeeps();
@@ -319,6 +321,30 @@ void TextCommandsTest::lineCommandsOnlyBeepOutsideText()
         QVERIFY(run.asker.questions().empty());
         QCOMPARE(run.text(0).size(), 4);
     }
+}
+
+void TextCommandsTest::splitKeepsLinesOfTheMeasuredWidth()
+{
+    Window run(ModeText, QStringLiteral("x"));
+    run.f().show();
+    // Window widths a pixel or two apart: the columns are seldom a whole number.
+    for (int extra : {0, 1, 2, 3, 5, 7, 11}) {
+        run.f().resize(600 + extra, 400);
+        QCoreApplication::processEvents();
+        const int widest = GetWindowLineWidth() - 1;
+        QVERIFY(widest > 10);
+        const QString kept(widest, u'k');
+        run.type(0, kept + QStringLiteral("\r\n") + QString(widest + 1, u'b'));
+        run.window().select(0, 0);
+        SplitLongLinesCommand();
+        QCOMPARE(run.text(0), kept + QStringLiteral("\r\n") + QString(widest, u'b') + QStringLiteral("-\r\nb\r\n"));
+    }
+    // Measured on the window in its normal state.
+    run.f().showMaximized();
+    QTRY_VERIFY(run.f().isMaximized());
+    run.window().select(0, 0);
+    SplitLongLinesCommand();
+    QVERIFY(!run.f().isMaximized());
 }
 
 void TextCommandsTest::cutCopyPasteAndUndo()

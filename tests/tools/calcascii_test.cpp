@@ -38,6 +38,7 @@ private Q_SLOTS:
     void asciiBinaryRefusedWithoutInsert();
     void asciiEscHidesAndTheMenuShowsAgain();
     void toolWindowsFollowTheMainWindow();
+    void escHiddenToolWindowsStayHidden();
 };
 
 namespace {
@@ -310,6 +311,39 @@ void CalcAsciiTest::toolWindowsFollowTheMainWindow()
     UnloadToolWindows();
     QVERIFY(!Ascii::isLoaded());
     QVERIFY(!Calc::isLoaded());
+}
+
+void CalcAsciiTest::escHiddenToolWindowsStayHidden()
+{
+    ToolsRun run;
+    FEdit &f = run.start();
+    f.show();
+    f.mnuAscii->trigger();
+    f.mnuCalc->trigger();
+    QTest::keyClick(Ascii::form().Listasci, Qt::Key_Escape);
+    typeKeys(Calc::form().pctKeyTrap, QStringLiteral("\x1b"));
+    QVERIFY(!Ascii::form().isVisible());
+    QVERIFY(!Calc::form().isVisible());
+    // Resizing, maximizing, minimizing and restoring the main window leave them hidden.
+    f.resize(f.width() + 40, f.height() + 30);
+    QCoreApplication::processEvents();
+    f.showMaximized();
+    QTRY_VERIFY(f.isMaximized());
+    f.showMinimized();
+    QTRY_VERIFY(f.isMinimized());
+    f.showNormal();
+    QTRY_VERIFY(!f.isMinimized());
+    QCoreApplication::processEvents();
+    QVERIFY(!Ascii::form().isVisible());
+    QVERIFY(!Calc::form().isVisible());
+    // Until the user opens one again: it then follows the main window once more.
+    f.mnuCalc->trigger();
+    QVERIFY(Calc::form().isVisible());
+    f.showMinimized();
+    QTRY_VERIFY(!Calc::form().isVisible());
+    f.showNormal();
+    QTRY_VERIFY(Calc::form().isVisible());
+    QVERIFY(!Ascii::form().isVisible());
 }
 
 QTEST_MAIN(CalcAsciiTest)

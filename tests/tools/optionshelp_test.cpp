@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QScrollBar>
 #include <QTextBrowser>
 #include <QtTest>
@@ -52,6 +53,7 @@ private Q_SLOTS:
     void messageBoxTextTakesOtherWindowColours();
     void outOfRangeEntryIsClamped();
     void sysColourChangesThePaletteUntilRestored();
+    void sysColourElementsEachHaveTheirOwnColour();
 
     void quickHelpIsAScrollingList();
     void helpPagesShowInTheBrowser();
@@ -365,7 +367,7 @@ void OptionsHelpTest::sysColourChangesThePaletteUntilRestored()
         writeRecord(stored);
         run.start({QStringLiteral("/SYSCOLOR")});
         QCOMPARE(QApplication::palette().color(QPalette::Window), QColor(1, 2, 3));
-        QCOMPARE(QApplication::palette().color(QPalette::Active, QPalette::HighlightedText), QColor(4, 5, 6));
+        QCOMPARE(QApplication::palette("QMenu").color(QPalette::Active, QPalette::HighlightedText), QColor(4, 5, 6));
         RestoreSystemColours();
         QCOMPARE(QApplication::palette().color(QPalette::Window), original.color(QPalette::Window));
     }
@@ -378,6 +380,59 @@ void OptionsHelpTest::sysColourChangesThePaletteUntilRestored()
         writeRecord(stored);
         run.start();
         QCOMPARE(QApplication::palette().color(QPalette::Window), original.color(QPalette::Window));
+    }
+    QApplication::setPalette(original);
+}
+
+void OptionsHelpTest::sysColourElementsEachHaveTheirOwnColour()
+{
+    const QPalette original = QApplication::palette();
+    // The eight system colours of the four elements, each given a colour of its own.
+    const struct {
+        const char *name;
+        int systemColour;
+        int element;
+        bool foreground;
+        ColourEntry colour;
+    } cases[] = {
+        {"menu", syscolour::Menu, ToolsBar, false, {1, 2, 3}},
+        {"menu text", syscolour::MenuText, ToolsBar, true, {4, 5, 6}},
+        {"active caption", syscolour::ActiveCaption, ActiveTitleBar, false, {10, 20, 30}},
+        {"caption text", syscolour::CaptionText, ActiveTitleBar, true, {11, 21, 31}},
+        {"inactive caption", syscolour::InactiveCaption, InactiveTitleBar, false, {40, 50, 60}},
+        {"inactive caption text", syscolour::InactiveCaptionText, InactiveTitleBar, true, {41, 51, 61}},
+        {"highlight", syscolour::Highlight, MenuSelection, false, {70, 80, 90}},
+        {"highlight text", syscolour::HighlightText, MenuSelection, true, {71, 81, 91}},
+    };
+    std::vector<uint32_t> before;
+    for (const auto &c : cases) before.push_back(GetSysColor(c.systemColour));
+    {
+        ToolsRun run;
+        SettingsRecord stored;
+        stored.colours = DefaultColourTables(GetSysColor);
+        for (const auto &c : cases) (c.foreground ? stored.colours.fore : stored.colours.back)[c.element] = c.colour;
+        writeRecord(stored);
+        FEdit &f = run.start({QStringLiteral("/SYSCOLOR")});
+        for (const auto &c : cases) {
+            if (!(colourEntry(GetSysColor(c.systemColour)) == c.colour))
+                QFAIL(qPrintable(QStringLiteral("%1 lost its colour").arg(QLatin1String(c.name))));
+        }
+        // Where they show: the menus' selection, and the selection of an active and of an
+        // inactive window, which stand for the title bars the desktop draws.
+        QCOMPARE(f.wFile->palette().color(QPalette::Active, QPalette::Highlight), QColor(70, 80, 90));
+        QCOMPARE(f.wFile->palette().color(QPalette::Active, QPalette::HighlightedText), QColor(71, 81, 91));
+        QCOMPARE(f.WinTxt[0]->palette().color(QPalette::Active, QPalette::Highlight), QColor(10, 20, 30));
+        QCOMPARE(f.WinTxt[0]->palette().color(QPalette::Inactive, QPalette::Highlight), QColor(40, 50, 60));
+        // The Options' OK applies them again and keeps each apart.
+        withOptions(f, [](Options &o) { o.comOKop_Click(); });
+        QCOMPARE(colourEntry(GetSysColor(syscolour::ActiveCaption)), (ColourEntry{10, 20, 30}));
+        QCOMPARE(colourEntry(GetSysColor(syscolour::Highlight)), (ColourEntry{70, 80, 90}));
+        // The exit puts every one back.
+        RestoreSystemColours();
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            if (GetSysColor(cases[i].systemColour) != before[i])
+                QFAIL(qPrintable(QStringLiteral("%1 was not put back").arg(QLatin1String(cases[i].name))));
+        }
     }
     QApplication::setPalette(original);
 }
