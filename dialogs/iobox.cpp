@@ -353,6 +353,7 @@ void Iobox::placeOnScreen(QWidget *mainWindow)
     fitToContents();
     if (m_state.Verify == 1) {
         move(twipsToPixelsX(m_state.pLeft), twipsToPixelsY(m_state.pTop));
+        KeepOnScreen(this);
     } else if (mainWindow && !mainWindow->isMinimized()) {
         CenterOnOwner(this, mainWindow);
     } else {
