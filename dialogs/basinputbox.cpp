@@ -1,5 +1,6 @@
 #include "dialogs/basinputbox.h"
 
+#include "dialogs/core/screenfit.h"
 #include "dialogs/iobox.h"
 #include "dialogs/twips.h"
 #include "state/doevents.h"
@@ -7,6 +8,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 
 #include <cmath>
@@ -33,6 +35,16 @@ int centredOffsetY(int outer, int inner)
 {
     const long twips = std::lround((outer - inner) * TwipsPerPixelY());
     return twipsToPixelsY(twips / 2);
+}
+
+void moveInsideWorkArea(QWidget *form)
+{
+    const QRect f = form->frameGeometry();
+    const QScreen *screen = QGuiApplication::screenAt(f.center());
+    if (!screen) screen = form->screen() ? form->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QPoint inside = InsideArea(f, screen->availableGeometry());
+    if (inside != f.topLeft()) form->move(inside);
 }
 
 }  // namespace
@@ -82,6 +94,7 @@ void CenterOnScreen(QWidget *form)
     const QRect f = form->frameGeometry();
     form->move(s.x() + centredOffsetX(s.width(), f.width()),
                s.y() + centredOffsetY(s.height(), f.height()));
+    KeepOnScreen(form);
 }
 
 void CenterOnOwner(QWidget *form, QWidget *owner)
@@ -90,4 +103,16 @@ void CenterOnOwner(QWidget *form, QWidget *owner)
     const QRect f = form->frameGeometry();
     form->move(o.x() + centredOffsetX(o.width(), f.width()),
                o.y() + centredOffsetY(o.height(), f.height()));
+    KeepOnScreen(form);
+}
+
+void KeepOnScreen(QWidget *form)
+{
+    if (!form) return;
+    moveInsideWorkArea(form);
+    // The window system's frame is known only once the window shows: look again then.
+    if (!form->isVisible())
+        QTimer::singleShot(0, form, [form] {
+            if (form->isVisible()) moveInsideWorkArea(form);
+        });
 }

@@ -30,6 +30,10 @@ bool ShowInputBox(const QString &prompt, const QString &title, const QString &de
 void FocusEditor();
 void setFocusEditorHandler(std::function<void()> handler);
 
-// Window positions: the form centred on its screen, or over its owner.
+// Window positions: the form centred on its screen, or over its owner; either way wholly on the
+// screen.
 void CenterOnScreen(QWidget *form);
 void CenterOnOwner(QWidget *form, QWidget *owner);
+
+// Moves a top-level window that reaches past the work area of its screen back inside it.
+void KeepOnScreen(QWidget *form);

@@ -157,6 +157,10 @@ void FFile::buildControls()
     Label2->setBuddy(Dirbox);
     Label3->setBuddy(Filebox);
     Label4->setBuddy(Drivebox);
+    Label6->setBuddy(TxtDate);
+    // A list view takes no name from its label; a screen reader needs one.
+    Dirbox->setAccessibleName(QStringLiteral("Directories"));
+    Filebox->setAccessibleName(QStringLiteral("Files"));
 
     auto *nameRow = new QHBoxLayout;
     nameRow->addWidget(Textfile, 1);

@@ -151,6 +151,7 @@ void Iobox::buildControls()
     mLabel->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     mLabel->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     mLabel->setFocusPolicy(Qt::ClickFocus);
+    mLabel->setAccessibleName(QStringLiteral("Message"));
     // The text takes the colours of the other windows.
     platform::setPaletteColor(*textArea, QPalette::Base, BackColour(OtherWindowBackground));
     QPalette labelColours = mLabel->palette();
@@ -163,6 +164,7 @@ void Iobox::buildControls()
     txtfindf->setReadOnly(true);
     txtfindf->setAcceptRichText(false);
     txtfindf->setLineWrapMode(QTextEdit::NoWrap);
+    txtfindf->setAccessibleName(QStringLiteral("Message"));
     txtfindf->setMinimumSize(560, 320);
     txtfindf->installEventFilter(this);
     txtfindf->hide();
@@ -204,6 +206,7 @@ void Iobox::buildControls()
     iLabel->setMinimumWidth(280);
     iLabel->hide();
     iText = new QLineEdit(m_inputPanel);
+    iLabel->setBuddy(iText);  // the prompt names the field for screen readers
     iText->installEventFilter(this);
     iText->hide();
     iOK = makeButton(OkCaption, m_inputPanel);
@@ -352,6 +355,7 @@ void Iobox::placeOnScreen(QWidget *mainWindow)
     fitToContents();
     if (m_state.Verify == 1) {
         move(twipsToPixelsX(m_state.pLeft), twipsToPixelsY(m_state.pTop));
+        KeepOnScreen(this);
     } else if (mainWindow && !mainWindow->isMinimized()) {
         CenterOnOwner(this, mainWindow);
     } else {

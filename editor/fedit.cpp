@@ -90,6 +90,9 @@ void FEdit::createControls()
         WinTxt[i]->setObjectName(QStringLiteral("WinTxt%1").arg(i));
         WinBin[i] = new platform::RichTextBox(form);
         WinBin[i]->setObjectName(QStringLiteral("WinBin%1").arg(i));
+        // Named for screen readers by the file slot they show.
+        WinTxt[i]->setAccessibleName(QStringLiteral("File %1").arg(i + 1));
+        WinBin[i]->setAccessibleName(QStringLiteral("File %1").arg(i + 1));
         WinBin[i]->hide();
     }
     WinTxt[1]->hide();

@@ -164,6 +164,7 @@ void Prints::Form_Load()
     if (const QScreen *screen = this->screen()) move(screen->availableGeometry().width() / 2, y());
     adjustSize();
     setFixedSize(sizeHint());
+    KeepOnScreen(this);
 
     const QLocale locale = QLocale::system();
     txtMargX->setText(locale.toString(s.Settings.MarginLeftRight));

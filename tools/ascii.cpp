@@ -54,6 +54,7 @@ Ascii::Ascii() : QWidget(nullptr, Qt::Window | Qt::WindowStaysOnTopHint | Qt::Wi
     setWindowTitle(QStringLiteral("ASCII Table Codes"));
     setAttribute(Qt::WA_DeleteOnClose);
     Listasci = new QListWidget(this);
+    Listasci->setAccessibleName(QStringLiteral("ASCII Table Codes"));
     Listasci->setObjectName(QStringLiteral("Listasci"));
     QFont font(QStringLiteral("Courier New"));
     font.setStyleHint(QFont::Monospace);

@@ -85,6 +85,7 @@ Calc::Calc() : QWidget(nullptr, Qt::Window | Qt::WindowStaysOnTopHint | Qt::Wind
     setAttribute(Qt::WA_DeleteOnClose);
 
     lblReadout = new QLineEdit(QStringLiteral("0"), this);
+    lblReadout->setAccessibleName(QStringLiteral("Result"));
     lblReadout->setObjectName(QStringLiteral("lblReadout"));
     lblReadout->setAlignment(Qt::AlignRight);
     lblReadout->installEventFilter(this);

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -82,6 +83,9 @@ HelpWindow::HelpWindow() : QWidget(nullptr, Qt::Window)
     layout->addLayout(buttons);
     layout->addWidget(browser);
     resize(640, 520);
+    // Esc closes the help, as it closes the program's other windows.
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this, this, &QWidget::close);
+    escape->setContext(Qt::WindowShortcut);
 }
 
 HelpWindow::~HelpWindow()

@@ -112,6 +112,7 @@ Options::Options(QWidget *owner) : QDialog(owner)
     lblElement = new QLabel(QStringLiteral("&Element:"), this);
     Listobj = new QListWidget(this);
     Listobj->setObjectName(QStringLiteral("Listobj"));
+    Listobj->setAccessibleName(QStringLiteral("Element"));  // a list takes no name from its label
     lblElement->setBuddy(Listobj);
     connect(Listobj, &QListWidget::currentRowChanged, this, [this] { Listobj_Click(); });
 

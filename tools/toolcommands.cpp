@@ -12,6 +12,7 @@
 #include "tools/toolwindows.h"
 
 #include <QAction>
+#include <QListWidget>
 
 namespace {
 
@@ -31,24 +32,27 @@ void mnuDisplay_Click()
 
 namespace {
 
-// Loading places and shows a tool window; a loaded one is shown where it was placed.
-void showToolWindow(QWidget &window)
+// Loading places and shows a tool window; a loaded one is shown where it was placed. A window
+// opened from the menu takes the keyboard (and so the screen reader's attention) with it.
+void showToolWindow(QWidget &window, QWidget *keyboardTarget)
 {
     window.show();
     SetTopMost(&window);
     window.raise();
+    window.activateWindow();
+    if (keyboardTarget) keyboardTarget->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 }  // namespace
 
 void mnuAscii_Click()
 {
-    showToolWindow(Ascii::form());
+    showToolWindow(Ascii::form(), Ascii::form().Listasci);
 }
 
 void mnuCalc_Click()
 {
-    showToolWindow(Calc::form());
+    showToolWindow(Calc::form(), Calc::form().pctKeyTrap);
 }
 
 void mnuHelp_Click()

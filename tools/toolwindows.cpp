@@ -1,5 +1,6 @@
 #include "tools/toolwindows.h"
 
+#include "dialogs/basinputbox.h"
 #include "editor/fedit.h"
 #include "tools/core/toolplacement.h"
 
@@ -35,6 +36,7 @@ void PlaceToolWindow(QWidget *window, bool fullHeight)
     if (!place) return;
     window->move(place->topLeft());
     if (fullHeight) window->resize(window->width(), qMax(1, place->height() - extra.height()));
+    KeepOnScreen(window);
 }
 
 void SetHandCursor(QWidget *control)

@@ -5,11 +5,13 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -70,6 +72,8 @@ private Q_SLOTS:
     void checkBoxesReturnTheFocusToTheField();
     void yesAndNoRememberThePosition();
     void rememberedPositionPlacesTheBox();
+    void boxAtTheScreenEdgeStaysWhole_data();
+    void boxAtTheScreenEdgeStaysWhole();
     void sizeIsKnownBeforeShowing();
     void snapshots();
 };
@@ -423,6 +427,50 @@ void IoboxTest::rememberedPositionPlacesTheBox()
     const QPoint middle = centred.frameGeometry().center();
     QVERIFY(qAbs(middle.x() - owner.frameGeometry().center().x()) <= 1);
     QVERIFY(qAbs(middle.y() - owner.frameGeometry().center().y()) <= 1);
+}
+
+void IoboxTest::boxAtTheScreenEdgeStaysWhole_data()
+{
+    // Twips left of the screen's right edge and above its bottom edge.
+    QTest::addColumn<int>("fromRight");
+    QTest::addColumn<int>("fromBottom");
+    QTest::newRow("the Replace confirmation's place") << 5865 << 99999;
+    QTest::newRow("at the right edge") << 150 << 99999;
+    QTest::newRow("in the bottom right corner") << 150 << 150;
+    QTest::newRow("past the right edge") << -3000 << 99999;
+}
+
+void IoboxTest::boxAtTheScreenEdgeStaysWhole()
+{
+    QFETCH(int, fromRight);
+    QFETCH(int, fromBottom);
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    QVERIFY(screen);
+    const QRect area = screen->availableGeometry();
+    IoboxProps p;
+    p.BoxType = IoboxProps::MessageBox;
+    p.MsgType = 5;
+    p.Verify = 1;
+    p.pLeft = pixelsToTwipsX(screen->geometry().width()) - fromRight;
+    p.pTop = qMax(0, pixelsToTwipsY(screen->geometry().height()) - fromBottom);
+    // The confirmation box and the second Replace box (an input box).
+    for (const platform::Question &q : {p.ToQuestion(true), input(p, QStringLiteral("NEW STRING:"))}) {
+        Iobox box(q);
+        box.placeOnScreen(nullptr);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        QTRY_VERIFY2(area.contains(box.frameGeometry()),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4 outside %5x%6")
+                                .arg(box.frameGeometry().x())
+                                .arg(box.frameGeometry().y())
+                                .arg(box.frameGeometry().width())
+                                .arg(box.frameGeometry().height())
+                                .arg(area.width())
+                                .arg(area.height())));
+        // Where it fits, the box keeps its given place.
+        if (fromRight * 1.0 / TwipsPerPixelX() >= box.frameGeometry().width())
+            QCOMPARE(box.frameGeometry().x(), twipsToPixelsX(p.pLeft));
+    }
 }
 
 void IoboxTest::sizeIsKnownBeforeShowing()

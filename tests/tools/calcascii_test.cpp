@@ -15,6 +15,9 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include <functional>
+#include <utility>
+
 class CalcAsciiTest : public QObject {
     Q_OBJECT
 
@@ -39,6 +42,7 @@ private Q_SLOTS:
     void asciiEscHidesAndTheMenuShowsAgain();
     void toolWindowsFollowTheMainWindow();
     void escHiddenToolWindowsStayHidden();
+    void toolWindowsTakeTheKeyboard();
 };
 
 namespace {
@@ -344,6 +348,28 @@ void CalcAsciiTest::escHiddenToolWindowsStayHidden()
     f.showNormal();
     QTRY_VERIFY(Calc::form().isVisible());
     QVERIFY(!Ascii::form().isVisible());
+}
+
+void CalcAsciiTest::toolWindowsTakeTheKeyboard()
+{
+    ToolsRun run;
+    FEdit &f = run.start();
+    f.show();
+    f.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    // The window a menu item opens, and the control that then has the keyboard.
+    const std::pair<QAction *, std::function<QWidget *()>> tools[] = {
+        {f.mnuCalc, [] { return Calc::form().pctKeyTrap; }},
+        {f.mnuAscii, [] { return static_cast<QWidget *>(Ascii::form().Listasci); }},
+    };
+    for (const auto &[item, target] : tools) {
+        f.activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(&f));
+        item->trigger();
+        QWidget *expected = target();
+        QTRY_COMPARE(QApplication::activeWindow(), expected->window());
+        QTRY_COMPARE(QApplication::focusWidget(), expected);
+    }
 }
 
 QTEST_MAIN(CalcAsciiTest)

@@ -471,6 +471,15 @@ void OptionsHelpTest::helpPagesShowInTheBrowser()
     QVERIFY(run.messages().empty());
     ShowHelp(&f, HelpCloseAll, 0);
     QTRY_VERIFY(!HelpWindow::isLoaded());
+
+    // Esc closes the help, wherever its focus is.
+    f.mnuHelp2->trigger();
+    QVERIFY(QTest::qWaitForWindowExposed(&HelpWindow::form()));
+    HelpWindow::form().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&HelpWindow::form()));
+    HelpWindow::form().browser->setFocus();
+    QTest::keyClick(HelpWindow::form().browser, Qt::Key_Escape);
+    QTRY_VERIFY(!HelpWindow::isLoaded());
 }
 
 void OptionsHelpTest::missingHelpFolderNamesThePath()
