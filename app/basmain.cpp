@@ -389,7 +389,7 @@ void closingSteps(StartupContext &c)
 void SetModeFromExtension(const QString &name)
 {
     EditorState &s = State();
-    const ModeFromExtension m = ModeForExtension(GetExtension(name, QStringLiteral("txt")));
+    const ModeFromExtension m = ModeForFileName(name);
     MainForm().SetReadMode(m.mode);
     s.FileFilter[s.CurFile] = m.fileFilter;
 }

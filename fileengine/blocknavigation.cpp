@@ -17,6 +17,7 @@
 #include "platform/core/runtimeerror.h"
 #include "platform/widgets/richtextbox.h"
 #include "platform/widgets/textbox.h"
+#include "startup/core/commandline.h"
 
 #include <QAction>
 #include <QLabel>
@@ -169,7 +170,7 @@ bool IsLineTextName(const QString &name)
         QStringLiteral(".ASC"), QStringLiteral(".CSV"), QStringLiteral(".EML"),
         QStringLiteral(".MHT"), QStringLiteral(".HTM"), QStringLiteral(".PHP"),
         QStringLiteral(".ASP")};
-    return extensions.contains(name.right(4).toUpper());
+    return extensions.contains(name.right(4).toUpper()) || IsUnlistedTextFile(name);
 }
 
 BlockRule SlotBlockRule(int slot)

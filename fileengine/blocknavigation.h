@@ -37,7 +37,8 @@ void ShowProgressAt(const QString &text, int64_t done, int64_t total);
 // How the slot's file is cut into blocks: its mode, and for the first block whether its name
 // has one of the line-text extensions (as opening cuts it).
 BlockRule SlotBlockRule(int slot);
-// True when the upper-cased last four characters of the name are a line-text extension.
+// True when the upper-cased last four characters of the name are a line-text extension, or
+// when the file is text by the MIME database and its extension is outside the mode table.
 bool IsLineTextName(const QString &name);
 
 // Puts a block's bytes into the slot's window (WinTxt in TEXT mode, WinBin as one character per

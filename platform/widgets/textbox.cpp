@@ -26,6 +26,9 @@ namespace platform {
 
 namespace {
 
+// The character of Ctrl+Z (and of Ctrl+Shift+Z).
+constexpr int kCtrlZ = 26;
+
 QString charFromCode(int code)
 {
     if (code <= 0xFFFF)
@@ -341,8 +344,21 @@ void TextBox::keyPressEvent(QKeyEvent *event)
     classic::dispatchKey(
         *event, [this](int &keyCode, int shift) { Q_EMIT KeyDown(keyCode, shift); },
         [this](int &keyAscii) { Q_EMIT KeyPress(keyAscii); },
-        [this](int keyAscii, const keys::KeyStroke &) {
-            if (keyAscii != 0) keyPressDefault(keyAscii);
+        [this](int keyAscii, const keys::KeyStroke &stroke) {
+            if (keyAscii == kCtrlZ) {
+                // The control's own undo; with Shift it puts the step back.
+                const std::optional<int> caret = Locked() ? std::nullopt
+                    : (stroke.shift & keys::ShiftMask) ? m_content->redo() : m_content->undo();
+                if (!caret) {
+                    beep();
+                    return;
+                }
+                select(*caret, *caret);
+                changed();
+                ensureCursorVisible();
+            } else if (keyAscii != 0) {
+                keyPressDefault(keyAscii);
+            }
         },
         [this, event](const keys::KeyStroke &stroke) { keyDownDefault(event, stroke.keyCode, stroke.shift); });
 }

@@ -33,8 +33,8 @@ class TextBoxContent;
 // (setPlainText, insertPlainText, ...) would bypass the record of line ends.
 // Menu shortcuts take keys before the box (as classic accelerators do), except plain typing.
 //
-// Overwrite mode and undo are the editor's business: Insert does nothing here and the document
-// keeps no undo history.
+// Overwrite mode is the editor's business: Insert does nothing here. As the classic control, the
+// box undoes its own last edits on Ctrl+Z (Ctrl+Shift+Z puts them back); setText ends the history.
 class TextBox : public QPlainTextEdit, public classic::Colours<TextBox> {
     Q_OBJECT
 

@@ -2,6 +2,7 @@
 
 #include "platform/core/codec.h"
 
+#include <QScopedValueRollback>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -107,6 +108,7 @@ QString TextBoxContent::lineText(const QTextBlock &block)
 
 void TextBoxContent::setText(const QString &text)
 {
+    m_history.clear();
     // Build the shown text in one piece (setPlainText is much faster than block-by-block inserts),
     // then mark the stand-ins and record the line ends.
     QString shown;
@@ -367,6 +369,7 @@ int TextBoxContent::replace(int start, int end, const QString &with)
     const int total = length();
     start = std::clamp(start, 0, total);
     end = std::clamp(end, start, total);
+    if (!m_replaying) m_history.record(start, textRange(start, end), with);
     const int insertedEnd = start + int(with.size());
     QString insert = with;
 
@@ -436,12 +439,29 @@ int TextBoxContent::replace(int start, int end, const QString &with)
     return insertedEnd;
 }
 
+std::optional<int> TextBoxContent::undo()
+{
+    const auto edit = m_history.takeUndo();
+    if (!edit) return std::nullopt;
+    const QScopedValueRollback replaying(m_replaying, true);
+    return replace(edit->start, edit->start + int(edit->inserted.size()), edit->removed);
+}
+
+std::optional<int> TextBoxContent::redo()
+{
+    const auto edit = m_history.takeRedo();
+    if (!edit) return std::nullopt;
+    const QScopedValueRollback replaying(m_replaying, true);
+    return replace(edit->start, edit->start + int(edit->removed.size()), edit->inserted);
+}
+
 void TextBoxContent::onContentsChange(int position, int removed, int added)
 {
     Q_UNUSED(removed);
     Q_UNUSED(added);
     if (m_editing)
         return;
+    m_history.clear();
     // A change made by the document itself (a drag that moves text away): count again from there.
     invalidateFrom(m_document->findBlock(position).blockNumber());
     m_totalValid = false;

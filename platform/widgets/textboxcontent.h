@@ -4,6 +4,9 @@
 #include <QString>
 #include <QTextFormat>
 
+#include "platform/widgets/textboxhistory.h"
+
+#include <optional>
 #include <vector>
 
 class QTextBlock;
@@ -66,6 +69,12 @@ public:
     // inserted text. A CR and a LF that come to stand side by side become one CR LF line end.
     int replace(int start, int end, const QString &with);
 
+    // The classic control's own undo: takes back the last step of edits made through replace
+    // (redo puts it back) and returns the position after the text it brought; nothing when there
+    // is no step. setText and changes made by the document itself end the history.
+    std::optional<int> undo();
+    std::optional<int> redo();
+
     // Position conversions. A real position between the CR and the LF of a CR LF maps to the
     // document position before the line end.
     int toReal(int docPos) const;
@@ -117,6 +126,8 @@ private:
     mutable bool m_totalValid = false;
     mutable QString m_text;
     mutable bool m_textValid = true;
+    TextBoxHistory m_history;
+    bool m_replaying = false;
 };
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include "platform/core/asker.h"
 #include "platform/core/runtimeerror.h"
+#include "platform/core/textfile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -135,7 +136,9 @@ QString GetExtension(QString name, const QString &defaultExt)
     return file.mid(dot + 1).toLower();
 }
 
-ModeFromExtension ModeForExtension(const QString &ext)
+namespace {
+
+const QStringList &textExtensions()
 {
     static const QStringList textExts = {
         QStringLiteral("txt"), QStringLiteral("asc"), QStringLiteral("ini"), QStringLiteral("bat"),
@@ -144,11 +147,42 @@ ModeFromExtension ModeForExtension(const QString &ext)
         QStringLiteral("reg"), QStringLiteral("htm"), QStringLiteral("html"), QStringLiteral("htt"),
         QStringLiteral("mht"), QStringLiteral("php"), QStringLiteral("h"), QStringLiteral("idl"),
         QStringLiteral("odl"), QStringLiteral("c"), QStringLiteral("cpp"), QStringLiteral("sql")};
-    if (textExts.contains(ext)) return {0, QStringLiteral("*.") + ext};
+    return textExts;
+}
+
+const QStringList &binaryExtensions()
+{
+    static const QStringList binaryExts = {
+        QStringLiteral("exe"), QStringLiteral("dll"), QStringLiteral("ocx"), QStringLiteral("sys"),
+        QStringLiteral("cpl"), QStringLiteral("tlb"), QStringLiteral("com"), QStringLiteral("doc"),
+        QStringLiteral("docx"), QStringLiteral("dot"), QStringLiteral("bin")};
+    return binaryExts;
+}
+
+}  // namespace
+
+ModeFromExtension ModeForExtension(const QString &ext)
+{
+    if (textExtensions().contains(ext)) return {ModeFromExtension::Text, QStringLiteral("*.") + ext};
     if (ext.compare(QStringLiteral("rtf"), Qt::CaseInsensitive) == 0)
-        return {2, QStringLiteral("*.rtf")};
-    if (ext.isEmpty()) return {1, QStringLiteral("*.*")};
-    return {1, QStringLiteral("*.") + ext};
+        return {ModeFromExtension::Rtf, QStringLiteral("*.rtf")};
+    if (ext.isEmpty()) return {ModeFromExtension::Binary, QStringLiteral("*.*")};
+    return {ModeFromExtension::Binary, QStringLiteral("*.") + ext};
+}
+
+bool IsUnlistedTextFile(const QString &name)
+{
+    const QString ext = GetExtension(name, QString());
+    if (textExtensions().contains(ext) || binaryExtensions().contains(ext)) return false;
+    if (ext.compare(QStringLiteral("rtf"), Qt::CaseInsensitive) == 0) return false;
+    return platform::isTextFile(name);
+}
+
+ModeFromExtension ModeForFileName(const QString &name)
+{
+    ModeFromExtension m = ModeForExtension(GetExtension(name, QStringLiteral("txt")));
+    if (m.mode == ModeFromExtension::Binary && IsUnlistedTextFile(name)) m.mode = ModeFromExtension::Text;
+    return m;
 }
 
 bool CheckManifest(const QString &programFile)

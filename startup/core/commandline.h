@@ -32,10 +32,19 @@ QString GetExtension(QString name, const QString &defaultExt);
 
 // The file mode and pattern that an extension stands for (the current slot's mode switch).
 struct ModeFromExtension {
-    int mode = 0;         // 0 TEXT, 1 BINARY, 2 RTF
+    enum : int { Text = 0, Binary = 1, Rtf = 2 };
+    int mode = Text;
     QString fileFilter;   // "*.txt", "*.*", "*.rtf" ...
 };
 ModeFromExtension ModeForExtension(const QString &ext);
+
+// True for an existing file whose extension the mode table does not list (or that has none)
+// and that the shared MIME database takes for text: such a file opens as TEXT and is cut into
+// blocks at line ends.
+bool IsUnlistedTextFile(const QString &name);
+
+// The mode and pattern for a file name: the extension's table, TEXT for an unlisted text file.
+ModeFromExtension ModeForFileName(const QString &name);
 
 // True when the manifest lies beside the program: its file name + ".manifest".
 bool CheckManifest(const QString &programFile);

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 // A temporary folder that is the current folder while the test runs.
@@ -179,6 +181,63 @@ TEST(ModeForExtension, Table)
         EXPECT_EQ(m.mode, c.mode) << c.ext;
         EXPECT_EQ(m.fileFilter, QString::fromUtf8(c.filter)) << c.ext;
     }
+}
+
+using ModeForFileNameTest = InTempFolder;
+
+// Linux text files carry extensions the table does not list, or none: the MIME database decides
+// by name and content, while listed extensions and binary files keep the table's mode.
+TEST_F(ModeForFileNameTest, RealNamesAndContents)
+{
+    static const char elf[] = "\x7f" "ELF\x02\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00"
+                              "\x02\x00\x3e\x00\x01\x00\x00\x00\x00\x10\x40\x00\x00\x00\x00\x00";
+    static const char png[] = "\x89PNG\r\n\x1a\n\x00\x00\x00\x0dIHDR\x00\x00\x00\x01\x00\x00\x00\x01"
+                              "\x08\x06\x00\x00\x00\x1f\x15\xc4\x89";
+    const QByteArray licence = "                    GNU GENERAL PUBLIC LICENSE\n"
+                               "                       Version 3, 29 June 2007\n\n"
+                               " Everyone is permitted to copy and distribute verbatim copies\n";
+    const struct {
+        const char *name;
+        QByteArray content;
+        int mode;
+        const char *filter;
+        bool lineText;
+    } cases[] = {
+        {"README", "Caf\xc3\xa9 on the corner.\nSecond line.\n", ModeFromExtension::Text, "*.*", true},
+        {"notes.md", "# Notes\n\n- first\n- second\n", ModeFromExtension::Text, "*.md", true},
+        {"setup.py", "from setuptools import setup\nsetup(name='x')\n", ModeFromExtension::Text, "*.py", true},
+        {"run.sh", "#!/bin/sh\necho hello\n", ModeFromExtension::Text, "*.sh", true},
+        {"config.json", "{\"size\": 12, \"name\": \"x\"}\n", ModeFromExtension::Text, "*.json", true},
+        {"GPL-3", licence, ModeFromExtension::Text, "*.*", true},
+        {"program", QByteArray(elf, sizeof elf - 1), ModeFromExtension::Binary, "*.*", false},
+        {"picture", QByteArray(png, sizeof png - 1), ModeFromExtension::Binary, "*.*", false},
+        // Listed extensions keep their row whatever the content says.
+        {"plain.bin", "only text here\n", ModeFromExtension::Binary, "*.bin", false},
+        {"letter.rtf", "{\\rtf1 x}\n", ModeFromExtension::Rtf, "*.rtf", false},
+        {"code.c", "int main(void) { return 0; }\n", ModeFromExtension::Text, "*.c", false},
+        // A name that does not exist counts as "txt", as before.
+        {"missing.md", QByteArray(), ModeFromExtension::Text, "*.txt", false},
+    };
+    for (const auto &c : cases) {
+        const QString name = QString::fromUtf8(c.name);
+        if (!c.content.isNull()) {
+            QFile f(root + QLatin1Char('/') + name);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.content);
+        }
+        const ModeFromExtension m = ModeForFileName(name);
+        EXPECT_EQ(m.mode, c.mode) << c.name;
+        EXPECT_EQ(m.fileFilter, QString::fromUtf8(c.filter)) << c.name;
+        EXPECT_EQ(IsUnlistedTextFile(name), c.lineText) << c.name;
+    }
+}
+
+TEST_F(ModeForFileNameTest, FoldersAndPipesAreNotText)
+{
+    ASSERT_TRUE(QDir(root).mkdir(QStringLiteral("docs.md")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(root + QStringLiteral("/pipe.md")).constData(), 0600), 0);
+    EXPECT_EQ(ModeForFileName(QStringLiteral("docs.md")).mode, ModeFromExtension::Binary);
+    EXPECT_EQ(ModeForFileName(QStringLiteral("pipe.md")).mode, ModeFromExtension::Binary);
 }
 
 using CheckManifestTest = InTempFolder;

@@ -116,6 +116,7 @@ private Q_SLOTS:
     void lockedRefusesUserEdits();
     void maxLengthLimitsTyping();
     void clipboardKeepsExactText();
+    void ctrlZUndoesTheLastEdits();
     void lineQueries();
     void mouseEvents();
     void paintsSpecialCharacters();
@@ -468,6 +469,58 @@ void TextBoxTest::clipboardKeepsExactText()
     QGuiApplication::clipboard()->setText(QStringLiteral("x\ny\r\n"));
     QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(markup(box), QStringLiteral("ax\ny\r\n|d"));
+}
+
+void TextBoxTest::ctrlZUndoesTheLastEdits()
+{
+    TextBox box;
+    setMarked(box, QStringLiteral("ab\r\n|cd"));
+    const auto undo = [&box] { QTest::keyClick(&box, Qt::Key_Z, Qt::ControlModifier); };
+    const auto redo = [&box] {
+        QTest::keyClick(&box, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    };
+    // A run of typing is one step, and so is a run of Backspace; a new line starts a new step.
+    QTest::keyClicks(&box, QStringLiteral("xyz"));
+    QTest::keyClick(&box, Qt::Key_Backspace);
+    QTest::keyClick(&box, Qt::Key_Backspace);
+    QTest::keyClick(&box, Qt::Key_Return);
+    QCOMPARE(markup(box), QStringLiteral("ab\r\nx\r\n|cd"));
+    undo();
+    QCOMPARE(markup(box), QStringLiteral("ab\r\nx|cd"));
+    undo();
+    QCOMPARE(markup(box), QStringLiteral("ab\r\nxyz|cd"));
+    undo();
+    QCOMPARE(markup(box), QStringLiteral("ab\r\n|cd"));
+    const int beeps = beepCount();
+    undo();  // nothing left to take back
+    QCOMPARE(beepCount(), beeps + 1);
+    redo();
+    QCOMPARE(markup(box), QStringLiteral("ab\r\nxyz|cd"));
+    // The program's replacements are steps too; a new edit drops what could be put back.
+    setMarked(box, QStringLiteral("a[bc]d"));
+    box.setSelText(QStringLiteral("\r\n"));
+    QTest::keyClick(&box, Qt::Key_Delete);
+    QCOMPARE(markup(box), QStringLiteral("a\r\n|"));
+    undo();
+    QCOMPARE(markup(box), QStringLiteral("a\r\nd|"));
+    undo();
+    QCOMPARE(markup(box), QStringLiteral("abc|d"));
+    QTest::keyClick(&box, Qt::Key_Q);
+    redo();
+    QCOMPARE(markup(box), QStringLiteral("abcq|d"));
+    QCOMPARE(beepCount(), beeps + 2);
+    // setText ends the history (a new block), and a locked box takes nothing back.
+    box.setText(QStringLiteral("new"));
+    undo();
+    QCOMPARE(box.Text(), QStringLiteral("new"));
+    QTest::keyClick(&box, Qt::Key_End);
+    QTest::keyClick(&box, Qt::Key_S);
+    box.setLocked(true);
+    undo();
+    QCOMPARE(box.Text(), QStringLiteral("news"));
+    box.setLocked(false);
+    undo();
+    QCOMPARE(box.Text(), QStringLiteral("new"));
 }
 
 void TextBoxTest::lineQueries()
