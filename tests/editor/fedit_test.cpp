@@ -162,6 +162,7 @@ void FEditTest::commandLines_data()
     QTest::newRow("RTF") << QStringList{"letter.RTF"} << 2 << "*.rtf" << txt
                          << "<root>/letter.RTF";
     QTest::newRow("no extension") << QStringList{"data"} << 1 << "*.*" << txt << "<root>/data";
+    QTest::newRow("no extension, text") << QStringList{"README"} << 0 << "*.*" << txt << "<root>/README";
     QTest::newRow("name then switch") << QStringList{"report.txt", "/B"} << 1 << txt << txt
                                       << "<root>/report.txt";
     QTest::newRow("switch then name") << QStringList{"/B", "report.txt"} << 1 << txt << txt
@@ -189,10 +190,11 @@ void FEditTest::commandLines()
     Run run;
     for (const char *name : {"readme.log", "setup.exe", "letter.RTF", "data", "report.txt",
                              "my report.txt", "sub/a.cpp", "x.y/z", "notes.markdown",
-                             "notes.md"})
-        run.makeFile(QString::fromUtf8(name), QByteArray(name).endsWith(".RTF")
-                                                  ? QByteArray("{\\rtf1 abc}")
-                                                  : QByteArray("abc"));
+                             "notes.md", "README"})
+        run.makeFile(QString::fromUtf8(name), QByteArray(name).endsWith(".RTF") ? QByteArray("{\\rtf1 abc}")
+                                              // A file without extension is BINARY unless it holds text.
+                                              : QByteArray(name) == "data" ? QByteArray("\x7f" "ELF\x02\x01\x01\0\0", 9)
+                                              : QByteArray("abc"));
     for (QString &a : arguments) a = expand(a, run.root);
     FEdit &f = run.start(arguments);
     const EditorState &s = State();
