@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTextEdit>
+#include <QKeySequence>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -487,6 +488,18 @@ bool Iobox::eventFilter(QObject *watched, QEvent *event)
 
 void Iobox::keyPressEvent(QKeyEvent *event)
 {
+    // In a message box the letters of the buttons answer without Alt, as in the system's boxes.
+    if (m_state.BoxType != IoboxProps::InputBox
+        && (event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) == Qt::NoModifier) {
+        for (QPushButton *button : {mOK1, mOK2, mCancel}) {
+            const QKeySequence letter = QKeySequence::mnemonic(button->text());
+            if (button->isVisible() && button->isEnabled() && !letter.isEmpty()
+                && letter[0].key() == Qt::Key(event->key())) {
+                button->click();
+                return;
+            }
+        }
+    }
     if (event->key() != Qt::Key_Escape || event->modifiers() != Qt::NoModifier) {
         QDialog::keyPressEvent(event);
         return;

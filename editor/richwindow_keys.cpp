@@ -1,6 +1,7 @@
 // The keys of the rich windows: the overwrite, delete and read-only rules of BINARY mode, the
 // program's Ctrl commands in place of the control's own shortcuts, and the shortcuts on release.
 #include "editor/fedit.h"
+#include "editor/commandkeys.h"
 #include "editor/notbuilt.h"
 
 #include "state/state.h"
@@ -49,35 +50,13 @@ void ctrlKey(FEdit &f, int index, int &keyCode)
         return;
     case 'A': f.Commands.SelectAllText(); break;
     case 'C': f.Commands.CopySelection(); break;
-    case 'F': f.Commands.ShowFindDialog(); break;
-    case 'N': f.Commands.NewFileCommand(); break;
-    case 'Q': f.Commands.ExitProgram(); break;
-    case 'S': f.Commands.SaveCommand(); break;
-    case 'T':
-        f.mnuToolbar->setChecked(!f.mnuToolbar->isChecked());
-        f.mnuToolbar_Click();
-        break;
     case 'V': f.Commands.PasteClipboard(); break;
     case 'X': f.Commands.CutSelection(); break;
     case 'Z':
         // The toggles rule BINARY text only; their hidden boxes must not block undo in RTF.
         if (s.FileMode[s.CurFile] != ModeBinary || f.GetToggleInsert(false)) f.Commands.UndoEdit(&window);
         break;
-    case vbKeyF2: {  // the second file
-        // The open clears the margins of the file it opens; what counts is whether they were set.
-        const bool margins = s.LeftMargin[1] >= 1 && s.RightMargin[1] >= 1;
-        platform::MsgAnswer answer = platform::MsgAnswer::None;
-        f.Commands.OpenCommand(1, QStringLiteral("Open 2° File"), answer);
-        if (answer != platform::MsgAnswer::No && s.OpenResult != 0 && margins) {
-            f.RestoreForm();
-            s.LeftMargin[1] = 0;
-            s.RightMargin[1] = 0;
-        }
-        break;
-    }
-    case vbKeyPageDown: f.Commands.NextBlockCommand(); break;
-    case vbKeyPageUp: f.Commands.PrevBlockCommand(); break;
-    default: break;
+    default: RunCtrlCommandKey(f, keyCode); break;
     }
     keyCode = 0;
 }
@@ -201,18 +180,10 @@ void FEdit::WinBin_KeyUp(int index, int &keyCode, int shift)
         UpdateNumRows(false);
     if (mnuCode->isChecked()) ViewCharCode(WinBin[index]);
 
-    if (keyCode == 'A' && shift == AltMask) {
+    if (keyCode == 'A' && shift == AltMask)
         Commands.SaveAsCommand();
-    } else if (shift == CtrlMask && mnuSenCase->isEnabled()) {
-        // 0 invert, 1 upper, 2 lower
-        if (keyCode == 'I') Commands.ChangeCase(0);
-        else if (keyCode == 'U') Commands.ChangeCase(1);
-        else if (keyCode == 'L') Commands.ChangeCase(2);
-    } else if (shift == (ShiftMask | CtrlMask)) {
-        // 3 sentence, 4 capitalize
-        if (keyCode == 'S' && mnuSenCase->isEnabled()) Commands.ChangeCase(3);
-        else if (keyCode == 'C' && mnuCapCase->isEnabled()) Commands.ChangeCase(4);
-    }
+    else
+        RunCaseKey(*this, keyCode, shift);
 
     if (keyCode >= 1 && shift == ShiftMask) CheckLenSelText();
     if (!chkInsert->isChecked()) UpdateCaret();

@@ -2,6 +2,7 @@
 #include "editor/fedit.h"
 
 #include "dialogs/basinputbox.h"
+#include "editor/commandkeys.h"
 #include "editor/shellcommand.h"
 #include "state/state.h"
 #include "editor/editorcommands.h"
@@ -27,8 +28,7 @@ namespace {
 using namespace platform::keys;
 
 const QString kCrLf = QStringLiteral("\r\n");
-constexpr int kKeyC = vbKeyA + 2;
-constexpr int kKeyS = vbKeyA + 18;
+constexpr int kKeyF3 = vbKeyF1 + 2;
 
 // Runs a handler's step; a step that fails is skipped and the handling goes on.
 template <typename Fn>
@@ -137,9 +137,20 @@ void FEdit::WinTxt_KeyDown(int index, int &keyCode, int shift)
     case vbKeyApps:
         if (shift == 0) wEdit->popup(QCursor::pos());
         return;
+    case kKeyF3:
+        if (shift != 0) break;
+        keyCode = 0;
+        Commands.MenuRefindTEXT();
+        return;
     default:
-        Commands.RecordEdit(w, keyCode, shift);
+        // The rich window's command keys work here too: a key saves or finds in every mode.
+        if (shift == CtrlMask && RunCtrlCommandKey(*this, keyCode)) {
+            keyCode = 0;
+            return;
+        }
+        break;
     }
+    Commands.RecordEdit(w, keyCode, shift);
 }
 
 void FEdit::WinTxt_KeyPress(int index, int &keyAscii)
@@ -161,9 +172,9 @@ void FEdit::WinTxt_KeyPress(int index, int &keyAscii)
         });
         return;
     }
-    // Select All, Copy, Paste and Cut stay with the window: the text window has no other keys
-    // for them. Every other control character is dropped.
-    static const int kClipboardKeys[] = {1, 3, 22, 24};
+    // Select All, Copy, Paste, Cut and the control's own undo stay with the window: the text
+    // window has no other keys for them. Every other control character is dropped.
+    static const int kClipboardKeys[] = {1, 3, 22, 24, 26};
     if (std::find(std::begin(kClipboardKeys), std::end(kClipboardKeys), keyAscii) !=
         std::end(kClipboardKeys))
         return;
@@ -201,13 +212,10 @@ void FEdit::WinTxt_KeyUp(int index, int &keyCode, int shift)
         }
 
         if (mnuCode->isChecked()) ViewCharCode(w);
-        if (keyCode == vbKeyA && shift == AltMask) {
+        if (keyCode == vbKeyA && shift == AltMask)
             Commands.SaveAsCommand();
-        } else if (keyCode == kKeyS && shift == (ShiftMask | CtrlMask)) {
-            if (mnuSenCase->isEnabled()) Commands.ChangeCase(3);
-        } else if (keyCode == kKeyC && shift == (ShiftMask | CtrlMask)) {
-            if (mnuCapCase->isEnabled()) Commands.ChangeCase(4);
-        }
+        else
+            RunCaseKey(*this, keyCode, shift);
         if (keyCode >= 1 && shift == ShiftMask) CheckLenSelText();
     } catch (const platform::RuntimeError &e) {
         ShowMsgBox(commandLine + kCrLf + kCrLf + e.text(), MsgKind::Error, State().AppTitle, true);

@@ -59,6 +59,8 @@ private Q_SLOTS:
     void buttonsPerKind();
     void buttonAnswers_data();
     void buttonAnswers();
+    void lettersAnswerWithoutAlt_data();
+    void lettersAnswerWithoutAlt();
     void escapePerKind_data();
     void escapePerKind();
     void titleBarCloseIsCancel_data();
@@ -148,6 +150,32 @@ void IoboxTest::buttonAnswers()
     QCOMPARE(finished.count(), 1);
     QCOMPARE(finished.front().front().toInt(), platform::toInt(answer));
     QVERIFY(!box.isVisible());
+    QCOMPARE(box.answer().button, answer);
+}
+
+void IoboxTest::lettersAnswerWithoutAlt_data()
+{
+    QTest::addColumn<MsgKind>("kind");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<MsgAnswer>("answer");  // None: the letter names no button
+    QTest::newRow("5 Y") << MsgKind::YesNoCancel << int(Qt::Key_Y) << MsgAnswer::Yes;
+    QTest::newRow("5 N") << MsgKind::YesNoCancel << int(Qt::Key_N) << MsgAnswer::No;
+    QTest::newRow("5 X") << MsgKind::YesNoCancel << int(Qt::Key_X) << MsgAnswer::None;
+    QTest::newRow("4 O") << MsgKind::OkCancel << int(Qt::Key_O) << MsgAnswer::Ok;
+    QTest::newRow("1 O") << MsgKind::Information << int(Qt::Key_O) << MsgAnswer::Ok;
+}
+
+void IoboxTest::lettersAnswerWithoutAlt()
+{
+    QFETCH(MsgKind, kind);
+    QFETCH(int, key);
+    QFETCH(MsgAnswer, answer);
+    Iobox box(message(kind, QStringLiteral("Replace this occurrence?")));
+    box.show();
+    QVERIFY(QTest::qWaitForWindowActive(&box));
+    QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : &box;
+    QTest::keyClick(target, Qt::Key(key));
+    QCOMPARE(box.isVisible(), answer == MsgAnswer::None);
     QCOMPARE(box.answer().button, answer);
 }
 

@@ -55,6 +55,9 @@ private Q_SLOTS:
     void controlCharactersAreDropped_data();
     void controlCharactersAreDropped();
     void clipboardKeysStayWithTheWindow();
+    void ctrlZUndoesTheLastTyping();
+    void commandKeysOfTheRichWindowWorkHere_data();
+    void commandKeysOfTheRichWindowWorkHere();
     void escapeRequestsAStop();
     void charCode_data();
     void charCode();
@@ -75,6 +78,8 @@ private Q_SLOTS:
     void selectionCommandsFollowTheSelection();
     void pasteFollowsTheClipboard();
     void ctrlPageKeysMoveThroughTheBlocks();
+    void textFilesWithoutListedExtensionAreCutAtLineEnds_data();
+    void textFilesWithoutListedExtensionAreCutAtLineEnds();
     void focusGoesBackToTheCurrentFile();
     void rightClickOpensTheEditMenu();
 };
@@ -214,6 +219,74 @@ void TypingTest::clipboardKeysStayWithTheWindow()
     select(run.box(), 0, 3);
     QTest::keyClick(run.box(), Qt::Key_X, Qt::ControlModifier);
     QCOMPARE(run.box()->Text(), QStringLiteral("abc"));
+}
+
+void TypingTest::ctrlZUndoesTheLastTyping()
+{
+    Run run;
+    run.box()->setText(QStringLiteral("abc\r\n"));
+    run.box()->setSelStart(3);
+    QTest::keyClicks(run.box(), QStringLiteral("de"));
+    QTest::keyClick(run.box(), Qt::Key_Backspace);
+    QCOMPARE(run.box()->Text(), QStringLiteral("abcd\r\n"));
+    QTest::keyClick(run.box(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(run.box()->Text(), QStringLiteral("abcde\r\n"));
+    QTest::keyClick(run.box(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(run.box()->Text(), QStringLiteral("abc\r\n"));
+    QCOMPARE(run.box()->SelStart(), 3);
+    QTest::keyClick(run.box(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(run.box()->Text(), QStringLiteral("abcde\r\n"));
+    QVERIFY(run.f().FlagChanged(0));
+    QVERIFY(run.asker.questions().empty());
+}
+
+void TypingTest::commandKeysOfTheRichWindowWorkHere_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<QString>("command");
+    const Qt::KeyboardModifiers ctrl(Qt::ControlModifier);
+    const Qt::KeyboardModifiers shiftCtrl(Qt::ShiftModifier | Qt::ControlModifier);
+    QTest::newRow("ctrl+s") << int(Qt::Key_S) << ctrl << "save";
+    QTest::newRow("ctrl+f") << int(Qt::Key_F) << ctrl << "find";
+    QTest::newRow("f3") << int(Qt::Key_F3) << Qt::KeyboardModifiers() << "find next";
+    QTest::newRow("ctrl+n") << int(Qt::Key_N) << ctrl << "new";
+    QTest::newRow("ctrl+q") << int(Qt::Key_Q) << ctrl << "exit";
+    QTest::newRow("ctrl+f2") << int(Qt::Key_F2) << ctrl << "open 1";
+    QTest::newRow("ctrl+u") << int(Qt::Key_U) << ctrl << "case 1";
+    // Sentence case keeps its key.
+    QTest::newRow("shift+ctrl+s") << int(Qt::Key_S) << shiftCtrl << "case 3";
+    QTest::newRow("shift+f3") << int(Qt::Key_F3) << Qt::KeyboardModifiers(Qt::ShiftModifier) << "";
+}
+
+void TypingTest::commandKeysOfTheRichWindowWorkHere()
+{
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(QString, command);
+    Run run;
+    FEdit &f = run.f();
+    QStringList ran;
+    f.Commands.SaveCommand = [&ran] { ran << QStringLiteral("save"); };
+    f.Commands.ShowFindDialog = [&ran] { ran << QStringLiteral("find"); };
+    f.Commands.MenuRefindTEXT = [&ran] { ran << QStringLiteral("find next"); };
+    f.Commands.NewFileCommand = [&ran] { ran << QStringLiteral("new"); };
+    f.Commands.ExitProgram = [&ran] {
+        ran << QStringLiteral("exit");
+        return false;
+    };
+    f.Commands.OpenCommand = [&ran](int slot, const QString &, platform::MsgAnswer &answer) {
+        ran << QStringLiteral("open %1").arg(slot);
+        answer = platform::MsgAnswer::No;
+    };
+    f.Commands.ChangeCase = [&ran](int code) { ran << QStringLiteral("case %1").arg(code); };
+    run.box()->setText(QStringLiteral("some text"));
+    run.f().setFlagChanged(0, false);
+    select(run.box(), 0, 4);
+    f.EnableSelCommands(true);  // as a selection made by the user enables them
+    QTest::keyClick(run.box(), Qt::Key(key), modifiers);
+    QCOMPARE(ran.join(u','), command);
+    QCOMPARE(run.box()->Text(), QStringLiteral("some text"));
 }
 
 void TypingTest::escapeRequestsAStop()
@@ -695,6 +768,28 @@ void TypingTest::ctrlPageKeysMoveThroughTheBlocks()
     QCOMPARE(box->Text(), blockText(0));
     QVERIFY(!f.FlagChanged(0));
     QVERIFY(run.asker.questions().empty());
+}
+
+void TypingTest::textFilesWithoutListedExtensionAreCutAtLineEnds_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("no extension") << QStringLiteral("README");
+    QTest::newRow("markdown") << QStringLiteral("notes.md");
+}
+
+void TypingTest::textFilesWithoutListedExtensionAreCutAtLineEnds()
+{
+    QFETCH(QString, name);
+    navsave::Run run;
+    QByteArray bytes;
+    for (int i = 0; bytes.size() < 3 * BlockSize; ++i)
+        bytes += "words of line " + QByteArray::number(i) + " and some more\n";
+    const QString path = run.path(name);
+    navsave::writeAll(path, bytes);
+    run.open(path, ModeText);
+    const std::vector<int64_t> starts = navsave::blockStarts(bytes, true, true);
+    QCOMPARE(run.form->WinTxt[0]->Text(), QString::fromLatin1(bytes.left(starts[1])));
+    QVERIFY(run.form->WinTxt[0]->Text().endsWith(u'\n'));
 }
 
 QTEST_MAIN(TypingTest)
