@@ -168,6 +168,8 @@ bool ExitProgram()
     s.Terminating = true;
     f.ClosingForm = true;
     f.close();
+    // The window was hidden before it closed, so its close alone does not end the event loop.
+    QCoreApplication::exit(0);
     return true;
 }
 

@@ -1,6 +1,7 @@
 // New, the orderly exit through every door, and the temporary files it leaves behind.
 #include "textops_fixture.h"
 
+#include "dialogs/ffile.h"
 #include "editor/scopedvalue.h"
 #include "fileengine/newexit.h"
 #include "platform/core/tempfiles.h"
@@ -10,7 +11,11 @@
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
+#include <QTimer>
 #include <QtTest>
+
+#include <unistd.h>
 
 using namespace textopstest;
 using MsgKind = platform::MsgKind;
@@ -51,6 +56,10 @@ private Q_SLOTS:
     void newFileCommand_data();
     void newFileCommand();
     void newOnFileTwoHasItsTitle();
+    void exitEndsTheEventLoop_data();
+    void exitEndsTheEventLoop();
+    void programEndsOnFileExit_data();
+    void programEndsOnFileExit();
 };
 
 void NewExitTest::exitAsksBothFilesInOrder_data()
@@ -266,6 +275,118 @@ void NewExitTest::newOnFileTwoHasItsTitle()
     QCOMPARE(run.asker.questions()[0].title, QStringLiteral("Closing 2° File"));
     QVERIFY(State().FileName[1].isEmpty());
     QCOMPARE(State().FileName[0], run.one);
+}
+
+// The states the program can be in when File > Exit is chosen.
+enum class ExitState { NoFile, FileInEachSlot, ToolWindowsLoaded, FileManagerLoaded };
+
+void NewExitTest::exitEndsTheEventLoop_data()
+{
+    QTest::addColumn<int>("state");
+    QTest::newRow("no file") << int(ExitState::NoFile);
+    QTest::newRow("a file in each slot") << int(ExitState::FileInEachSlot);
+    QTest::newRow("tool windows loaded") << int(ExitState::ToolWindowsLoaded);
+    QTest::newRow("file manager loaded") << int(ExitState::FileManagerLoaded);
+}
+
+// The program's loop runs as in main(); File > Exit must end it.
+void NewExitTest::exitEndsTheEventLoop()
+{
+    QFETCH(int, state);
+    Run run;
+    run.f().show();
+    switch (ExitState(state)) {
+    case ExitState::NoFile: break;
+    case ExitState::FileInEachSlot:
+        run.open(1, QStringLiteral("two.txt"), "second\r\n");
+        run.open(0, QStringLiteral("one.txt"), "first\r\n");
+        break;
+    case ExitState::ToolWindowsLoaded:
+        run.f().mnuAscii->trigger();
+        run.f().mnuCalc->trigger();
+        QVERIFY(Ascii::isLoaded() && Calc::isLoaded());
+        break;
+    case ExitState::FileManagerLoaded:
+        FFile::form().show();
+        FFile::form().hide();
+        break;
+    }
+    constexpr int Hung = 99;
+    // Only a program that never ends gets here: it fails instead of hanging the suite.
+    QTimer hung;
+    hung.setSingleShot(true);
+    QObject::connect(&hung, &QTimer::timeout, [] { QCoreApplication::exit(Hung); });
+    hung.start(60000);
+    QTimer::singleShot(0, &run.f(), [&run] { run.f().mnuExit->trigger(); });
+
+    const int result = QCoreApplication::exec();
+
+    QVERIFY2(result != Hung, "the program kept running after File > Exit");
+    QCOMPARE(result, 0);
+    QVERIFY(run.f().ClosingForm);
+    QVERIFY(!run.f().isVisible());
+}
+
+void NewExitTest::programEndsOnFileExit_data()
+{
+    QTest::addColumn<QString>("argument");
+    QTest::addColumn<QString>("opened");
+    QTest::addColumn<QStringList>("done");  // what the driver must have done before the exit
+    QTest::newRow("no file") << QString() << QString() << QStringList();
+    QTest::newRow("a file") << QStringLiteral("note.txt") << QString() << QStringList();
+    QTest::newRow("a folder: the file manager at the start") << QStringLiteral("folder") << QString()
+                                                           << QStringList{QStringLiteral("cancelled Open")};
+    QTest::newRow("tool windows") << QString() << QStringLiteral("ASCII Ta&ble Codes|&Calculator")
+                                  << QStringList{QStringLiteral("opened ASCII Ta&ble Codes"), QStringLiteral("opened &Calculator")};
+}
+
+// The real program, started as a user starts it; a small library loaded into it chooses
+// File > Exit once the window is up (and cancels the file manager the start shows).
+void NewExitTest::programEndsOnFileExit()
+{
+    QFETCH(QString, argument);
+    QFETCH(QString, opened);
+    QFETCH(QStringList, done);
+    const QString manifest = qEnvironmentVariable("KORVAN_PROGRAM_DIR") + QStringLiteral("/test_newexit.manifest");
+    if (!QFileInfo::exists(manifest)) QSKIP("run through ctest: the button library's manifest is missing");
+    QTemporaryDir dir;
+    const QString root = dir.path();
+    for (const char *folder : {"program", "config", "machine", "tmp", "folder"}) QVERIFY(QDir(root).mkpath(folder));
+    QVERIFY(QFile::copy(manifest, root + QStringLiteral("/program/korvan6.manifest")));
+    {
+        QFile note(root + QStringLiteral("/note.txt"));
+        QVERIFY(note.open(QIODevice::WriteOnly));
+        note.write("a line\n");
+    }
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(KORVAN_EXIT_DRIVER));
+    env.insert(QStringLiteral("KORVAN_DRIVER_OPEN"), opened);
+    env.insert(QStringLiteral("KORVAN_PROGRAM_DIR"), root + QStringLiteral("/program"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), root + QStringLiteral("/config"));
+    env.insert(QStringLiteral("KORVAN_MACHINE_DIR"), root + QStringLiteral("/machine"));
+    env.insert(QStringLiteral("TMPDIR"), root + QStringLiteral("/tmp"));
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.setWorkingDirectory(root);
+    program.setProcessChannelMode(QProcess::MergedChannels);
+    program.start(QStringLiteral(KORVAN_PROGRAM), argument.isEmpty() ? QStringList() : QStringList{argument});
+    QVERIFY(program.waitForStarted());
+
+    const bool ended = program.waitForFinished(120000);
+    if (!ended) {
+        program.kill();
+        program.waitForFinished();
+    }
+    const QString output = QString::fromLocal8Bit(program.readAll());
+    for (const QString &step : done + QStringList{QStringLiteral("chose File > Exit")})
+        QVERIFY2(output.contains(QStringLiteral("exit driver: ") + step), qPrintable(output));
+    QVERIFY2(ended, "korvan6 kept running after File > Exit");
+    QVERIFY2(program.exitStatus() == QProcess::NormalExit && program.exitCode() == 0, qPrintable(output));
+    // The orderly exit ran: the settings were written and the temporary folder is gone.
+    QVERIFY(QFileInfo::exists(root + QStringLiteral("/program/Korvan.ini")));
+    const QDir temp(root + QStringLiteral("/tmp/korvan6-%1").arg(::getuid()));
+    QVERIFY(!temp.exists() || temp.isEmpty());
 }
 
 QTEST_MAIN(NewExitTest)
