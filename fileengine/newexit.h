@@ -27,8 +27,8 @@ void NewFileCommand();
 // The end of the program: both files asked for (title "Exit"), the other windows closed, the
 // settings written, the word processor released, the files closed, the temporary files deleted,
 // the main window closed and the event loop ended. False when the user chose to go on editing
-// (any Yes or Cancel); true also when the preview program runs (it beeps and does nothing
-// else).
+// (any Yes or Cancel), and when the program cannot end now (it beeps): the preview program or a
+// save or scan runs.
 bool ExitProgram();
 
 // The ways a close request reaches the main window.

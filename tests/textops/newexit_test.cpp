@@ -60,6 +60,7 @@ private Q_SLOTS:
     void exitEndsTheEventLoop();
     void programEndsOnFileExit_data();
     void programEndsOnFileExit();
+    void sessionEndRefusedWhilePreviewRuns();
 };
 
 void NewExitTest::exitAsksBothFilesInOrder_data()
@@ -387,6 +388,29 @@ void NewExitTest::programEndsOnFileExit()
     QVERIFY(QFileInfo::exists(root + QStringLiteral("/program/Korvan.ini")));
     const QDir temp(root + QStringLiteral("/tmp/korvan6-%1").arg(::getuid()));
     QVERIFY(!temp.exists() || temp.isEmpty());
+}
+
+// Logging out while the preview program runs: the session's end is refused as the close box
+// is, and no changed file is passed over.
+void NewExitTest::sessionEndRefusedWhilePreviewRuns()
+{
+    TwoChanged run;
+    run.f().show();
+    const ScopedValue<bool> preview(State().PreviewRunning, true);
+    const int beeps = platform::beepCount();
+
+    QVERIFY(!QueryUnload(UnloadMode::Session));
+
+    QVERIFY(platform::beepCount() > beeps);
+    QCOMPARE(int(run.asker.questions().size()), 1);
+    QCOMPARE(run.asker.questions()[0].text,
+             QStringLiteral("Warning!") + kCrLf2 + QStringLiteral("'PREVIEW.EXE' application is still running."));
+    QVERIFY(!run.f().ClosingForm);
+    QVERIFY(!State().Terminating);
+    QVERIFY(run.f().FlagChanged(0) && run.f().FlagChanged(1));
+    // File > Exit meanwhile does nothing and says so: the program goes on.
+    QVERIFY(!ExitProgram());
+    QVERIFY(!State().Terminating);
 }
 
 QTEST_MAIN(NewExitTest)
