@@ -116,6 +116,11 @@ void NewFileCommand()
 {
     EditorState &s = State();
     FEdit &f = MainForm();
+    // The slot holds the file a running save is writing.
+    if (s.SavingFile) {
+        platform::beep();
+        return;
+    }
     const int slot = s.CurFile;
     MsgAnswer answer = MsgAnswer::None;
     AskSaveChanges(slot, slot == 0 ? QStringLiteral("New File") : QStringLiteral("Closing 2° File"), answer);

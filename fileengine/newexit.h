@@ -21,7 +21,8 @@ void DeleteTempFiles(const QString &prefix);
 void DeletePreviewFile();
 
 // File > New: a changed file is offered for saving (title "New File", or "Closing 2° File" for
-// file 2); unless the answer was Yes or Cancel the current slot is emptied.
+// file 2); unless the answer was Yes or Cancel the current slot is emptied. Refused (a beep)
+// while a save runs.
 void NewFileCommand();
 
 // The end of the program: both files asked for (title "Exit"), the other windows closed, the
