@@ -469,15 +469,20 @@ void AskSaveChanges(int slot, const QString &title, MsgAnswer &answer)
                                           + QStringLiteral("File is changed. Do you want to save it?"),
                                       MsgKind::YesNoCancel, title);
     if (answer != MsgAnswer::Yes) return;
-    {
-        // The save works on the current slot: this one, for the time of the save.
-        const CurFileSwap swap(slot);
-        if (s.FileName[slot].isEmpty()) {
-            SaveAsCommand();
-        } else {
-            SaveFile(s.FileName[slot], answer);
-            s.AskResult = answer;
+    // The save works on the current slot, and the window, caption and status row show the file
+    // being saved: the other file is shown first.
+    if (slot != s.CurFile) {
+        f.MenuToggleWind();
+        if (slot != s.CurFile) {
+            answer = MsgAnswer::Cancel;
+            return;
         }
+    }
+    if (s.FileName[slot].isEmpty()) {
+        SaveAsCommand();
+    } else {
+        SaveFile(s.FileName[slot], answer);
+        s.AskResult = answer;
     }
     if (f.FlagChanged(slot)) answer = MsgAnswer::Cancel;  // not saved: the caller keeps the text
 }

@@ -1,6 +1,8 @@
 // New, the orderly exit through every door, and the temporary files it leaves behind.
 #include "textops_fixture.h"
 
+#include "tests/support/feditprobe.h"
+
 #include "dialogs/ffile.h"
 #include "editor/scopedvalue.h"
 #include "fileengine/newexit.h"
@@ -11,6 +13,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QProcess>
 #include <QTimer>
 #include <QtTest>
@@ -25,6 +28,20 @@ namespace {
 
 const QString kCrLf2 = QStringLiteral("\r\n\r\n");
 const QString kChanged = QStringLiteral("File is changed. Do you want to save it?");
+
+// What the window shows names the current file: the caption, the window on screen and the
+// length in the status row.
+void verifyShowsCurrentFile(FEdit &f)
+{
+    const EditorState &s = State();
+    const int cur = s.CurFile;
+    const QString name = s.FileName[cur];
+    QCOMPARE(f.windowTitle(), s.AppTitle + QStringLiteral(" - [%1] ").arg(cur + 1) + name
+                                  + (f.FlagChanged(cur) ? QStringLiteral("*") : QString()));
+    QVERIFY(f.WinTxt[cur]->isVisible());
+    QVERIFY(!f.WinTxt[1 - cur]->isVisible());
+    QCOMPARE(FEditProbe::Lablof(f)->text().trimmed(), QStringLiteral("LOF= %1").arg(QFileInfo(name).size()));
+}
 
 // Both slots hold a changed file.
 struct TwoChanged : Run {
@@ -61,6 +78,8 @@ private Q_SLOTS:
     void programEndsOnFileExit_data();
     void programEndsOnFileExit();
     void sessionEndRefusedWhilePreviewRuns();
+    void savingTheOtherFileShowsIt_data();
+    void savingTheOtherFileShowsIt();
 };
 
 void NewExitTest::exitAsksBothFilesInOrder_data()
@@ -411,6 +430,48 @@ void NewExitTest::sessionEndRefusedWhilePreviewRuns()
     // File > Exit meanwhile does nothing and says so: the program goes on.
     QVERIFY(!ExitProgram());
     QVERIFY(!State().Terminating);
+}
+
+void NewExitTest::savingTheOtherFileShowsIt_data()
+{
+    QTest::addColumn<bool>("exit");
+    QTest::newRow("Exit, No for file 1, Yes for file 2") << true;
+    QTest::newRow("Open 2nd File from file 1, Yes") << false;
+}
+
+// Yes saves file 2 while file 1 is shown: afterwards the window, the caption and the status
+// row all show one file, file 2 just saved.
+void NewExitTest::savingTheOtherFileShowsIt()
+{
+    QFETCH(bool, exit);
+    Run run;
+    run.f().show();
+    const QString two = run.open(1, QStringLiteral("two.txt"), "second\r\n");
+    const QString one = run.open(0, QStringLiteral("one.txt"), "first\r\n");
+    // Edited as a person would: file 2 through the toggle, then back to file 1.
+    run.f().MenuToggleWind();
+    run.type(1, QStringLiteral("second edited\r\n"));
+    run.f().MenuToggleWind();
+    run.type(0, QStringLiteral("first edited\r\n"));
+    QCOMPARE(State().CurFile, int16_t(0));
+    verifyShowsCurrentFile(run.f());
+    run.asker.clear();
+
+    if (exit) {
+        run.asker.pushButton(MsgAnswer::No);
+        run.asker.pushButton(MsgAnswer::Yes);
+        QVERIFY(!ExitProgram());
+    } else {
+        run.asker.pushButton(MsgAnswer::Yes);
+        run.f().mnuOpen2->trigger();
+    }
+
+    QCOMPARE(readAll(two), QByteArray("second edited\r\n"));
+    QCOMPARE(readAll(one), QByteArray("first\r\n"));
+    verifyShowsCurrentFile(run.f());
+    QCOMPARE(State().CurFile, int16_t(1));
+    QVERIFY(!run.f().FlagChanged(1));
+    QVERIFY(run.f().FlagChanged(0));
 }
 
 QTEST_MAIN(NewExitTest)
