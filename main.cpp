@@ -23,7 +23,8 @@ int main(int argc, char *argv[])
     DialogAsker dialogs;
     platform::setAsker(&dialogs);
     const std::unique_ptr<FEdit> form = Main(QApplication::arguments().mid(1));
-    const int result = form ? app.exec() : 0;
+    // An exit chosen while the start still ran has closed the window before the loop began.
+    const int result = form && !form->ClosingForm ? app.exec() : 0;
     platform::setAsker(nullptr);
     return result;
 }

@@ -84,7 +84,11 @@ void FEdit::chkRO_Click()
         s.InsFlag[slot] = false;
     };
 
-    if (chkRO->isChecked()) {
+    if (s.SavingFile) {
+        // Unchecked, the file would be closed and opened again under the running save.
+        withEventsLocked([this, &s, slot] { chkRO->setChecked(s.ReadOnlyFlag[slot]); });
+        platform::beep();
+    } else if (chkRO->isChecked()) {
         readOnlyAgain();
     } else {
         s.ReadOnlyFlag[slot] = false;

@@ -105,6 +105,11 @@ void NewFileCommand()
 {
     EditorState &s = State();
     FEdit &f = MainForm();
+    // The slot holds the file a running save is writing.
+    if (s.SavingFile) {
+        platform::beep();
+        return;
+    }
     const int slot = s.CurFile;
     MsgAnswer answer = MsgAnswer::None;
     AskSaveChanges(slot, slot == 0 ? QStringLiteral("New File") : QStringLiteral("Closing 2° File"), answer);
@@ -126,9 +131,11 @@ bool ExitProgram()
     EditorState &s = State();
     FEdit &f = MainForm();
     const platform::WaitCursor hourglass;
+    // The preview program is waited for inside a command still running: nothing is asked or
+    // closed, and the program goes on (a session's end must not pass over a changed file).
     if (s.PreviewRunning) {
         platform::beep();
-        return true;
+        return false;
     }
     // A save or a scan still runs (the user chose not to stop it): its files must not be closed
     // under it, so the program stays.
@@ -157,6 +164,8 @@ bool ExitProgram()
     s.Terminating = true;
     f.ClosingForm = true;
     f.close();
+    // The window was hidden before it closed, so its close alone does not end the event loop.
+    QCoreApplication::exit(0);
     return true;
 }
 
@@ -165,7 +174,9 @@ bool QueryUnload(UnloadMode mode)
     EditorState &s = State();
     FEdit &f = MainForm();
     if (f.ClosingForm) return true;
-    if ((mode == UnloadMode::CloseBox || mode == UnloadMode::Program) && s.PreviewRunning) {
+    // Refused in every mode, a session's end too: the exit cannot run while the preview is
+    // waited for, and ending without it would pass over a changed file.
+    if (s.PreviewRunning) {
         platform::beep();
         ShowMsgBox(QStringLiteral("Warning!") + kCrLf2 + QStringLiteral("'PREVIEW.EXE' application is still running."),
                    MsgKind::Error, QStringLiteral("Exit"), true);

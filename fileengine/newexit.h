@@ -23,13 +23,15 @@ void DeleteTempFiles(const QString &prefix);
 void DeletePreviewFile();
 
 // File > New: a changed file is offered for saving (title "New File", or "Closing 2° File" for
-// file 2); unless the answer was Yes or Cancel the current slot is emptied.
+// file 2); unless the answer was Yes or Cancel the current slot is emptied. Refused (a beep)
+// while a save runs.
 void NewFileCommand();
 
 // The end of the program: both files asked for (title "Exit"), the other windows closed, the
-// settings written, the word processor released, the files closed, the temporary files deleted
-// and the main window closed. False when the user chose to go on editing (any Yes or Cancel);
-// true also when the preview program runs (it beeps and does nothing else).
+// settings written, the word processor released, the files closed, the temporary files deleted,
+// the main window closed and the event loop ended. False when the user chose to go on editing
+// (any Yes or Cancel), and when the program cannot end now (it beeps): the preview program or a
+// save or scan runs.
 bool ExitProgram();
 
 // The close request: true lets the window close. Nothing is asked once ClosingForm is set.

@@ -42,6 +42,42 @@ namespace {
 const QString CrLf = QStringLiteral("\r\n");
 const QString CrLf2 = QStringLiteral("\r\n\r\n");
 
+// A second save while one runs would delete the running one's work file and write the slot
+// under it: it is refused with a beep.
+bool refusedWhileSaving()
+{
+    if (!State().SavingFile) return false;
+    platform::beep();
+    return true;
+}
+
+// The slot's windows refuse the user's edits while a save writes them (the copy lets the window's
+// events run): a key typed meanwhile would be in neither the file nor the window, which shows
+// the file again afterwards.
+class WindowsLocked {
+public:
+    explicit WindowsLocked(int slot)
+        : m_text(*MainForm().WinTxt[slot]), m_rich(*MainForm().WinBin[slot]),
+          m_textWas(m_text.Locked()), m_richWas(m_rich.Locked())
+    {
+        m_text.setLocked(true);
+        m_rich.setLocked(true);
+    }
+    ~WindowsLocked()
+    {
+        m_text.setLocked(m_textWas);
+        m_rich.setLocked(m_richWas);
+    }
+    WindowsLocked(const WindowsLocked &) = delete;
+    WindowsLocked &operator=(const WindowsLocked &) = delete;
+
+private:
+    platform::TextBox &m_text;
+    platform::RichTextBox &m_rich;
+    bool m_textWas;
+    bool m_richWas;
+};
+
 // True when `name` is the file behind the open handle (the same file on the disk).
 bool namesOpenFile(const QString &name, int32_t handle)
 {
@@ -424,6 +460,7 @@ void SaveRun::run()
     after = s.ShownBlock[slot].end;
     oldBlock = s.CurBlock[slot];
     s.SavingFile = true;
+    const WindowsLocked locked(slot);
     try {
         if (askQuestions() && confirmExternalChange()) {
             refuseUnsafeNames();
@@ -476,6 +513,7 @@ void SaveCommand()
 {
     EditorState &s = State();
     const int slot = s.CurFile;
+    if (refusedWhileSaving()) return;
     if (s.FileMode[slot] == ModeBinary && s.ReadOnlyFlag[slot]) return;
     s.AskResult = MsgAnswer::None;
     if (s.FileName[slot].isEmpty())
@@ -487,6 +525,10 @@ void SaveCommand()
 void SaveAsCommand()
 {
     EditorState &s = State();
+    if (refusedWhileSaving()) {
+        s.AskResult = MsgAnswer::Cancel;
+        return;
+    }
     for (platform::AskAgain rounds; rounds.another();) {
         FFile &dialog = FFile::form();
         dialog.Prepare(QStringLiteral("Save as"), s.CurFile, s.FileName[s.CurFile]);
@@ -505,6 +547,10 @@ void SaveAsCommand()
 
 void SaveFile(const QString &newName, MsgAnswer &answer)
 {
+    if (refusedWhileSaving()) {
+        answer = MsgAnswer::Cancel;
+        return;
+    }
     SaveRun(newName, answer).run();
 }
 
@@ -519,15 +565,20 @@ void AskSaveChanges(int slot, const QString &title, MsgAnswer &answer)
                                           + QStringLiteral("File is changed. Do you want to save it?"),
                                       MsgKind::YesNoCancel, title);
     if (answer != MsgAnswer::Yes) return;
-    {
-        // The save works on the current slot: this one, for the time of the save.
-        const CurFileSwap swap(slot);
-        if (s.FileName[slot].isEmpty()) {
-            SaveAsCommand();
-        } else {
-            SaveFile(s.FileName[slot], answer);
-            s.AskResult = answer;
+    // The save works on the current slot, and the window, caption and status row show the file
+    // being saved: the other file is shown first.
+    if (slot != s.CurFile) {
+        f.MenuToggleWind();
+        if (slot != s.CurFile) {
+            answer = MsgAnswer::Cancel;
+            return;
         }
+    }
+    if (s.FileName[slot].isEmpty()) {
+        SaveAsCommand();
+    } else {
+        SaveFile(s.FileName[slot], answer);
+        s.AskResult = answer;
     }
     if (f.FlagChanged(slot)) answer = MsgAnswer::Cancel;  // not saved: the caller keeps the text
 }

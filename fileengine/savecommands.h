@@ -14,16 +14,21 @@ class FEdit;
 // rolls back if the save is killed. A save that fails, is cancelled or is killed half-way
 // leaves the file as it was.
 
+// The three save commands below are refused with a beep while a save runs (a save yields to
+// the window while it copies): the second would write the slot under the first.
+
 // The Save command; in BINARY mode with READ-ONLY on it does nothing.
 void SaveCommand();
 // The Save as command: the file manager asks for the name, again after a No.
 void SaveAsCommand();
 // The save itself: under the slot's own name when `newName` is "" or names the slot's file,
-// otherwise a Save as. `answer` receives the answer of any question the save asks.
+// otherwise a Save as. `answer` receives the answer of any question the save asks (Cancel when
+// the save was refused).
 void SaveFile(const QString &newName, platform::MsgAnswer &answer);
-// "File is changed. Do you want to save it?" before a slot's text is discarded; Yes saves.
-// `answer` is None when the slot is unchanged, else the answer; a Yes whose save did not
-// complete (failed or cancelled) comes back as Cancel, so the caller keeps the text.
+// "File is changed. Do you want to save it?" before a slot's text is discarded; Yes saves, the
+// other file first becoming the current one (shown as the toggle shows it). `answer` is None
+// when the slot is unchanged, else the answer; a Yes whose save did not complete (failed,
+// cancelled, or the switch refused) comes back as Cancel, so the caller keeps the text.
 void AskSaveChanges(int slot, const QString &title, platform::MsgAnswer &answer);
 // Writes the current slot's rich window to `name` as RTF; a failure is shown, false.
 bool SaveRtfFile(const QString &name);

@@ -169,6 +169,11 @@ bool FindNextRun::searchWindow()
 
 void FindNextRun::scanBlocks()
 {
+    // Another block would be read into the window a running save is writing back.
+    if (m_s.SavingFile) {
+        platform::beep();
+        return;
+    }
     if (m_f.FlagChanged(m_slot)) {
         AskSaveChanges(m_slot, kTitle, m_s.AskResult);
         if (m_s.AskResult == MsgAnswer::Cancel) return;

@@ -135,7 +135,8 @@ void FindFilesCommand()
 {
     EditorState &s = State();
     FEdit &f = MainForm();
-    if (s.FindingFiles) {
+    // The list is shown in the current slot, which a running save still writes.
+    if (s.FindingFiles || s.SavingFile) {
         platform::beep();
         return;
     }

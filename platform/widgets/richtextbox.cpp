@@ -1,6 +1,7 @@
 #include "platform/widgets/richtextbox.h"
 #include "platform/widgets/palettecolor.h"
 
+#include "platform/core/asker.h"
 #include "platform/core/codec.h"
 #include "platform/core/runtimeerror.h"
 #include "platform/rtf/rtfreader.h"
@@ -769,7 +770,12 @@ void RichTextBox::keyReleaseEvent(QKeyEvent *event)
 
 void RichTextBox::typeText(const QString &text)
 {
-    if (m_locked || !roomFor(text.size()))
+    // A locked box beeps at what the user types, as a read-only edit control does.
+    if (m_locked) {
+        platform::beep();
+        return;
+    }
+    if (!roomFor(text.size()))
         return;
     ChangeHold hold(this);
     QTextCursor c = textCursor();
@@ -782,8 +788,10 @@ void RichTextBox::typeText(const QString &text)
 // byte exactly; rich: one character as shown), or of a word.
 void RichTextBox::deleteAt(bool forward, bool word)
 {
-    if (m_locked)
+    if (m_locked) {
+        platform::beep();
         return;
+    }
     ChangeHold hold(this);
     QTextCursor c = textCursor();
     if (!c.hasSelection()) {

@@ -109,7 +109,8 @@ public:
     const QString &Tag() const { return m_tag; }
     void setTag(const QString &tag) { m_tag = tag; }
 
-    // Locked: the user cannot change the text (the caret still moves); code still can.
+    // Locked: the user cannot change the text (the caret still moves; typing or deleting
+    // beeps); code still can.
     bool Locked() const { return m_locked; }
     void setLocked(bool on);
     // The most characters the user may type or paste; 0 for no limit.

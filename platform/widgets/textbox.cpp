@@ -173,8 +173,11 @@ void TextBox::editRange(int start, int end, const QString &text)
 
 void TextBox::userInsert(QString text)
 {
-    if (Locked())
+    // A locked box beeps at what the user types, as a read-only edit control does.
+    if (Locked()) {
+        beep();
         return;
+    }
     const Selection sel = selection();
     if (m_maxLength > 0) {
         const int room = m_maxLength - (m_content->length() - (sel.end - sel.start));
@@ -191,8 +194,12 @@ void TextBox::userInsert(QString text)
 
 void TextBox::deleteRange(int start, int end)
 {
-    if (Locked() || start >= end)
+    if (start >= end)
         return;
+    if (Locked()) {
+        beep();
+        return;
+    }
     editRange(start, end, QString());
     ensureCursorVisible();
 }

@@ -53,7 +53,8 @@ public:
     QString SelText() const;
     // Replaces the selection; the caret follows the new text.
     void setSelText(const QString &text);
-    // Locked: the user can select and copy but not change the text; the program still can.
+    // Locked: the user can select and copy but not change the text (typing or deleting beeps);
+    // the program still can.
     bool Locked() const;
     void setLocked(bool locked);
     // The most characters the user can bring in by typing or pasting; 0 = no limit.

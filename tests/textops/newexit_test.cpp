@@ -1,6 +1,9 @@
 // New, the orderly exit through every door, and the temporary files it leaves behind.
 #include "textops_fixture.h"
 
+#include "tests/support/feditprobe.h"
+
+#include "dialogs/ffile.h"
 #include "state/scopedvalue.h"
 #include "fileengine/newexit.h"
 #include "platform/core/tempfiles.h"
@@ -10,7 +13,12 @@
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
+#include <QProcess>
+#include <QTimer>
 #include <QtTest>
+
+#include <unistd.h>
 
 using namespace textopstest;
 using MsgKind = platform::MsgKind;
@@ -20,6 +28,20 @@ namespace {
 
 const QString kCrLf2 = QStringLiteral("\r\n\r\n");
 const QString kChanged = QStringLiteral("File is changed. Do you want to save it?");
+
+// What the window shows names the current file: the caption, the window on screen and the
+// length in the status row.
+void verifyShowsCurrentFile(FEdit &f)
+{
+    const EditorState &s = State();
+    const int cur = s.CurFile;
+    const QString name = s.FileName[cur];
+    QCOMPARE(f.windowTitle(), s.AppTitle + QStringLiteral(" - [%1] ").arg(cur + 1) + name
+                                  + (f.FlagChanged(cur) ? QStringLiteral("*") : QString()));
+    QVERIFY(f.WinTxt[cur]->isVisible());
+    QVERIFY(!f.WinTxt[1 - cur]->isVisible());
+    QCOMPARE(FEditProbe::Lablof(f)->text().trimmed(), QStringLiteral("LOF= %1").arg(QFileInfo(name).size()));
+}
 
 // Both slots hold a changed file.
 struct TwoChanged : Run {
@@ -51,6 +73,13 @@ private Q_SLOTS:
     void newFileCommand_data();
     void newFileCommand();
     void newOnFileTwoHasItsTitle();
+    void exitEndsTheEventLoop_data();
+    void exitEndsTheEventLoop();
+    void programEndsOnFileExit_data();
+    void programEndsOnFileExit();
+    void sessionEndRefusedWhilePreviewRuns();
+    void savingTheOtherFileShowsIt_data();
+    void savingTheOtherFileShowsIt();
 };
 
 void NewExitTest::exitAsksBothFilesInOrder_data()
@@ -266,6 +295,183 @@ void NewExitTest::newOnFileTwoHasItsTitle()
     QCOMPARE(run.asker.questions()[0].title, QStringLiteral("Closing 2° File"));
     QVERIFY(State().FileName[1].isEmpty());
     QCOMPARE(State().FileName[0], run.one);
+}
+
+// The states the program can be in when File > Exit is chosen.
+enum class ExitState { NoFile, FileInEachSlot, ToolWindowsLoaded, FileManagerLoaded };
+
+void NewExitTest::exitEndsTheEventLoop_data()
+{
+    QTest::addColumn<int>("state");
+    QTest::newRow("no file") << int(ExitState::NoFile);
+    QTest::newRow("a file in each slot") << int(ExitState::FileInEachSlot);
+    QTest::newRow("tool windows loaded") << int(ExitState::ToolWindowsLoaded);
+    QTest::newRow("file manager loaded") << int(ExitState::FileManagerLoaded);
+}
+
+// The program's loop runs as in main(); File > Exit must end it.
+void NewExitTest::exitEndsTheEventLoop()
+{
+    QFETCH(int, state);
+    Run run;
+    run.f().show();
+    switch (ExitState(state)) {
+    case ExitState::NoFile: break;
+    case ExitState::FileInEachSlot:
+        run.open(1, QStringLiteral("two.txt"), "second\r\n");
+        run.open(0, QStringLiteral("one.txt"), "first\r\n");
+        break;
+    case ExitState::ToolWindowsLoaded:
+        run.f().mnuAscii->trigger();
+        run.f().mnuCalc->trigger();
+        QVERIFY(Ascii::isLoaded() && Calc::isLoaded());
+        break;
+    case ExitState::FileManagerLoaded:
+        FFile::form().show();
+        FFile::form().hide();
+        break;
+    }
+    constexpr int Hung = 99;
+    // Only a program that never ends gets here: it fails instead of hanging the suite.
+    QTimer hung;
+    hung.setSingleShot(true);
+    QObject::connect(&hung, &QTimer::timeout, [] { QCoreApplication::exit(Hung); });
+    hung.start(60000);
+    QTimer::singleShot(0, &run.f(), [&run] { run.f().mnuExit->trigger(); });
+
+    const int result = QCoreApplication::exec();
+
+    QVERIFY2(result != Hung, "the program kept running after File > Exit");
+    QCOMPARE(result, 0);
+    QVERIFY(run.f().ClosingForm);
+    QVERIFY(!run.f().isVisible());
+}
+
+void NewExitTest::programEndsOnFileExit_data()
+{
+    QTest::addColumn<QString>("argument");
+    QTest::addColumn<QString>("opened");
+    QTest::addColumn<QStringList>("done");  // what the driver must have done before the exit
+    QTest::newRow("no file") << QString() << QString() << QStringList();
+    QTest::newRow("a file") << QStringLiteral("note.txt") << QString() << QStringList();
+    QTest::newRow("a folder: the file manager at the start") << QStringLiteral("folder") << QString()
+                                                           << QStringList{QStringLiteral("cancelled Open")};
+    QTest::newRow("tool windows") << QString() << QStringLiteral("ASCII Ta&ble Codes|&Calculator")
+                                  << QStringList{QStringLiteral("opened ASCII Ta&ble Codes"), QStringLiteral("opened &Calculator")};
+}
+
+// The real program, started as a user starts it; a small library loaded into it chooses
+// File > Exit once the window is up (and cancels the file manager the start shows).
+void NewExitTest::programEndsOnFileExit()
+{
+    QFETCH(QString, argument);
+    QFETCH(QString, opened);
+    QFETCH(QStringList, done);
+    const QString manifest = qEnvironmentVariable("KORVAN_PROGRAM_DIR") + QStringLiteral("/test_newexit.manifest");
+    if (!QFileInfo::exists(manifest)) QSKIP("run through ctest: the button library's manifest is missing");
+    QTemporaryDir dir;
+    const QString root = dir.path();
+    for (const char *folder : {"program", "config", "machine", "tmp", "folder"}) QVERIFY(QDir(root).mkpath(folder));
+    QVERIFY(QFile::copy(manifest, root + QStringLiteral("/program/korvan6.manifest")));
+    {
+        QFile note(root + QStringLiteral("/note.txt"));
+        QVERIFY(note.open(QIODevice::WriteOnly));
+        note.write("a line\n");
+    }
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(KORVAN_EXIT_DRIVER));
+    env.insert(QStringLiteral("KORVAN_DRIVER_OPEN"), opened);
+    env.insert(QStringLiteral("KORVAN_PROGRAM_DIR"), root + QStringLiteral("/program"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), root + QStringLiteral("/config"));
+    env.insert(QStringLiteral("KORVAN_MACHINE_DIR"), root + QStringLiteral("/machine"));
+    env.insert(QStringLiteral("TMPDIR"), root + QStringLiteral("/tmp"));
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.setWorkingDirectory(root);
+    program.setProcessChannelMode(QProcess::MergedChannels);
+    program.start(QStringLiteral(KORVAN_PROGRAM), argument.isEmpty() ? QStringList() : QStringList{argument});
+    QVERIFY(program.waitForStarted());
+
+    const bool ended = program.waitForFinished(120000);
+    if (!ended) {
+        program.kill();
+        program.waitForFinished();
+    }
+    const QString output = QString::fromLocal8Bit(program.readAll());
+    for (const QString &step : done + QStringList{QStringLiteral("chose File > Exit")})
+        QVERIFY2(output.contains(QStringLiteral("exit driver: ") + step), qPrintable(output));
+    QVERIFY2(ended, "korvan6 kept running after File > Exit");
+    QVERIFY2(program.exitStatus() == QProcess::NormalExit && program.exitCode() == 0, qPrintable(output));
+    // The orderly exit ran: the settings were written and the temporary folder is gone.
+    QVERIFY(QFileInfo::exists(root + QStringLiteral("/program/Korvan.ini")));
+    const QDir temp(root + QStringLiteral("/tmp/korvan6-%1").arg(::getuid()));
+    QVERIFY(!temp.exists() || temp.isEmpty());
+}
+
+// Logging out while the preview program runs: the session's end is refused as the close box
+// is, and no changed file is passed over.
+void NewExitTest::sessionEndRefusedWhilePreviewRuns()
+{
+    TwoChanged run;
+    run.f().show();
+    const ScopedValue<bool> preview(State().PreviewRunning, true);
+    const int beeps = platform::beepCount();
+
+    QVERIFY(!QueryUnload(UnloadMode::Session));
+
+    QVERIFY(platform::beepCount() > beeps);
+    QCOMPARE(int(run.asker.questions().size()), 1);
+    QCOMPARE(run.asker.questions()[0].text,
+             QStringLiteral("Warning!") + kCrLf2 + QStringLiteral("'PREVIEW.EXE' application is still running."));
+    QVERIFY(!run.f().ClosingForm);
+    QVERIFY(!State().Terminating);
+    QVERIFY(run.f().FlagChanged(0) && run.f().FlagChanged(1));
+    // File > Exit meanwhile does nothing and says so: the program goes on.
+    QVERIFY(!ExitProgram());
+    QVERIFY(!State().Terminating);
+}
+
+void NewExitTest::savingTheOtherFileShowsIt_data()
+{
+    QTest::addColumn<bool>("exit");
+    QTest::newRow("Exit, No for file 1, Yes for file 2") << true;
+    QTest::newRow("Open 2nd File from file 1, Yes") << false;
+}
+
+// Yes saves file 2 while file 1 is shown: afterwards the window, the caption and the status
+// row all show one file, file 2 just saved.
+void NewExitTest::savingTheOtherFileShowsIt()
+{
+    QFETCH(bool, exit);
+    Run run;
+    run.f().show();
+    const QString two = run.open(1, QStringLiteral("two.txt"), "second\r\n");
+    const QString one = run.open(0, QStringLiteral("one.txt"), "first\r\n");
+    // Edited as a person would: file 2 through the toggle, then back to file 1.
+    run.f().MenuToggleWind();
+    run.type(1, QStringLiteral("second edited\r\n"));
+    run.f().MenuToggleWind();
+    run.type(0, QStringLiteral("first edited\r\n"));
+    QCOMPARE(State().CurFile, int16_t(0));
+    verifyShowsCurrentFile(run.f());
+    run.asker.clear();
+
+    if (exit) {
+        run.asker.pushButton(MsgAnswer::No);
+        run.asker.pushButton(MsgAnswer::Yes);
+        QVERIFY(!ExitProgram());
+    } else {
+        run.asker.pushButton(MsgAnswer::Yes);
+        run.f().mnuOpen2->trigger();
+    }
+
+    QCOMPARE(readAll(two), QByteArray("second edited\r\n"));
+    QCOMPARE(readAll(one), QByteArray("first\r\n"));
+    verifyShowsCurrentFile(run.f());
+    QCOMPARE(State().CurFile, int16_t(1));
+    QVERIFY(!run.f().FlagChanged(1));
+    QVERIFY(run.f().FlagChanged(0));
 }
 
 QTEST_MAIN(NewExitTest)
