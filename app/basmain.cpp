@@ -1,6 +1,7 @@
 #include "app/basmain.h"
 
 #include "dialogs/basinputbox.h"
+#include "platform/widgets/windowaccessible.h"
 #include "dialogs/ffile.h"
 #include "dialogs/ffiledirbox.h"
 #include "dialogs/ffilefilebox.h"
@@ -398,6 +399,7 @@ std::unique_ptr<FEdit> Main(const QStringList &arguments)
 {
     StartupContext c;
     setFocusEditorHandler(focusEditor);
+    InstallWindowAccessibility();
     const auto closing = [&c](const platform::RuntimeError &e) {
         if (handleMainError(e, c.drive, c.folder, c.fontFailures) != Resume::Closing) return;
         if (!State().KernelIO[0]) return;
@@ -430,6 +432,8 @@ std::unique_ptr<FEdit> Main(const QStringList &arguments)
         c.form->CorrectWindSize();
         DoEvents();
         c.form->show();
+        // The saved placement did not know the frame; with it, the window may no longer fit.
+        KeepOnScreen(c.form.get());
         // Saves killed half-way in any folder are undone before any file is opened.
         RecoverListedJournals();
         QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -39,11 +39,23 @@ int centredOffsetY(int outer, int inner)
 
 void moveInsideWorkArea(QWidget *form)
 {
-    const QRect f = form->frameGeometry();
+    QRect f = form->frameGeometry();
     const QScreen *screen = QGuiApplication::screenAt(f.center());
     if (!screen) screen = form->screen() ? form->screen() : QGuiApplication::primaryScreen();
     if (!screen) return;
-    const QPoint inside = InsideArea(f, screen->availableGeometry());
+    const QRect area = screen->availableGeometry();
+    // A window larger than the work area (a small screen, a large scale) gives up size rather
+    // than controls, as far as its layout lets it; a fixed-size window can only move.
+    if (form->minimumSize() != form->maximumSize() && !form->isMaximized() && !form->isFullScreen()) {
+        const QSize frameExtra = f.size() - form->size();
+        const QSize minimum = form->minimumSizeHint().expandedTo(form->minimumSize());
+        const QSize fit = SizeInsideArea(f.size(), area.size(), minimum + frameExtra) - frameExtra;
+        if (fit != form->size()) {
+            form->resize(fit);
+            f = form->frameGeometry();
+        }
+    }
+    const QPoint inside = InsideArea(f, area);
     if (inside != f.topLeft()) form->move(inside);
 }
 
@@ -110,9 +122,9 @@ void KeepOnScreen(QWidget *form)
 {
     if (!form) return;
     moveInsideWorkArea(form);
-    // The window system's frame is known only once the window shows: look again then.
-    if (!form->isVisible())
-        QTimer::singleShot(0, form, [form] {
-            if (form->isVisible()) moveInsideWorkArea(form);
-        });
+    // The window system's frame is known only once the window shows, and on X11 a moment
+    // after that: look again then.
+    QTimer::singleShot(0, form, [form] {
+        if (form->isVisible()) moveInsideWorkArea(form);
+    });
 }

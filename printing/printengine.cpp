@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPrinter>
+#include <QRadioButton>
 
 #include <memory>
 #include <optional>
@@ -513,6 +514,10 @@ void mnuPrint_Click()
         dialog.show();
         if (dialog.isMinimized()) dialog.showNormal();
         dialog.raise();
+        // A window the menu opens takes the keyboard, on its chosen option.
+        dialog.activateWindow();
+        for (QRadioButton *option : {dialog.Optblock, dialog.Optsel, dialog.Optall, dialog.Optpag})
+            if (option->isChecked()) option->setFocus(Qt::ActiveWindowFocusReason);
         return;
     }
     PrinterObject &printer = PrinterObject::current();

@@ -117,6 +117,7 @@ int32_t ShowHelp(QWidget *owner, int32_t command, int32_t data)
     HelpWindow &w = HelpWindow::form();
     w.showPage(page);
     w.show();
+    KeepOnScreen(&w);
     w.raise();
     w.activateWindow();
     return 1;

@@ -18,3 +18,9 @@ QPoint InsideArea(const QRect &frame, const QRect &area)
     return {insideSpan(frame.x(), frame.width(), area.x(), area.width()),
             insideSpan(frame.y(), frame.height(), area.y(), area.height())};
 }
+
+QSize SizeInsideArea(const QSize &frame, const QSize &area, const QSize &minimum)
+{
+    if (!area.isValid()) return frame;
+    return frame.boundedTo(area).expandedTo(minimum);
+}

@@ -34,3 +34,23 @@ TEST(InsideArea, WorkAreaAwayFromTheOrigin)
 }
 
 }  // namespace
+
+TEST(SizeInsideArea, CutsToTheAreaButNotBelowTheMinimum)
+{
+    struct Case {
+        const char *what;
+        QSize frame;
+        QSize minimum;
+        QSize expected;
+    };
+    const QSize area(960, 540);
+    const Case cases[] = {
+        {"fits: unchanged", {640, 440}, {200, 100}, {640, 440}},
+        {"too tall: cut to the area's height", {642, 600}, {200, 100}, {642, 540}},
+        {"too wide and tall", {1200, 900}, {200, 100}, {960, 540}},
+        {"the minimum wins over the area", {1200, 900}, {1000, 300}, {1000, 540}},
+        {"exactly the area", {960, 540}, {0, 0}, {960, 540}},
+    };
+    for (const Case &c : cases) EXPECT_EQ(SizeInsideArea(c.frame, area, c.minimum), c.expected) << c.what;
+    EXPECT_EQ(SizeInsideArea({1200, 900}, QSize(), {0, 0}), QSize(1200, 900)) << "no work area known";
+}

@@ -1,15 +1,7 @@
 // What a screen reader finds in every window: each control a user can reach has a name.
 #include "tools_fixture.h"
 
-#include "dialogs/iobox.h"
-#include "dialogs/core/ioboxprops.h"
-#include "printing/prints.h"
-#include "printing/stamp.h"
-#include "tools/ascii.h"
-#include "tools/calc.h"
-#include "tools/fabout.h"
-#include "tools/helpwindow.h"
-#include "tools/options.h"
+#include "everywindow.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -57,19 +49,6 @@ QStringList unnamedControls(QWidget *window)
     return unnamed;
 }
 
-platform::Question box(int32_t type, int16_t msgType)
-{
-    IoboxProps p;
-    p.BoxType = type;
-    p.MsgType = msgType;
-    p.Verify = 1;
-    p.Casesv = 1;
-    p.Msgtext = QStringLiteral("Replace this occurrence?");
-    p.Prompt = QStringLiteral("STRING TO FIND:");
-    p.Title = QStringLiteral("Replace");
-    return type == IoboxProps::InputBox ? p.ToQuestion(true, p.LoadInput()) : p.ToQuestion(true);
-}
-
 }  // namespace
 
 class AccessibleNamesTest : public QObject {
@@ -77,6 +56,7 @@ class AccessibleNamesTest : public QObject {
 
 private Q_SLOTS:
     void everyControlHasAName();
+    void toolWindowsAreWindows();
 };
 
 void AccessibleNamesTest::everyControlHasAName()
@@ -87,46 +67,37 @@ void AccessibleNamesTest::everyControlHasAName()
     QVERIFY(QTest::qWaitForWindowExposed(&f));
 
     QStringList faults;
-    const auto check = [&](const QString &window, QWidget *w) {
-        w->show();
-        QCoreApplication::processEvents();
-        for (const QString &control : unnamedControls(w)) faults << window + QStringLiteral(": ") + control;
-    };
-    check(QStringLiteral("main window"), &f);
-    // The message and input boxes in each of their forms.
-    const std::pair<const char *, platform::Question> boxes[] = {
-        {"Yes/No/Cancel box", box(IoboxProps::MessageBox, 5)},
-        {"OK box", box(IoboxProps::MessageBox, 1)},
-        {"list box", box(IoboxProps::MessageBox, 6)},
-        {"input box", box(IoboxProps::InputBox, 1)},
-    };
-    for (const auto &[name, question] : boxes) {
-        Iobox iobox(question);
-        check(QString::fromLatin1(name), &iobox);
-    }
-    check(QStringLiteral("file manager"), &FFile::form());
-    FFile::form().hide();
-    f.mnuCalc->trigger();
-    check(QStringLiteral("calculator"), &Calc::form());
-    f.mnuAscii->trigger();
-    check(QStringLiteral("ASCII table"), &Ascii::form());
-    check(QStringLiteral("help"), &HelpWindow::form());
-    HelpWindow::unload();
-    Options::setModalDriver([&](Options &o) { check(QStringLiteral("options"), &o); });
-    f.mnuDisplay->trigger();
-    Options::setModalDriver(nullptr);
-    fabout::setModalDriver([&](fabout &a) {
-        check(QStringLiteral("about"), &a);
-        a.btnOK_Click();
+    testsupport::forEveryWindow(f, QStringLiteral(KORVAN_HELP_SOURCE_DIR), [&](const QString &name, QWidget *w) {
+        for (const QString &control : unnamedControls(w)) faults << name + QStringLiteral(": ") + control;
     });
-    f.mnuAbout->trigger();
-    fabout::setModalDriver(nullptr);
-    check(QStringLiteral("print"), &Prints::form());
-    Prints::unload();
-    check(QStringLiteral("print stamp"), &Stamp::form());
-    Stamp::unload();
-    FFile::unload();
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+}
+
+// Seen by a screen reader, each tool window is a window with its title, not a nameless filler.
+void AccessibleNamesTest::toolWindowsAreWindows()
+{
+    ToolsRun run;
+    FEdit &f = run.start();
+    f.show();
+    f.mnuCalc->trigger();
+    f.mnuAscii->trigger();
+    const std::pair<const char *, QWidget *> windows[] = {
+        {"main window", &f},
+        {"calculator", &Calc::form()},
+        {"ASCII table", &Ascii::form()},
+        {"help", &HelpWindow::form()},
+        {"file manager", &FFile::form()},
+    };
+    for (const auto &[name, w] : windows) {
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(w);
+        QVERIFY2(iface, name);
+        const QAccessible::Role role = iface->role();
+        QVERIFY2(role == QAccessible::Window || role == QAccessible::Dialog,
+                 qPrintable(QStringLiteral("%1: role %2").arg(QLatin1String(name)).arg(int(role))));
+        QCOMPARE(iface->text(QAccessible::Name), w->windowTitle());
+    }
+    HelpWindow::unload();
+    FFile::unload();
 }
 
 QTEST_MAIN(AccessibleNamesTest)

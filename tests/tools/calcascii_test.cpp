@@ -3,6 +3,7 @@
 
 #include "platform/widgets/richtextbox.h"
 #include "platform/widgets/textbox.h"
+#include "printing/prints.h"
 #include "tools/ascii.h"
 #include "tools/calc.h"
 
@@ -13,6 +14,7 @@
 #include <QListWidget>
 #include <QLocale>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QtTest>
 
 #include <functional>
@@ -353,14 +355,24 @@ void CalcAsciiTest::escHiddenToolWindowsStayHidden()
 void CalcAsciiTest::toolWindowsTakeTheKeyboard()
 {
     ToolsRun run;
-    FEdit &f = run.start();
+    FEdit &f = run.start({run.makeFile(QStringLiteral("letter.txt"), "Dear reader,\r\n")});
     f.show();
     f.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&f));
-    // The window a menu item opens, and the control that then has the keyboard.
+    // The window a menu item opens, and the control that then has the keyboard (the print
+    // dialog: its chosen option), also when the window is open already behind the editor.
+    const auto printOption = [] {
+        Prints &p = Prints::form();
+        for (QRadioButton *o : {p.Optblock, p.Optsel, p.Optall, p.Optpag})
+            if (o->isChecked()) return static_cast<QWidget *>(o);
+        return static_cast<QWidget *>(p.cmdPrint);
+    };
     const std::pair<QAction *, std::function<QWidget *()>> tools[] = {
         {f.mnuCalc, [] { return Calc::form().pctKeyTrap; }},
         {f.mnuAscii, [] { return static_cast<QWidget *>(Ascii::form().Listasci); }},
+        {f.mnuCalc, [] { return Calc::form().pctKeyTrap; }},
+        {f.mnuPrint, printOption},
+        {f.mnuPrint, printOption},
     };
     for (const auto &[item, target] : tools) {
         f.activateWindow();
@@ -370,6 +382,7 @@ void CalcAsciiTest::toolWindowsTakeTheKeyboard()
         QTRY_COMPARE(QApplication::activeWindow(), expected->window());
         QTRY_COMPARE(QApplication::focusWidget(), expected);
     }
+    Prints::unload();
 }
 
 QTEST_MAIN(CalcAsciiTest)
