@@ -37,6 +37,8 @@ public:
     explicit KeyTrap(Calc *calc) : QWidget(calc), m_calc(calc)
     {
         setObjectName(QStringLiteral("pctKeyTrap"));
+        // It holds the keyboard while the calculator is open: a screen reader names it.
+        setAccessibleName(QStringLiteral("Calculator keys"));
         setFocusPolicy(Qt::StrongFocus);
         setFixedSize(1, 1);
     }

@@ -65,6 +65,7 @@ HelpWindow::HelpWindow() : QWidget(nullptr, Qt::Window)
     setWindowTitle(QStringLiteral("Korvan6 Help"));
     browser = new QTextBrowser(this);
     browser->setObjectName(QStringLiteral("browser"));
+    browser->setAccessibleName(QStringLiteral("Help page"));
     browser->setOpenExternalLinks(true);
     auto *contents = new QPushButton(QStringLiteral("&Contents"), this);
     auto *index = new QPushButton(QStringLiteral("&Index"), this);

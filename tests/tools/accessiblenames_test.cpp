@@ -37,7 +37,9 @@ QString describe(QAccessibleInterface *iface)
 void collectUnnamed(QAccessibleInterface *iface, QStringList &unnamed, int depth = 0)
 {
     if (!iface || depth > 40 || iface->state().invisible) return;
-    if (needsName(iface->role()) && iface->text(QAccessible::Name).trimmed().isEmpty())
+    // A control the keyboard can reach is one a screen reader announces, whatever its role.
+    const bool reachable = iface->state().focusable && iface->object() && iface->object()->isWidgetType();
+    if ((needsName(iface->role()) || reachable) && iface->text(QAccessible::Name).trimmed().isEmpty())
         unnamed << describe(iface);
     for (int i = 0; i < iface->childCount(); ++i) collectUnnamed(iface->child(i), unnamed, depth + 1);
 }
