@@ -353,6 +353,13 @@ void handleName(StartupContext &c)
         showStartupFileDialog(f, dialogFolder);
         QApplication::setOverrideCursor(Qt::WaitCursor);
         if (s.StartFile.isEmpty()) return;
+        // The folder or pattern typed named no file; the file taken decides the mode as a
+        // typed file name would (the file manager keeps its pattern).
+        if (c.switchText.isEmpty()) {
+            const auto patterns = s.FileFilter;
+            f.SetReadMode(ModeForFileName(s.StartFile).mode);
+            s.FileFilter = patterns;
+        }
     }
     s.OpenResult = openStartFile() ? 1 : 0;
     if (!s.OpenResult) return;

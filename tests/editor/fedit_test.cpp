@@ -62,6 +62,8 @@ private Q_SLOTS:
     void fontSizeZeroCountsAsTen();
     void folderOrPatternShowsTheFileManager_data();
     void folderOrPatternShowsTheFileManager();
+    void fileChosenAtTheStartTakesItsOwnMode_data();
+    void fileChosenAtTheStartTakesItsOwnMode();
     void missingFolderGivesThePathMessage();
     void sysColourSwitch();
     void slotFilesReadByTheCurrentMode();
@@ -504,6 +506,37 @@ void FEditTest::folderOrPatternShowsTheFileManager()
     QCOMPARE(QDir::currentPath(), expand(folder, run.root));
     QVERIFY(run.asker.questions().empty());
     QCOMPARE(QApplication::overrideCursor(), nullptr);
+}
+
+void FEditTest::fileChosenAtTheStartTakesItsOwnMode_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("mode");
+    QTest::newRow("README") << "README" << QByteArray("Caf\xc3\xa9 on the corner.\n") << int(ModeText);
+    QTest::newRow("notes.md") << "notes.md" << QByteArray("# Notes\n") << int(ModeText);
+    QTest::newRow("a program without extension") << "tool" << QByteArray("\x7f" "ELF\x02\x01\x01\0\0\0", 10)
+                                                 << int(ModeBinary);
+    QTest::newRow("RTF") << "letter.rtf" << QByteArray("{\\rtf1 Hi}") << int(ModeRtf);
+}
+
+// A folder given at the start names no file: the file chosen in the file manager then gets the
+// mode its own name and content call for, as a file named on the command line does.
+void FEditTest::fileChosenAtTheStartTakesItsOwnMode()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, mode);
+    Run run;
+    const QString chosen = run.makeFile(QStringLiteral("sub/") + name, bytes);
+    FFile::setModalDriver([&](FFile &dialog) {
+        dialog.Textfile->setText(chosen);
+        dialog.comOK_Click();
+    });
+    run.start({run.path(QStringLiteral("sub"))});
+    QCOMPARE(State().FileName[0], chosen);
+    QCOMPARE(State().FileMode[0], mode);
+    QCOMPARE(State().FileFilter[0], QStringLiteral("*.*"));
 }
 
 void FEditTest::missingFolderGivesThePathMessage()
