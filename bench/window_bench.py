@@ -3,15 +3,15 @@
 
     bench/window_bench.py [--gb 10] [--runs 3] [--a11y both|on|off] [--build build-rel]
 
-Generates one English-like CR LF text file in $TMPDIR (a word near the start, the needle
-"Zanzibar quokka" in its last line), starts build-rel/korvan6 on it under Xvfb with
+Generates one English-like CR LF text file in $TMPDIR (a word in the first and one in the
+third block, the needle "Zanzibar quokka" in its last line), starts build-rel/korvan6 on it under Xvfb with
 bench_windowdriver loaded into it (see bench/windowdriver.cpp), with the accessibility bridge on
 (a session bus, the AT-SPI registry and a client listening to the window's events, as on a
 desktop where a screen reader runs) and off, and times, warm cache:
   - View > Go To... a block near the end, less the same gestures to block 3, against cat;
   - Edit > Find... a word in the last line and a word that is not in the file (until "No
-    occurrence found."), less the same gestures for a word in the block shown, against
-    rg -c -F --no-mmap;
+    occurrence found."), less the same gestures for a word in the third block (one chunk read,
+    another block shown), against rg -c -F --no-mmap;
   - File > Save after the last block grew by one byte, against cp --reflink=never + sync;
   - File > Save after a same-length edit of the last block (written in place);
   - the program's peak memory over each start (VmHWM).
@@ -34,6 +34,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
 GB = 1000 ** 3
 NEAR = "Firstword"
+SECOND = "Secondword"
 NEEDLE = "Zanzibar quokka"
 MISSING = "Quixotic wombat"
 
@@ -65,9 +66,12 @@ def generate(path, size):
     body = piece(rng, 16 << 20)
     head = ("Korvan window bench: the " + NEAR + " of the file.\r\n").encode()
     tail = piece(rng, 8000) + ("And there was a " + NEEDLE + " on the island.\r\n").encode()
+    # A word in the third block: found by reading one chunk and showing another block.
+    cut = body.index(b"\r\n", 60000) + 2
+    second = ("Only here is the " + SECOND + ".\r\n").encode()
     with open(path, "wb") as out:
-        out.write(head)
-        written = len(head)
+        out.write(head + body[:cut] + second + body[cut:])
+        written = len(head) + len(body) + len(second)
         while written + len(body) + len(tail) <= size:
             out.write(body)
             written += len(body)
@@ -208,7 +212,8 @@ def main():
                     wall("cat '%s' > /dev/null" % path)
                     merge(got, launch(session, program, driver, path, ["goto:3", "goto:9999999"]))
                     merge(got, launch(session, program, driver, path,
-                                      ["find:" + NEAR, "find:" + NEEDLE, "find:" + MISSING]))
+                                      ["find:" + NEAR, "find:" + SECOND, "find:" + NEEDLE,
+                                       "find:" + MISSING]))
                 if not args.skip_save:
                     wall("cat '%s' > /dev/null" % path)
                     merge(got, launch(session, program, driver, path,
@@ -231,7 +236,7 @@ def main():
         for label, got in table.items():
             go_fixed = best(got, "goto:3")
             go = best(got, "goto:9999999")
-            find_fixed = best(got, "find:" + NEAR)
+            find_fixed = best(got, "find:" + SECOND)
             rows = [
                 ("Go To a block near the end", go, go_fixed, "cat", cat),
                 ("Find a word in the last line", best(got, "find:" + NEEDLE), find_fixed,
