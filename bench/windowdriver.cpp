@@ -11,8 +11,7 @@
 //   save           File > Save
 //   pause          lets the window's events run for a second
 // then File > Exit. Every timed gesture prints "step", the gesture, its seconds and the status
-// row, a tab between them; the
-// driver ends with "peak <VmHWM kB>".
+// row, a tab between them; the driver ends with "peak <VmHWM kB>".
 #include "tests/support/drivenwindow.h"
 
 #include <QAction>
@@ -24,8 +23,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
-#include <QMenu>
-#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
