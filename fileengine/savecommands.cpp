@@ -163,6 +163,7 @@ private:
     QString handled;  // the file being handled, for the messages
     bool blocks = false;
     bool inPlace = false;  // the edit was written into the file itself
+    int64_t keptBefore = -1;  // the saved file holds the bytes read up to here (a block saved)
     bool external = false;  // another program changed the file since it was read
     FileStamp decided;      // the file as it was when the save was decided on
     int64_t caret = 0;
@@ -363,6 +364,7 @@ bool SaveRun::writeTextFile()
             }
             handled = work;
         }
+        if (blocks) keptBefore = start;
         if (!inPlace) {
             const ProgressThrottle progress([](int64_t done, int64_t total) {
                 ShowProgressAt(QStringLiteral("Writing File..."), done, total);
@@ -409,10 +411,11 @@ void SaveRun::reopen()
     const int32_t handle = io.OPEN_(s.FileName[slot], OpenAccess::Write, OpenShare::None, OpenDisposition::Existing);
     if (handle == 0) throw RuntimeError(err::PathFileAccess);
     length = io.LOF_(handle);
-    // Written in place, the blocks before the edit are where they were: going back to the
-    // block costs one read instead of a walk from the start.
-    if (inPlace && !external)
-        s.BlockIdx[slot].keepBefore(s.ShownBlock[slot].start, handle);
+    // Written in place or rebuilt around the block, the blocks before the edit are where they
+    // were: reading the block again, or going back, costs one read instead of a walk from the
+    // start.
+    if (keptBefore >= 0 && !external)
+        s.BlockIdx[slot].keepBefore(keptBefore, handle);
     else
         s.BlockIdx[slot].invalidate();
     f.setFlagChanged(slot, false);

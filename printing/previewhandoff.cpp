@@ -6,6 +6,7 @@
 #include "state/state.h"
 #include "fileengine/blocknavigation.h"
 #include "fileengine/core/kernelio.h"
+#include "fileengine/core/progressthrottle.h"
 #include "platform/core/asker.h"
 #include "platform/core/inifile.h"
 #include "platform/core/programfolder.h"
@@ -344,6 +345,13 @@ void BuildWholeFilePreview(int mode)
             if (!handle) throw platform::RuntimeError(platform::err::PathFileAccess);
             const int32_t in = source.hFile();
             const auto copy = [&](int64_t from, int64_t to, const QString &progress) {
+                // The progress and the window's events at most once an interval: per piece
+                // they cost more than the piece's copy.
+                ProgressThrottle pump([&](int64_t, int64_t) {
+                    ShowReadProgress(slot, progress);
+                    DoEvents();
+                    return false;
+                });
                 source.SEEK_(in, from, SeekFromStart);
                 int64_t at = from;
                 while (at < to && !s.StopRequested) {
@@ -358,8 +366,7 @@ void BuildWholeFilePreview(int mode)
                     int32_t written = 0;
                     out.PUT_(handle, piece.left(got), written, true);
                     at += got;
-                    ShowReadProgress(slot, progress);
-                    DoEvents();
+                    pump(at, to);
                 }
             };
             copy(0, shown.start, QStringLiteral("Creating Preview..."));

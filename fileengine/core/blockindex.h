@@ -34,10 +34,11 @@ public:
     bool validate(int32_t handle, const BlockRule &rule);
     // Forgets everything: after a save, a reopen, or when the slot is cleared.
     void invalidate();
-    // After bytes from offset `editedFrom` on were written over in place (same length): the
-    // start of a block is kept, for the file as it is now behind `handle`, when all that its
-    // cut looked at (the read of the block before it, BlockSize bytes, and one more for a
-    // CR LF) lies before `editedFrom`; the later starts are forgotten.
+    // After the file was written anew from offset `editedFrom` on (in place, or rebuilt with
+    // the bytes before that offset unchanged): the start of a block is kept, for the file as it
+    // is now behind `handle`, when all that its cut looked at (the read of the block before
+    // it, BlockSize bytes, and one more for a CR LF) lies before `editedFrom`; the later
+    // starts are forgotten.
     void keepBefore(int64_t editedFrom, int32_t handle);
 
     // Blocks are known from 0 without gaps, as walks record them; a block beyond the first

@@ -9,6 +9,8 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 #include <fcntl.h>
@@ -80,6 +82,40 @@ void makeBackup(const QString &targetName, const QByteArray &target, const QStri
     io.FileCopy_(targetName, backupName, true);
 }
 
+// The old file's last name goes with the rename, and with it the kernel drops the pages of it
+// that the cache holds: about half a second per GB, which the save would wait for. Held open
+// over the rename, the old file is let go on a thread of its own.
+class OldFile {
+public:
+    explicit OldFile(const QByteArray &target)
+    {
+        struct stat st;
+        if (::lstat(target.constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1)
+            m_fd = ::open(target.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    }
+    ~OldFile()
+    {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    OldFile(const OldFile &) = delete;
+    OldFile &operator=(const OldFile &) = delete;
+
+    // Once the name is gone.
+    void letGo()
+    {
+        if (m_fd < 0) return;
+        try {
+            std::thread([fd = m_fd] { ::close(fd); }).detach();
+            m_fd = -1;
+        } catch (const std::system_error &) {
+            // No thread to be had: the destructor closes it here.
+        }
+    }
+
+private:
+    int m_fd = -1;
+};
+
 }  // namespace
 
 QString FileReplace::replaceByWork(const QString &workName, const QString &targetName,
@@ -107,7 +143,9 @@ QString FileReplace::replaceByWork(const QString &workName, const QString &targe
             raiseErrno(errno);
         if (!backup.isEmpty()) makeBackup(targetName, target, backupName, backup);
     }
+    OldFile old(targetExists && backup.isEmpty() ? target : QByteArray());
     if (::rename(work.constData(), target.constData()) != 0) raiseErrno(errno);
+    old.letGo();
     QByteArray folder = posixfiles::parentFolder(target);
     try {
         syncPath(folder, O_DIRECTORY);

@@ -356,7 +356,6 @@ void cKernelIO::GET_(int32_t handle, QByteArray &buffer, int32_t &bytesRead, boo
     if (buffer.isEmpty() && handle > 0) return;
     bytesRead = 0;
     if (buffer.size() > INT32_MAX) buffer.truncate(INT32_MAX);
-    buffer.fill('\0');
     int64_t count = 0;
     OsError error;
     if (!readHandle(handle, buffer.data(), buffer.size(), count, error)) {
@@ -364,6 +363,9 @@ void cKernelIO::GET_(int32_t handle, QByteArray &buffer, int32_t &bytesRead, boo
         failOs(error, {}, quiet);
         return;
     }
+    // Only the tail the file did not fill: the walks read hundreds of KB at a time, and
+    // clearing all of it first cost as much as a tenth of a Find.
+    std::fill(buffer.begin() + count, buffer.end(), '\0');
     succeed();
     bytesRead = int32_t(count);
 }

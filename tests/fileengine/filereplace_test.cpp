@@ -7,7 +7,9 @@
 #include "fileengine/core/savenames.h"
 #include "platform/core/runtimeerror.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QThread>
 
 #include <csignal>
 #include <cstdio>
@@ -21,6 +23,16 @@ namespace err = platform::err;
 namespace {
 
 class FileReplaceTest : public KernelIOTest {};
+
+// Descriptors of this process that still hold a file whose name is gone.
+int heldDeletedFiles()
+{
+    int held = 0;
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QString &fd : fds.entryList(QDir::Files | QDir::System))
+        if (QFile::symLinkTarget(fds.filePath(fd)).endsWith(QLatin1String(" (deleted)"))) ++held;
+    return held;
+}
 
 mode_t permissions(const QString &name)
 {
@@ -86,6 +98,23 @@ TEST_F(FileReplaceTest, BackupOffAndSaveAs)
     FileReplace::replaceByWork(path("other.sav"), path("other.txt"), path("other.bak"));
     EXPECT_TRUE(contents(path("other.txt")) == "saved as");
     EXPECT_FALSE(QFile::exists(path("other.bak")));
+}
+
+// The replaced file is let go of after the rename (on a thread of its own): its space comes back
+// and no descriptor is left on it, also after one replace following another.
+TEST_F(FileReplaceTest, TheReplacedFileIsLetGo)
+{
+    const int before = heldDeletedFiles();
+    const QString target = write("big.txt", QByteArray(1 << 20, 'a'));
+    for (const char *version : {"b", "c", "d"}) {
+        write("big.sav", QByteArray(1 << 20, version[0]));
+        FileReplace::replaceByWork(path("big.sav"), target, QString());
+        EXPECT_TRUE(contents(target) == QByteArray(1 << 20, version[0]));
+    }
+    QElapsedTimer waited;
+    waited.start();
+    while (heldDeletedFiles() > before && waited.elapsed() < 10000) QThread::msleep(5);
+    EXPECT_EQ(heldDeletedFiles(), before);
 }
 
 TEST_F(FileReplaceTest, RefusalsTouchNothing)

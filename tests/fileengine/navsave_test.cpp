@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QtTest>
 
@@ -82,6 +83,7 @@ private Q_SLOTS:
     void autosaveSavesEveryThirdTick();
     void deletedFileIsAskedForAndNothingIsWritten();
     void escapeDuringASaveLeavesTheFile();
+    void escapeWhileTheSavedBlockIsReadAgain_data();
     void escapeWhileTheSavedBlockIsReadAgain();
     void saveAsOntoExistingNames();
     void saveAsIntoAFolderThatCannotBeWritten();
@@ -621,8 +623,20 @@ void NavSaveTest::escapeDuringASaveLeavesTheFile()
     QVERIFY(readAll(name) == m.bytes);
 }
 
+void NavSaveTest::escapeWhileTheSavedBlockIsReadAgain_data()
+{
+    QTest::addColumn<bool>("blocksBeforeKnown");
+    // Reached by walking there: the blocks before the edit are where they were in the new
+    // file, so the block is read again from the one before it.
+    QTest::newRow("reached by the block commands") << true;
+    // Reached as a Find reaches it, knowing no block on the way: the block is found again by
+    // a walk from the start.
+    QTest::newRow("no block before it known") << false;
+}
+
 void NavSaveTest::escapeWhileTheSavedBlockIsReadAgain()
 {
+    QFETCH(bool, blocksBeforeKnown);
     Run run;
     Model m;
     m.bytes = mixedText(2 << 20, 15);
@@ -630,13 +644,17 @@ void NavSaveTest::escapeWhileTheSavedBlockIsReadAgain()
     writeAll(name, m.bytes);
     run.open(name, ModeText);
     ReadNextBlock(40);
+    if (!blocksBeforeKnown) State().BlockIdx[0].invalidate();
     run.edit(0, 0, "saved ");
     m.replaceBlock(40, run.windowText());
     // Esc once the file is written and its block is being read again.
+    QString progress;
     QTimer esc;
     esc.setInterval(0);
     QObject::connect(&esc, &QTimer::timeout, [&] {
-        if (State().SavingFile && FEditProbe::LabMsg(*run.form)->text().startsWith(" Reading File")) {
+        const QString message = FEditProbe::LabMsg(*run.form)->text();
+        if (State().SavingFile && message.startsWith(" Reading File")) {
+            progress = message;
             State().StopRequested = true;
             esc.stop();
         }
@@ -645,6 +663,13 @@ void NavSaveTest::escapeWhileTheSavedBlockIsReadAgain()
     SaveCommand();
     QVERIFY(!esc.isActive());
     QVERIFY(readAll(name) == m.bytes);
+    // Where the reading had got to when Esc came: next to the block, or near the start.
+    const QRegularExpressionMatch percent =
+        QRegularExpression(QStringLiteral("\\((\\d+)[.,](\\d)%\\)")).match(progress);
+    QVERIFY2(percent.hasMatch(), qPrintable(progress));
+    const double reached = percent.captured(1).toDouble() + percent.captured(2).toDouble() / 10;
+    const double near = 100.0 * double(m.starts()[blocksBeforeKnown ? 39 : 2]) / double(m.bytes.size());
+    QVERIFY2(blocksBeforeKnown ? reached >= near - 0.1 : reached < near, qPrintable(progress));
     // The window shows a block of the new file, and the next save writes only what changed.
     QCOMPARE(State().CurBlock[0], 0);
     QCOMPARE(run.windowText(), m.shown(0));

@@ -7,6 +7,7 @@
 #include "printing/previewhandoff.h"
 #include "printing/prints.h"
 #include "printing/stamp.h"
+#include "tests/support/feditprobe.h"
 
 #include <QFileDevice>
 #include <QLabel>
@@ -117,6 +118,7 @@ private Q_SLOTS:
     void laterPreviewsWriteTheMarginsInTextModeOnly();
     void previewTextFileNamesAndLineEnds();
     void wholeFileShownInBlocksEqualsTheFile();
+    void escapeStopsTheCopyOfABigFile();
     void emptyWindowBeepsAndStartsNothing();
     void missingOrUnstartableProgramIsReported();
     void menuItemsReachTheDialogAndThePreview();
@@ -243,6 +245,38 @@ void PreviewHandoffTest::wholeFileShownInBlocksEqualsTheFile()
     QCOMPARE(readAll(program.folder + QStringLiteral("seen.txt")), bytes);
     QCOMPARE(State().KernelIO[0]->LOC_(State().KernelIO[0]->hFile()), pointer);
     QVERIFY(!State().CreatingPreview);
+}
+
+// The copy of a file shown in blocks shows its progress and lets Esc stop it, as often as the
+// window needs, not once per piece.
+void PreviewHandoffTest::escapeStopsTheCopyOfABigFile()
+{
+    PrintRun run;
+    QByteArray bytes;
+    for (int i = 0; i < 100000; ++i) bytes += "row " + QByteArray::number(i) + " \xc3\xa9t\xc3\xa9\n";
+    const QString file = run.writeFile(QStringLiteral("big.txt"), bytes);
+    QVERIFY(run.open(file, ModeText));
+    cKernelIO &io = *State().KernelIO[0];
+    const int64_t pointer = io.LOC_(io.hFile());
+    QString progress;
+    QTimer esc;
+    esc.setInterval(0);
+    QObject::connect(&esc, &QTimer::timeout, [&] {
+        const QString message = FEditProbe::LabMsg(*run.form)->text();
+        if (State().CreatingPreview && message.startsWith(QLatin1String(" Creating Preview ("))) {
+            progress = message;
+            State().StopRequested = true;
+            esc.stop();
+        }
+    });
+    esc.start();
+    BuildWholeFilePreview(int(BlockMode::Blocks));
+    QVERIFY2(progress.endsWith(QLatin1String("%)")), qPrintable(progress));
+    const QByteArray written = readAll(State().PreviewFile);
+    QVERIFY(!written.isEmpty() && written.size() < bytes.size() / 2);
+    QVERIFY(bytes.startsWith(written));
+    QCOMPARE(io.LOC_(io.hFile()), pointer);
+    QVERIFY(!State().CreatingPreview && !State().StopRequested);
 }
 
 void PreviewHandoffTest::emptyWindowBeepsAndStartsNothing()

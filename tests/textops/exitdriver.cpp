@@ -2,6 +2,8 @@
 // would: it cancels the file manager when the start shows it, opens the windows named in
 // KORVAN_DRIVER_OPEN (menu texts, "|" between them), and then chooses File > Exit once. It says
 // on its output what it did; whether the process then ends is for the test to see.
+#include "tests/support/drivenwindow.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
@@ -15,29 +17,15 @@
 
 namespace {
 
-constexpr int PollMs = 50;
+using drivenwindow::findItem;
+using drivenwindow::mainWindow;
 
-QAction *findItem(QMainWindow &window, const QString &text)
-{
-    for (QAction *top : window.menuBar()->actions()) {
-        if (!top->menu()) continue;
-        for (QAction *item : top->menu()->actions())
-            if (item->text().section(QLatin1Char('\t'), 0, 0) == text) return item;
-    }
-    return nullptr;
-}
+constexpr int PollMs = 50;
 
 void say(const QString &what)
 {
     std::printf("exit driver: %s\n", qPrintable(what));
     std::fflush(stdout);
-}
-
-QMainWindow *mainWindow()
-{
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *main = qobject_cast<QMainWindow *>(w); main && main->isVisible()) return main;
-    return nullptr;
 }
 
 void step()
