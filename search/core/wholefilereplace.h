@@ -25,8 +25,8 @@ class FindPattern;
 // modification time, or its name gone) raises 75, a vanished name 53; a full disk raises 61.
 class WholeFileReplace {
 public:
-    // Bytes read at a time; measured by bench_replace.
-    static constexpr int64_t ReadSize = int64_t(1) << 20;
+    // Bytes read at a time: the walks' buffer (1 MiB measured no faster by bench_replace).
+    static constexpr int64_t ReadSize = ReadBufferSize;
     // Bytes read between two look-ups of the file's name.
     static constexpr int64_t NameCheckInterval = int64_t(64) << 20;
 
