@@ -154,7 +154,8 @@ int main(int argc, char **argv)
     const double cp = shellTime(QStringLiteral("cp --reflink=never \"$1\" '%1' && sync").arg(out), file);
     QFile::remove(out);
     const double whole = replaceOnce();
-    const bool compare = freeBytes(dir) > int64_t(gigabytes * GB) + GB;
+    // sed's output beside ours, with room left for everyone else.
+    const bool compare = freeBytes(dir) > int64_t(gigabytes * GB) + 5 * GB;
     if (!compare) QFile::remove(ours);
     const double sed = shellTime(QStringLiteral("sed 's/%1/%2/g' \"$1\" > '%3' && sync").arg(From, To, out), file);
     if (compare) {

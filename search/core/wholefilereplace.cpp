@@ -24,6 +24,8 @@ namespace err = platform::err;
 
 namespace {
 
+constexpr int64_t WritebackStep = int64_t(8) << 20;
+
 std::function<int(int64_t)> &writeFault()
 {
     static std::function<int(int64_t)> fault;
@@ -88,9 +90,13 @@ private:
             if (const int e = writeFault()(m_written)) throw RuntimeError::fromErrno(e);
         int64_t count = 0;
         if (!posixfiles::writeFully(m_fd, data, size, count)) throw RuntimeError::fromErrno(errno);
-        // The disk writes while the next pieces are made, instead of all at the end.
-        ::sync_file_range(m_fd, m_written, size, SYNC_FILE_RANGE_WRITE);
         m_written += size;
+        // The disk writes while the next pieces are made, instead of all at the end; in large
+        // steps, since each start of writing costs more than a small write.
+        if (m_written - m_started >= WritebackStep) {
+            ::sync_file_range(m_fd, m_started, m_written - m_started, SYNC_FILE_RANGE_WRITE);
+            m_started = m_written;
+        }
     }
 
     QString m_name;
@@ -100,6 +106,7 @@ private:
     QByteArray m_buffer;
     int64_t m_used = 0;
     int64_t m_written = 0;
+    int64_t m_started = 0;  // written before this offset, the disk has been told to write
     bool m_finished = false;
 };
 
