@@ -31,6 +31,7 @@
 #include "printing/previewhandoff.h"
 #include "search/findcommands.h"
 #include "search/findfilescommand.h"
+#include "search/replacefilecommand.h"
 #include "startup/core/commandline.h"
 #include "startup/core/componentregistration.h"
 #include "startup/core/regstore.h"
@@ -136,6 +137,7 @@ FEdit &loadForm(StartupContext &c)
         ConnectBlockCommands(*c.form);
         ConnectSaveCommands(*c.form);
         ConnectSearchCommands(*c.form);
+        ConnectReplaceFileCommand(*c.form);
         ConnectNewExitCommands(*c.form);
         ConnectCaseCommands(*c.form);
         ConnectLineCommands(*c.form);

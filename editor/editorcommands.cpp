@@ -40,6 +40,7 @@ EditorCommands::EditorCommands()
       MenuRefindTEXT(Refused()),
       MenuRefindBIN(Refused()),
       MenuRefindRTF(Refused()),
+      ReplaceInFileCommand(Refused()),
       // No find-files search runs until its command is wired.
       AskCancelFindFiles([] { return false; }),
       SelectAllText(Refused()),

@@ -48,6 +48,7 @@ struct EditorCommands {
     std::function<void()> MenuRefindTEXT;
     std::function<void()> MenuRefindBIN;
     std::function<void()> MenuRefindRTF;
+    std::function<void()> ReplaceInFileCommand;
     std::function<bool()> AskCancelFindFiles;
 
     // Editing: the clipboard, undo, the indentation of selected lines and the case.

@@ -81,6 +81,7 @@ public:
     QAction *mnuFind = nullptr;
     QAction *mnuRefind = nullptr;
     QAction *mnuReplace = nullptr;
+    QAction *mnuReplaceFile = nullptr;
     QMenu *mnuCase = nullptr;
     QAction *mnuInvCase = nullptr;
     QAction *mnuUpCase = nullptr;

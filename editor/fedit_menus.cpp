@@ -77,6 +77,7 @@ void FEdit::createFileEditMenus()
     mnuFind = addItem(wEdit, QStringLiteral("&Find..."));
     mnuRefind = addItem(wEdit, QStringLiteral("Find Next"));
     mnuReplace = addItem(wEdit, QStringLiteral("&Replace..."));
+    mnuReplaceFile = addItem(wEdit, QStringLiteral("Replace in &File..."));
     wEdit->addSeparator();
     mnuCase = wEdit->addMenu(QStringLiteral("Change Case"));
     mnuInvCase = addItem(mnuCase, QStringLiteral("Invert Case"));

@@ -21,6 +21,10 @@ void FEdit::wEdit_Click()
     for (QAction *a : {mnuLFDelete, mnuLFInsert, mnuLFDosLike, mnuLFUnixLike, mnuNumPrefix,
                        mnuLFPrefix, mnuLPostfix})
         setCommandEnabled(a, text);
+    // Replace in File rewrites a named file's bytes; a rich text has no such file.
+    const bool rtf = State().FileMode[State().CurFile] == ModeRtf;
+    mnuReplaceFile->setVisible(!rtf);
+    setCommandEnabled(mnuReplaceFile, !rtf && !State().FileName[State().CurFile].isEmpty());
     if (Commands.AskCancelFindFiles()) return;
     CheckLenSelText();
 }

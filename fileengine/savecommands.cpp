@@ -1,4 +1,5 @@
 #include "fileengine/savecommands.h"
+#include "fileengine/windowslocked.h"
 
 #include "dialogs/basinputbox.h"
 #include "dialogs/ffile.h"
@@ -50,33 +51,6 @@ bool refusedWhileSaving()
     platform::beep();
     return true;
 }
-
-// The slot's windows refuse the user's edits while a save writes them (the copy lets the window's
-// events run): a key typed meanwhile would be in neither the file nor the window, which shows
-// the file again afterwards.
-class WindowsLocked {
-public:
-    explicit WindowsLocked(int slot)
-        : m_text(*MainForm().WinTxt[slot]), m_rich(*MainForm().WinBin[slot]),
-          m_textWas(m_text.Locked()), m_richWas(m_rich.Locked())
-    {
-        m_text.setLocked(true);
-        m_rich.setLocked(true);
-    }
-    ~WindowsLocked()
-    {
-        m_text.setLocked(m_textWas);
-        m_rich.setLocked(m_richWas);
-    }
-    WindowsLocked(const WindowsLocked &) = delete;
-    WindowsLocked &operator=(const WindowsLocked &) = delete;
-
-private:
-    platform::TextBox &m_text;
-    platform::RichTextBox &m_rich;
-    bool m_textWas;
-    bool m_richWas;
-};
 
 // True when `name` is the file behind the open handle (the same file on the disk).
 bool namesOpenFile(const QString &name, int32_t handle)

@@ -69,10 +69,10 @@ std::optional<bool> replaceInOneEdit(EditWindow &window, const TextFinder &finde
 // A text typed into a box of the dialog as the text it stands for: with "&Unicode" chosen its
 // raw 16-bit form (each character followed by code 0; the box shows it written as "$65$0...",
 // which the "$" notation alone would read as digits 0), otherwise the "$" notation decoded.
-QString typedPattern(const QString &typed)
+QString typedPattern(const QString &typed, const QString &title)
 {
     if (Iobox::props().Binary == 2) return Iobox::AnsiToUnicode(typed, false);
-    if (typed.contains(u'$')) return Iobox::Decodify(typed);
+    if (typed.contains(u'$')) return Iobox::Decodify(typed, title);
     return typed;
 }
 
@@ -142,7 +142,8 @@ bool ReplaceAll(QWidget *window, const QString &searchText, const QString &newTe
     return result;
 }
 
-void ShowReplaceDialog(QWidget *window)
+std::optional<ReplaceTexts> AskReplaceTexts(QWidget *window, const QString &scope,
+                                            const QString &title, bool offerConfirm)
 {
     EditorState &s = State();
     IoboxProps &p = Iobox::props();
@@ -151,39 +152,50 @@ void ShowReplaceDialog(QWidget *window)
     p.Casesv = 1;
     p.CarType = IoboxProps::AnyKey;
     p.Binary = s.FileMode[s.CurFile] == ModeBinary ? 1 : 0;
-    if (!ShowInputBox(QStringLiteral("STRING TO BE REPLACED:") + kCrLf
-                          + QStringLiteral("(in the current block)"),
-                      kTitle, w.selText()))
-        return;
-    QString searchText = p.Default;
-    bool matchCase = true;
-    const bool coded = p.Binary == 2 || searchText.contains(u'$');
-    searchText = typedPattern(searchText);
-    if (searchText.isEmpty()) return;
-    if (!coded) matchCase = p.Casesv == 1;
+    if (!ShowInputBox(QStringLiteral("STRING TO BE REPLACED:") + kCrLf + scope, title, w.selText()))
+        return std::nullopt;
+    ReplaceTexts texts;
+    texts.searchText = p.Default;
+    const bool coded = p.Binary == 2 || texts.searchText.contains(u'$');
+    texts.searchText = typedPattern(texts.searchText, title);
+    if (texts.searchText.isEmpty()) return std::nullopt;
+    if (!coded) texts.matchCase = p.Casesv == 1;
 
-    p.Verify = 1;
+    p.Verify = offerConfirm ? 1 : 0;
     p.Casesv = 0;
     p.CarType = IoboxProps::AnyKey;
-    p.pLeft = int(std::lround(double(screenWidthTwips() - ConfirmBoxOffsetTwips)));
-    p.pTop = 0;
+    if (offerConfirm) {
+        p.pLeft = int(std::lround(double(screenWidthTwips() - ConfirmBoxOffsetTwips)));
+        p.pTop = 0;
+    }
     QString proposal;
     if (s.FileMode[s.CurFile] == ModeBinary) {
         const QString clip = QGuiApplication::clipboard()->text();
-        if (clip.size() == searchText.size() - 1) proposal = clip;
+        if (clip.size() == texts.searchText.size() - 1) proposal = clip;
     }
     if (!ShowInputBox(QStringLiteral("NEW STRING TO REPLACE ALL OCCURRENCES OF:") + kCrLf + kCrLf
-                          + u'<' + Iobox::Readable(searchText) + u'>',
-                      kTitle, proposal))
-        return;
-    const QString newText = typedPattern(p.Default);
-    if (newText.isEmpty()) {
-        s.MsgResult = ShowMsgBox(QStringLiteral("Delete All Occurrences?"), MsgKind::OkCancel, kTitle);
-        if (s.MsgResult == MsgAnswer::Cancel || s.MsgResult == MsgAnswer::None) return;
+                          + u'<' + Iobox::Readable(texts.searchText) + u'>',
+                      title, proposal))
+        return std::nullopt;
+    texts.newText = typedPattern(p.Default, title);
+    if (texts.newText.isEmpty()) {
+        s.MsgResult = ShowMsgBox(QStringLiteral("Delete All Occurrences?"), MsgKind::OkCancel, title);
+        if (s.MsgResult == MsgAnswer::Cancel || s.MsgResult == MsgAnswer::None) return std::nullopt;
     }
-    const bool confirm = p.Verify == 1;
-    w.setSelStart(0);
-    const bool found = ReplaceAll(window, searchText, newText, matchCase, confirm);
+    texts.confirm = offerConfirm && p.Verify == 1;
+    return texts;
+}
+
+void ShowReplaceDialog(QWidget *window)
+{
+    EditorState &s = State();
+    IoboxProps &p = Iobox::props();
+    const std::optional<ReplaceTexts> texts =
+        AskReplaceTexts(window, QStringLiteral("(in the current block)"), kTitle, true);
+    if (!texts) return;
+    EditWindow(window).setSelStart(0);
+    const bool found = ReplaceAll(window, texts->searchText, texts->newText, texts->matchCase,
+                                  texts->confirm);
     s.StopRequested = false;
     p.Verify = 0;
     p.Casesv = 0;

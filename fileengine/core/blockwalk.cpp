@@ -6,6 +6,7 @@
 #include <QByteArrayView>
 
 #include <algorithm>
+#include <limits>
 
 using platform::RuntimeError;
 namespace err = platform::err;
@@ -28,6 +29,32 @@ std::optional<NumberedBlock> BlockWalker::walkTo(int64_t target, const ProgressC
 std::optional<NumberedBlock> BlockWalker::walkFrom(KnownBlock from, int64_t target,
                                                    const ProgressCallback &progress)
 {
+    return walk(from, target, std::numeric_limits<int64_t>::max(), progress);
+}
+
+std::optional<NumberedBlock> BlockWalker::walkToOffset(int64_t offset, const ProgressCallback &progress)
+{
+    KnownBlock from;
+    if (m_index) {
+        m_index->validate(m_handle, m_rule);
+        // Known starts grow with the block number: the last one at or before the offset.
+        int64_t low = 0;
+        int64_t high = m_index->knownCount() - 1;
+        while (low < high) {
+            const int64_t middle = (low + high + 1) / 2;
+            if (m_index->startOf(middle).value_or(offset + 1) <= offset)
+                low = middle;
+            else
+                high = middle - 1;
+        }
+        from = {low, m_index->startOf(low).value_or(0)};
+    }
+    return walk(from, std::numeric_limits<int64_t>::max(), offset, progress);
+}
+
+std::optional<NumberedBlock> BlockWalker::walk(KnownBlock from, int64_t target, int64_t offset,
+                                               const ProgressCallback &progress)
+{
     const int64_t remembered = m_io.LOC_(m_handle);
     if (m_index) m_index->validate(m_handle, m_rule);
     const FileStamp stamp = FileStamp::ofHandle(m_handle);
@@ -44,6 +71,7 @@ std::optional<NumberedBlock> BlockWalker::walkFrom(KnownBlock from, int64_t targ
         if (start + size >= length) break; // the last block
         if (binary) {
             record(number, start, start + size);
+            if (start + size > offset) break;
             if (progress && progress(start + size, length)) {
                 m_io.SEEK_(m_handle, remembered, 1);
                 return std::nullopt;
@@ -65,6 +93,7 @@ std::optional<NumberedBlock> BlockWalker::walkFrom(KnownBlock from, int64_t targ
         const int64_t end = start + BlockReader::keptLength(bytes, false, m_rule.fileMode,
                                                             m_rule.cutsAtLineEnd(number));
         record(number, start, end);
+        if (end > offset) break;
         if (progress && progress(end, length)) {
             m_io.SEEK_(m_handle, remembered, 1);
             return std::nullopt;

@@ -38,7 +38,14 @@ public:
     std::optional<NumberedBlock> walkFrom(KnownBlock from, int64_t target,
                                           const ProgressCallback &progress = {});
 
+    // The block that holds file offset `offset` (the last block for an offset past the end),
+    // from the nearest block before it that the index knows, as walkTo reaches a block.
+    std::optional<NumberedBlock> walkToOffset(int64_t offset, const ProgressCallback &progress = {});
+
 private:
+    // Walks forward from `from` until block `target` or the block holding `offset`.
+    std::optional<NumberedBlock> walk(KnownBlock from, int64_t target, int64_t offset,
+                                      const ProgressCallback &progress);
     // Notes a block's start and, unless it is the last one (end -1), where the next begins.
     void record(int64_t number, int64_t start, int64_t end);
 

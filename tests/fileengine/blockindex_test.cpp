@@ -107,8 +107,23 @@ TEST_F(BlockIndexTest, BlocksThroughTheIndexEqualBlocksReadFromTheStart)
                 EXPECT_EQ(io.LOC_(h), got->block.end);
                 current = got->number;
             }
-            // Walking without an index gives the same blocks.
+            // By offset: the block that holds it, with the index and without, from any block.
             BlockWalker plain(io, h, r.rule);
+            std::vector<int64_t> offsets = {0, int64_t(data.size()) - 1, int64_t(data.size()) + 5};
+            for (const BlockRead &b : reference) offsets.insert(offsets.end(), {b.start, b.end - 1});
+            for (int i = 0; i < 40; ++i)
+                offsets.push_back(std::uniform_int_distribution<int64_t>(0, data.size())(rng));
+            for (const int64_t offset : offsets) {
+                SCOPED_TRACE(testing::Message() << "offset " << offset);
+                for (BlockWalker *w : {&walker, &plain}) {
+                    const auto got = w->walkToOffset(offset);
+                    ASSERT_TRUE(got.has_value());
+                    expectSameBlock(*got, reference);
+                    const bool holds = offset >= got->block.start && offset < got->block.end;
+                    EXPECT_TRUE(holds || (got->number == last && offset >= got->block.start));
+                }
+            }
+            // Walking without an index gives the same blocks.
             const auto lastBlock = plain.walkTo(last + 10);
             ASSERT_TRUE(lastBlock.has_value());
             EXPECT_EQ(lastBlock->number, last);

@@ -1,6 +1,7 @@
 // Names derived for a save, and replacing a file by its work copy, also under SIGKILL.
 
 #include "blocks_fixture.h"
+#include "killtrials.h"
 
 #include "fileengine/core/filerebuild.h"
 #include "fileengine/core/filereplace.h"
@@ -15,7 +16,6 @@
 #include <cstdio>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace err = platform::err;
@@ -167,10 +167,8 @@ TEST_F(FileReplaceTest, SigkillNeverLeavesAPartialOrMissingFile)
     const QString work = savenames::workName(target);
     const QString backup = savenames::backupName(target);
 
-    // One save: from whichever version is there to the other, with or without a backup. The
-    // child tells the parent through `replacing` when the work file is complete.
-    int replacing = -1;
-    const auto saveOnce = [&](bool withBackup) {
+    // One save: from whichever version is there to the other, with or without a backup.
+    const auto saveOnce = [&](bool withBackup, const std::function<void()> &complete) {
         cKernelIO slot;
         const int32_t h = slot.OPEN_(target, OpenAccess::Write, OpenShare::None, OpenDisposition::Existing);
         const bool isA = slot.LOF_(h) == versionA.size();
@@ -179,62 +177,10 @@ TEST_F(FileReplaceTest, SigkillNeverLeavesAPartialOrMissingFile)
         FileRebuild::rebuildAroundBlock(slot, h, prefix.size(), prefix.size() + now.size(), next,
                                         work);
         slot.CLOSE_(-1);
-        if (replacing >= 0) (void)!::write(replacing, "r", 1);
+        complete();
         FileReplace::replaceByWork(work, target, withBackup ? backup : QString());
     };
-    QElapsedTimer cycle;
-    cycle.start();
-    saveOnce(true);
-    saveOnce(false);
-    const int64_t cycleUs = std::max<int64_t>(cycle.nsecsElapsed() / 2000, 1000);
-
-    QElapsedTimer total;
-    total.start();
-    std::uniform_int_distribution<int64_t> delay(0, cycleUs * 3);
-    int trials = 0;
-    while (trials < 400 && total.elapsed() < 15000) {
-        ++trials;
-        // Every other trial aims at the renames: killed within 2 ms after the work file is
-        // complete; the others anywhere in the loop.
-        const bool aimAtRenames = trials % 2 == 0;
-        int fds[2];
-        ASSERT_EQ(::pipe(fds), 0);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::close(fds[0]);
-            replacing = fds[1];
-            for (bool withBackup = trials % 4 < 2;; withBackup = !withBackup) {
-                try {
-                    saveOnce(withBackup);
-                } catch (const platform::RuntimeError &e) {
-                    std::fprintf(stderr, "child: %s\n", e.what());
-                    ::_exit(1);
-                } catch (...) {
-                    ::_exit(1);
-                }
-            }
-        }
-        ::close(fds[1]);
-        char byte = 0;
-        if (aimAtRenames) {
-            ASSERT_EQ(::read(fds[0], &byte, 1), 1);
-            ::usleep(useconds_t(std::uniform_int_distribution<int>(0, 2000)(rng)));
-        } else {
-            ::usleep(useconds_t(delay(rng)));
-        }
-        ::kill(child, SIGKILL);
-        ::close(fds[0]);
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the saving child failed by itself";
-        const QByteArray now = contents(target);
-        ASSERT_TRUE(now == versionA || now == versionB)
-            << "trial " << trials << ": " << (now == "<missing>" ? "missing" : "partial content");
-        if (QFile::exists(backup)) {
-            const QByteArray saved = contents(backup);
-            ASSERT_TRUE(saved == versionA || saved == versionB) << "trial " << trials << ": backup";
-        }
-    }
-    EXPECT_GE(trials, 20);
+    killtrials::run(rng, 400, saveOnce, [&](int trial) {
+        killtrials::expectOneVersion(target, backup, versionA, versionB, trial);
+    });
 }

@@ -1,0 +1,23 @@
+#pragma once
+
+namespace platform {
+class TextBox;
+class RichTextBox;
+}  // namespace platform
+
+// A slot's two windows refuse the user's edits for a scope while a command rewrites the slot's
+// file (the command lets the window's events run): a key typed meanwhile would be in neither the
+// file nor the window, which shows the file again afterwards. Typing then beeps.
+class WindowsLocked {
+public:
+    explicit WindowsLocked(int slot);
+    ~WindowsLocked();
+    WindowsLocked(const WindowsLocked &) = delete;
+    WindowsLocked &operator=(const WindowsLocked &) = delete;
+
+private:
+    platform::TextBox &m_text;
+    platform::RichTextBox &m_rich;
+    bool m_textWas;
+    bool m_richWas;
+};

@@ -1,0 +1,244 @@
+#include "search/core/wholefilereplace.h"
+
+#include "fileengine/core/kernelhandles.h"
+#include "fileengine/core/kernelio.h"
+#include "fileengine/core/posixfiles.h"
+#include "platform/core/codec.h"
+#include "platform/core/runtimeerror.h"
+#include "search/core/findpattern.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using platform::RuntimeError;
+namespace err = platform::err;
+
+namespace {
+
+constexpr int64_t WritebackStep = int64_t(8) << 20;
+
+std::function<int(int64_t)> &writeFault()
+{
+    static std::function<int(int64_t)> fault;
+    return fault;
+}
+
+}  // namespace
+
+// The work file, written through one buffer; removed unless finished.
+class WholeFileReplace::Output {
+public:
+    Output(const QString &name, int sourceFd, int64_t bufferSize) : m_name(name)
+    {
+        m_handle = m_io.OPEN_(name, OpenAccess::Write, OpenShare::None, OpenDisposition::Create);
+        m_fd = m_handle == 0 ? -1 : KernelHandles::instance().fd(m_handle);
+        if (m_fd < 0) throw RuntimeError(err::PathFileAccess);
+        // The new file belongs to whoever owned the old one, where we may say so.
+        struct stat st;
+        if (::fstat(sourceFd, &st) == 0) (void)!::fchown(m_fd, st.st_uid, st.st_gid);
+        m_buffer.resize(bufferSize);
+    }
+    ~Output()
+    {
+        if (m_handle != 0) m_io.CLOSE_(-1);
+        if (!m_finished) QFile::remove(m_name);
+    }
+    Output(const Output &) = delete;
+    Output &operator=(const Output &) = delete;
+
+    void put(const char *data, int64_t size)
+    {
+        if (m_used + size > m_buffer.size()) flush();
+        if (size >= m_buffer.size()) {
+            writeOut(data, size);
+            return;
+        }
+        std::memcpy(m_buffer.data() + m_used, data, size_t(size));
+        m_used += size;
+    }
+
+    // Everything on the disk and the file closed.
+    void finish()
+    {
+        flush();
+        if (!posixfiles::syncData(m_fd)) throw RuntimeError::fromErrno(errno);
+        m_handle = 0;
+        m_io.CLOSE_(-1);
+        m_finished = true;
+    }
+
+private:
+    void flush()
+    {
+        writeOut(m_buffer.constData(), m_used);
+        m_used = 0;
+    }
+
+    void writeOut(const char *data, int64_t size)
+    {
+        if (size == 0) return;
+        if (writeFault())
+            if (const int e = writeFault()(m_written)) throw RuntimeError::fromErrno(e);
+        int64_t count = 0;
+        if (!posixfiles::writeFully(m_fd, data, size, count)) throw RuntimeError::fromErrno(errno);
+        m_written += size;
+        // The disk writes while the next pieces are made, instead of all at the end; in large
+        // steps, since each start of writing costs more than a small write.
+        if (m_written - m_started >= WritebackStep) {
+            ::sync_file_range(m_fd, m_started, m_written - m_started, SYNC_FILE_RANGE_WRITE);
+            m_started = m_written;
+        }
+    }
+
+    QString m_name;
+    cKernelIO m_io;
+    int32_t m_handle = 0;
+    int m_fd = -1;
+    QByteArray m_buffer;
+    int64_t m_used = 0;
+    int64_t m_written = 0;
+    int64_t m_started = 0;  // written before this offset, the disk has been told to write
+    bool m_finished = false;
+};
+
+WholeFileReplace::WholeFileReplace(cKernelIO &io, int32_t handle, const QString &fileName,
+                                   int fileMode)
+    : m_io(io), m_handle(handle), m_fileName(fileName),
+      m_fileMode(fileMode == cKernelIO::ModeBinary ? cKernelIO::ModeBinary : cKernelIO::ModeText)
+{
+}
+
+std::optional<int64_t> WholeFileReplace::count(const FindPattern &pattern,
+                                               const ProgressCallback &progress)
+{
+    m_stamp = FileStamp::ofHandle(m_handle);
+    if (m_stamp.isEmpty()) throw RuntimeError(err::BadFileHandle);
+    const std::optional<Written> counted = pass(pattern, QByteArray(), nullptr, -1, progress);
+    if (!counted) return std::nullopt;
+    return counted->replaced;
+}
+
+std::optional<WholeFileReplace::Written>
+WholeFileReplace::write(const FindPattern &pattern, const QByteArray &newBytes,
+                        const QString &workName, int64_t track, const ProgressCallback &progress)
+{
+    const FileStamp now = FileStamp::ofHandle(m_handle);
+    if (now.isEmpty()) throw RuntimeError(err::BadFileHandle);
+    if (m_stamp.isEmpty()) m_stamp = now;
+    if (now != m_stamp) throw RuntimeError(err::PathFileAccess);
+    checkFile(true);
+    // Writing the work file would truncate the source itself.
+    if (FileStamp::ofName(workName).sameFile(m_stamp)) throw RuntimeError(err::PathFileAccess);
+    if (QFileInfo::exists(workName) || QFileInfo(workName).isSymLink()) {
+        const QByteArray work = platform::codec::encodeText(workName);
+        if (::unlink(work.constData()) != 0 && errno != ENOENT) throw RuntimeError::fromErrno(errno);
+    }
+    Output out(workName, KernelHandles::instance().fd(m_handle), std::max<int64_t>(m_readSize, 4096));
+    const std::optional<Written> written = pass(pattern, newBytes, &out, track, progress);
+    if (!written) return std::nullopt;
+    out.finish();
+    return written;
+}
+
+std::optional<WholeFileReplace::Written>
+WholeFileReplace::pass(const FindPattern &pattern, const QByteArray &newBytes, Output *out,
+                       int64_t track, const ProgressCallback &progress)
+{
+    const int fd = KernelHandles::instance().fd(m_handle);
+    if (fd < 0) throw RuntimeError(err::BadFileHandle);
+    checkFile(true);
+    const int64_t length = m_stamp.size;
+    const int64_t n = pattern.length();
+    const int64_t growth = newBytes.size() - n;
+    const bool text = m_fileMode == cKernelIO::ModeText;
+    const bool folds = pattern.foldsBuffers();
+    const int64_t readSize = std::max<int64_t>(m_readSize, 1);
+    // A read and what is kept of the one before: at most a pattern less one byte.
+    QByteArray raw(readSize + n, Qt::Uninitialized);
+    QByteArray folded(folds ? readSize + n : 0, Qt::Uninitialized);
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+
+    Written result;
+    int64_t growthSoFar = 0;
+    int64_t carry = 0;
+    int64_t position = 0;
+    int64_t namedAt = 0;
+    while (position < length) {
+        const int64_t size = std::min(readSize, length - position);
+        if (!posixfiles::readAt(fd, raw.data() + carry, size, position)) {
+            // The file ended early: another program shortened it.
+            if (errno == ENODATA) throw RuntimeError(err::PathFileAccess);
+            throw RuntimeError::fromErrno(errno);
+        }
+        position += size;
+        const bool byName = position - namedAt >= NameCheckInterval;
+        if (byName) namedAt = position;
+        checkFile(byName);
+
+        const int64_t held = carry + size;
+        const int64_t heldStart = position - held;
+        const bool last = position >= length;
+        int64_t usable = held;
+        if (text && last && raw.at(held - 1) == SubChar) --usable;
+        const char *bytes = raw.constData();
+        if (folds) {
+            // Folded afresh with the bytes kept: a character split by the read is whole here.
+            std::memcpy(folded.data(), bytes, size_t(held));
+            pattern.prepare(folded.data(), held);
+            bytes = folded.constData();
+        }
+
+        int64_t from = 0;  // bytes before it are written (or counted) already
+        for (;;) {
+            const int64_t found = pattern.indexIn(bytes + from, usable - from);
+            if (found < 0) break;
+            const int64_t match = from + found;
+            const int64_t offset = heldStart + match;
+            if (result.firstMatch < 0) result.firstMatch = offset;
+            if (result.tracked < 0 && track >= 0 && track < offset + n)
+                result.tracked = track < offset ? track + growthSoFar : offset + growthSoFar;
+            if (out) {
+                out->put(raw.constData() + from, match - from);
+                out->put(newBytes.constData(), newBytes.size());
+            }
+            growthSoFar += growth;
+            ++result.replaced;
+            from = match + n;
+        }
+        // An occurrence may still begin in the last pattern length less one byte.
+        const int64_t keep = last ? held : std::max(from, held - std::max<int64_t>(n - 1, 0));
+        if (out && keep > from) out->put(raw.constData() + from, keep - from);
+        carry = held - keep;
+        std::memmove(raw.data(), raw.constData() + keep, size_t(carry));
+        if (progress && progress(position, length)) return std::nullopt;
+    }
+    checkFile(true);
+    if (result.tracked < 0 && track >= 0) result.tracked = std::min(track, length) + growthSoFar;
+    result.length = length + growthSoFar;
+    return result;
+}
+
+void WholeFileReplace::checkFile(bool byName) const
+{
+    const int fd = KernelHandles::instance().fd(m_handle);
+    struct stat st;
+    if (fd < 0 || ::fstat(fd, &st) != 0) throw RuntimeError(err::PathFileAccess);
+    // A file deleted while open has no name left: seen without looking the name up.
+    if (!m_fileName.isEmpty() && (st.st_nlink == 0 || (byName && !QFileInfo::exists(m_fileName))))
+        throw RuntimeError(err::FileNotFound);
+    if (FileStamp::ofStat(st) != m_stamp) throw RuntimeError(err::PathFileAccess);
+}
+
+void WholeFileReplace::setWriteFault(std::function<int(int64_t written)> fault)
+{
+    writeFault() = std::move(fault);
+}

@@ -1,0 +1,301 @@
+#include "search/replacefilecommand.h"
+
+#include "dialogs/basinputbox.h"
+#include "dialogs/iobox.h"
+#include "editor/editwindow.h"
+#include "editor/fedit.h"
+#include "fileengine/blockcontrols.h"
+#include "fileengine/blocknavigation.h"
+#include "fileengine/core/blockwalk.h"
+#include "fileengine/core/filenames.h"
+#include "fileengine/core/filereplace.h"
+#include "fileengine/core/kernelio.h"
+#include "fileengine/core/progressthrottle.h"
+#include "fileengine/core/savenames.h"
+#include "fileengine/savecommands.h"
+#include "fileengine/windowslocked.h"
+#include "platform/core/asker.h"
+#include "platform/core/codec.h"
+#include "platform/core/runtimeerror.h"
+#include "search/core/findpattern.h"
+#include "search/core/matchposition.h"
+#include "search/core/wholefilereplace.h"
+#include "search/replacecommands.h"
+#include "state/doevents.h"
+#include "state/scopedvalue.h"
+#include "state/state.h"
+
+#include <QAction>
+#include <QFile>
+
+#include <algorithm>
+#include <optional>
+
+using platform::RuntimeError;
+namespace err = platform::err;
+
+namespace {
+
+const QString kTitle = QStringLiteral("Replace in File");
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kCrLf2 = QStringLiteral("\r\n\r\n");
+
+// The read-only bit of GetAttr_.
+constexpr int32_t AttrReadOnly = 1;
+
+// Whether the command can run on the current slot now; a beep when it cannot.
+bool mayRun()
+{
+    const EditorState &s = State();
+    const FEdit &f = MainForm();
+    const int slot = s.CurFile;
+    const bool busy = s.SavingFile || s.Searching || s.FindingFiles || s.CreatingPreview
+                      || s.LockEvents || f.LargeStep;
+    const int mode = s.FileMode[slot];
+    const bool fileOpen = s.KernelIO[slot] && s.KernelIO[slot]->hFile() != 0;
+    // A BINARY file with READ-ONLY on is open for reading only.
+    const bool readOnly = mode == ModeBinary && s.ReadOnlyFlag[slot];
+    if (busy || mode == ModeRtf || s.FileName[slot].isEmpty() || !fileOpen || readOnly) {
+        platform::beep();
+        return false;
+    }
+    return true;
+}
+
+// One Replace in File on the current slot.
+class ReplaceFileRun {
+public:
+    void run();
+
+private:
+    bool askToSave();
+    bool progress(const QString &text, int64_t done, int64_t total);
+    bool askToStop();
+    void replace(const ReplaceTexts &texts);
+    void showBlockAt(int64_t offset);
+    void report(const RuntimeError &e);
+
+    EditorState &s = State();
+    FEdit &f = MainForm();
+    const int slot = s.CurFile;
+    const int mode = s.FileMode[slot] == ModeBinary ? cKernelIO::ModeBinary : cKernelIO::ModeText;
+    cKernelIO &io = *s.KernelIO[slot];
+    const QString name = s.FileName[slot];
+    QString handled = name;  // the file being worked on, for the messages
+    bool terminated = false;
+};
+
+void ReplaceFileRun::run()
+{
+    if (!askToSave()) return;
+    const std::optional<ReplaceTexts> texts =
+        AskReplaceTexts(EditWindow::ofSlot(slot).widget(), QStringLiteral("(in the whole file)"),
+                        kTitle, false);
+    IoboxProps &p = Iobox::props();
+    p.Verify = 0;
+    p.Casesv = 0;
+    if (!texts) return;
+    if (s.Settings.record.keepBackup && name.endsWith(QLatin1String(".BAK"), Qt::CaseInsensitive)) {
+        ShowMsgBox(QStringLiteral("A File .BAK cannot be saved or changed."), MsgKind::Warning, kTitle);
+        return;
+    }
+    {
+        const ScopedValue<bool> searching(s.Searching, true);
+        const ScopedValue<bool> saving(s.SavingFile, true);
+        const WindowsLocked locked(slot);
+        try {
+            replace(*texts);
+        } catch (const RuntimeError &e) {
+            if (!terminated) report(e);
+        }
+        if (io.hFile() == 0) {
+            // Closed for the replace that failed: the slot holds the file again.
+            try {
+                io.OPEN_(name, OpenAccess::Write, OpenShare::None, OpenDisposition::Existing);
+            } catch (const RuntimeError &e) {
+                ShowMsgBox(name + kCrLf2 + e.text(), MsgKind::Error, kTitle);
+            }
+            s.BlockIdx[slot].invalidate();
+        }
+    }
+    if (s.Terminating) return;
+    HideWorkMessage();
+    s.StopRequested = false;
+}
+
+// The save question comes first, as before New: Cancel ends the command, No goes on with the
+// file as it is on the disk.
+bool ReplaceFileRun::askToSave()
+{
+    if (!f.FlagChanged(slot)) return true;
+    MsgAnswer answer = MsgAnswer::None;
+    AskSaveChanges(slot, kTitle, answer);
+    s.AskResult = answer;
+    return answer == MsgAnswer::Yes || answer == MsgAnswer::No;
+}
+
+// Shows how far a pass is and lets the window's events run; true stops the pass.
+bool ReplaceFileRun::progress(const QString &text, int64_t done, int64_t total)
+{
+    ShowProgressAt(text, done, total);
+    DoEvents();
+    if (s.Terminating) {
+        terminated = true;
+        return true;
+    }
+    return s.StopRequested && askToStop();
+}
+
+bool ReplaceFileRun::askToStop()
+{
+    const MsgAnswer answer =
+        ShowMsgBox(QStringLiteral("Replace in File:") + kCrLf + name + kCrLf2
+                       + QStringLiteral("Do you want to stop replacing?") + kCrLf2
+                       + QStringLiteral("The File stays as it was."),
+                   MsgKind::YesNoCancel, kTitle);
+    s.StopRequested = false;
+    return answer == MsgAnswer::Yes;
+}
+
+void ReplaceFileRun::replace(const ReplaceTexts &texts)
+{
+    const FindPattern pattern(texts.searchText, mode, texts.matchCase ? 1 : 0);
+    const QByteArray newBytes = mode == cKernelIO::ModeBinary
+                                    ? platform::codec::encodeBinary(texts.newText)
+                                    : platform::codec::encodeText(texts.newText);
+    const QString work = savenames::workName(name);
+    // The work name must not be a file the editor holds (editing "x.sav" in either slot).
+    for (const QString &held : s.FileName) {
+        if (!held.isEmpty() && FileExists(held) && SameFile(work, held)) {
+            handled = work;
+            throw RuntimeError(err::PathFileAccess);
+        }
+    }
+    if (io.GetAttr_(name, true) & AttrReadOnly) throw RuntimeError(err::PathFileAccess);
+
+    const int32_t handle = io.hFile();
+    WholeFileReplace engine(io, handle, name, mode);
+    ShowWorkMessage(QStringLiteral(" Searching..."));
+    const ProgressThrottle counting([this](int64_t done, int64_t total) {
+        return progress(QStringLiteral("Searching..."), done, total);
+    });
+    const std::optional<int64_t> found = engine.count(pattern, counting);
+    if (!found) return;
+    HideWorkMessage();
+    if (*found == 0) {
+        ShowMsgBox(QStringLiteral("No Match Found."), MsgKind::Information, kTitle);
+        return;
+    }
+    if (ShowMsgBox(QString::number(*found)
+                       + QStringLiteral(" occurrences found in the whole file. Replace them all?"),
+                   MsgKind::YesNoCancel, kTitle)
+        != MsgAnswer::Yes)
+        return;
+
+    // The caret's place in the file, to show the same place afterwards.
+    const BlockRead &shown = s.ShownBlock[slot];
+    const EditWindow window = EditWindow::ofSlot(slot);
+    const int64_t caret = shown.start + MatchPosition::inBlock(window.text(), window.selStart(), mode);
+    // The blocks before the first occurrence stay where they are: the index must be this file's.
+    const BlockRule rule = SlotBlockRule(slot);
+    s.BlockIdx[slot].validate(handle, rule);
+
+    ShowWorkMessage(QStringLiteral(" Writing File..."));
+    const ProgressThrottle writing([this](int64_t done, int64_t total) {
+        return progress(QStringLiteral("Writing File..."), done, total);
+    });
+    const std::optional<WholeFileReplace::Written> written =
+        engine.write(pattern, newBytes, work, caret, writing);
+    if (!written) return;
+
+    handled = name;
+    io.CLOSE_(-1);
+    QString warning;
+    try {
+        warning = FileReplace::replaceByWork(
+            work, name, s.Settings.record.keepBackup ? savenames::backupName(name) : QString());
+    } catch (const RuntimeError &) {
+        // Raised before the work file took the name: the file is as it was.
+        QFile::remove(work);
+        throw;
+    }
+    // From here on the file holds the replacements.
+    const int32_t reopened = io.OPEN_(name, OpenAccess::Write, OpenShare::None, OpenDisposition::Existing);
+    if (reopened == 0) throw RuntimeError(err::PathFileAccess);
+    s.BlockIdx[slot].keepBefore(written->firstMatch, reopened);
+    f.setFlagChanged(slot, false);
+    s.UndoIndex = -1;
+    f.setCommandEnabled(f.mnuUndo, false);
+    showBlockAt(written->tracked);
+    HideWorkMessage();
+    if (!warning.isEmpty()) ShowMsgBox(warning, MsgKind::Warning, kTitle);
+    ShowMsgBox(QString::number(written->replaced) + QStringLiteral(" occurrences replaced."),
+               MsgKind::Information, kTitle);
+}
+
+// The window shows the new file again: the block that holds `offset` (or the whole file when it
+// is short and was shown whole), with the caret there.
+void ReplaceFileRun::showBlockAt(int64_t offset)
+{
+    const int32_t handle = io.hFile();
+    const int64_t length = io.LOF_(handle);
+    const BlockRule rule = SlotBlockRule(slot);
+    const bool blocks = s.BlockState[slot] == BlockMode::Blocks || length >= WholeFileLimit;
+    BlockRead block;
+    if (blocks) {
+        BlockWalker walker(io, handle, rule, &s.BlockIdx[slot]);
+        handled = name;
+        ShowWorkMessage(QStringLiteral(" Loading..."));
+        const std::optional<NumberedBlock> reached = walker.walkToOffset(offset);
+        if (!reached) throw RuntimeError(err::PathFileAccess);
+        block = reached->block;
+        ShowBlockText(slot, block);
+        s.CurBlock[slot] = int32_t(reached->number);
+        if (s.BlockState[slot] != BlockMode::Blocks) ShowBlockControls(slot);
+        f.setPrevBlockEnabled(s.CurBlock[slot] > 0);
+        f.setNextBlockEnabled(!block.reachedEnd);
+        UpdatePercentLabel(slot);
+        f.showRow(QStringLiteral(" ? "));
+    } else {
+        block = BlockReader::readWhole(io, handle, rule.fileMode);
+        ShowBlockText(slot, block);
+        io.SEEK_(handle, length, 1);
+        s.BlockIdx[slot].validate(handle, rule);
+    }
+    f.setFlagChanged(slot, false);
+    ShowLengthLabel(length);
+    const WindowSpan caret = MatchPosition::inWindow(
+        block.bytes, std::clamp<int64_t>(offset - block.start, 0, block.bytes.size()), 0, rule.fileMode);
+    EditWindow::ofSlot(slot).setSelStart(caret.start);
+}
+
+// The failures worded as a save words them.
+void ReplaceFileRun::report(const RuntimeError &e)
+{
+    HideWorkMessage();
+    switch (e.number()) {
+    case err::DiskFull:
+        ShowMsgBox(QStringLiteral("Disk full. Cannot save it. (61)"), MsgKind::Information, kTitle);
+        break;
+    case err::FileNotFound:
+    case err::PathFileAccess:
+        ShowMsgBox(handled + kCrLf2 + e.text(), MsgKind::Warning, kTitle);
+        break;
+    case err::PathNotFound: ShowMsgBox(handled + kCrLf2 + e.text(), MsgKind::Information, kTitle); break;
+    default: ShowMsgBox(e.text(), MsgKind::Error, kTitle); break;
+    }
+}
+
+}  // namespace
+
+void ReplaceInFileCommand()
+{
+    if (!mayRun()) return;
+    ReplaceFileRun().run();
+}
+
+void ConnectReplaceFileCommand(FEdit &form)
+{
+    form.connectCommand(form.mnuReplaceFile, [] { ReplaceInFileCommand(); });
+    form.Commands.ReplaceInFileCommand = ReplaceInFileCommand;
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+class FEdit;
+
+// Replace in File: every occurrence of a text in the whole file of the current slot (TEXT or
+// BINARY, a named file, whole or in blocks) replaced at once, beside Replace, which works in the
+// block shown only. The same two input boxes as Replace, then the occurrences are counted and
+// the user asked before anything is written; the file is then rewritten as a save rewrites it
+// (a complete new file put in its place in one step, the old one kept as ".BAK" with backups
+// on). Esc asks whether to stop; a stop, a failure or another program's change of the file
+// leaves the file as it was. Afterwards the slot shows the block that holds the caret's old
+// place.
+void ReplaceInFileCommand();
+
+// Wires mnuReplaceFile and the EditorCommands entry to the main window.
+void ConnectReplaceFileCommand(FEdit &form);

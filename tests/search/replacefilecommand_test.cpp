@@ -1,0 +1,366 @@
+// Replace in File through the main window: a file of several blocks rewritten, the block shown
+// afterwards, the questions, and the stops and failures that leave the file as it was.
+#include "tests/fileengine/navsave_fixture.h"
+
+#include "fileengine/core/blockindex.h"
+#include "fileengine/core/savenames.h"
+#include "search/core/wholefilereplace.h"
+#include "search/replacefilecommand.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QMenu>
+
+#include <cerrno>
+#include <functional>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+using MsgAnswer = platform::MsgAnswer;
+using MsgKind = platform::MsgKind;
+using namespace navsave;
+
+namespace {
+
+const QString kTitle = QStringLiteral("Replace in File");
+
+platform::Answer okInput(const QString &text, QVariantMap boxes = {})
+{
+    return platform::Answer{MsgAnswer::Ok, text, boxes};
+}
+
+// Runs `hook` when a question holding `when` is asked, then lets the script answer it: what a
+// user does while a box is open (Esc, another program writing the file).
+class HookedAsker : public platform::Asker {
+public:
+    HookedAsker(platform::ScriptedAsker &script, QString when, std::function<void()> hook)
+        : m_script(script), m_when(std::move(when)), m_hook(std::move(hook))
+    {
+        platform::setAsker(this);
+    }
+    ~HookedAsker() override { platform::setAsker(&m_script); }
+    platform::Answer ask(const platform::Question &q) override
+    {
+        if (q.text.contains(m_when) && m_hook) std::exchange(m_hook, nullptr)();
+        return m_script.ask(q);
+    }
+
+private:
+    platform::ScriptedAsker &m_script;
+    QString m_when;
+    std::function<void()> m_hook;
+};
+
+struct ReplaceRun : Run {
+    ReplaceRun() { ConnectReplaceFileCommand(*form); }
+
+    // The answers of one replacement: the two boxes, then Yes to the count.
+    void script(const QString &search, const QString &replacement, QVariantMap boxes = {})
+    {
+        asker.push(okInput(search, boxes));
+        asker.push(okInput(replacement));
+        asker.pushButton(MsgAnswer::Yes);
+    }
+
+    QStringList messages() const
+    {
+        QStringList texts;
+        for (const platform::Question &q : asker.questions())
+            if (q.type == platform::Question::Type::MessageBox) texts << q.text;
+        return texts;
+    }
+
+    void trigger()
+    {
+        Q_EMIT form->wEdit->aboutToShow();
+        QVERIFY(form->mnuReplaceFile->isEnabled());
+        form->mnuReplaceFile->trigger();
+    }
+};
+
+// The block of `file` that holds `offset`, as reading from the beginning gives it.
+std::pair<int64_t, QByteArray> blockHolding(const QByteArray &file, int64_t offset, bool text, bool firstCut)
+{
+    const std::vector<int64_t> starts = blockStarts(file, text, firstCut);
+    int64_t n = 0;
+    while (n + 1 < int64_t(starts.size()) && starts[size_t(n + 1)] <= offset) ++n;
+    const int64_t end = n + 1 < int64_t(starts.size()) ? starts[size_t(n + 1)] : file.size();
+    return {n, file.mid(starts[size_t(n)], end - starts[size_t(n)])};
+}
+
+}  // namespace
+
+class ReplaceFileCommandTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void replacesInEveryBlock_data();
+    void replacesInEveryBlock();
+    void wholeFileStaysWholeOrTurnsToBlocks();
+    void unsavedEditsAreOfferedFirst_data();
+    void unsavedEditsAreOfferedFirst();
+    void nothingWrittenWithoutAYes();
+    void stopsAndFailuresLeaveTheFileAlone_data();
+    void stopsAndFailuresLeaveTheFileAlone();
+    void offeredForNamedTextAndBinaryFilesOnly();
+};
+
+void ReplaceFileCommandTest::replacesInEveryBlock_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QByteArray>("original");
+    QTest::addColumn<QString>("search");
+    QTest::addColumn<QString>("replacement");
+    QTest::addColumn<QByteArray>("from");
+    QTest::addColumn<QByteArray>("to");
+    QTest::addColumn<bool>("backup");
+    const QByteArray text = mixedText(400000, 7);
+    QTest::newRow("TEXT, longer") << int(ModeText) << text << "gamma" << "GAMMA RAY" << QByteArray("gamma")
+                                  << QByteArray("GAMMA RAY") << false;
+    QTest::newRow("TEXT, shorter, backup") << int(ModeText) << text << "alpha " << "a" << QByteArray("alpha ")
+                                           << QByteArray("a") << true;
+    QTest::newRow("TEXT, line ends in codes") << int(ModeText) << text << "$13$10" << "$10"
+                                              << QByteArray("\r\n") << QByteArray("\n") << false;
+    QTest::newRow("BINARY") << int(ModeBinary) << allBytes(300000, 3) << "$7" << "$255$254$253"
+                            << QByteArray("\x07") << QByteArray("\xFF\xFE\xFD") << false;
+}
+
+// A file of several blocks, block 4 shown: the file on disk becomes the model byte for byte, and
+// the window shows the block of the new file that holds what the window began with.
+void ReplaceFileCommandTest::replacesInEveryBlock()
+{
+    QFETCH(int, mode);
+    QFETCH(QByteArray, original);
+    QFETCH(QString, search);
+    QFETCH(QString, replacement);
+    QFETCH(QByteArray, from);
+    QFETCH(QByteArray, to);
+    QFETCH(bool, backup);
+    ReplaceRun run;
+    EditorState &s = State();
+    s.Settings.record.keepBackup = backup;
+    const QString name = run.path("big.txt");
+    writeAll(name, original);
+    run.open(name, mode);
+    ReadNextBlock(4);
+    QCOMPARE(s.CurBlock[0], 4);
+    const int64_t shownStart = s.ShownBlock[0].start;
+    run.asker.clear();
+
+    run.script(search, replacement);
+    run.trigger();
+
+    QByteArray model = original;
+    model.replace(from, to);
+    const int64_t count = original.count(from);
+    QVERIFY(count > 100);
+    QVERIFY(readAll(name) == model);
+    QCOMPARE(run.messages(),
+             QStringList({QString::number(count) + " occurrences found in the whole file. Replace them all?",
+                          QString::number(count) + " occurrences replaced."}));
+    QCOMPARE(readAll(savenames::backupName(name)), backup ? original : QByteArray("<missing>"));
+    QVERIFY(!QFile::exists(savenames::workName(name)));
+
+    // The window's first byte, after the occurrences before it changed length.
+    const int64_t moved = shownStart + original.left(shownStart).count(from) * (to.size() - from.size());
+    const bool textMode = mode == ModeText;
+    const auto [number, block] = blockHolding(model, moved, textMode, s.LineTextFile);
+    QCOMPARE(s.CurBlock[0], int(number));
+    QVERIFY(run.windowText() == (textMode ? platform::codec::decodeText(block)
+                                          : platform::codec::decodeBinary(block)));
+    QCOMPARE(run.form->FlagChanged(0), false);
+    QVERIFY(!s.SavingFile && !s.Searching);
+    // The block index holds for the new file: the next block is the model's.
+    cKernelIO &io = *s.KernelIO[0];
+    QVERIFY(s.BlockIdx[0].validate(io.hFile(), SlotBlockRule(0)));
+    NextBlockCommand();
+    const auto [next, nextBlock] = blockHolding(model, s.ShownBlock[0].start, textMode, s.LineTextFile);
+    QCOMPARE(s.CurBlock[0], int(number + 1));
+    QCOMPARE(next, number + 1);
+    QVERIFY(s.ShownBlock[0].bytes == nextBlock || (nextBlock.endsWith(char(26)) && s.ShownBlock[0].bytes == nextBlock.chopped(1)));
+}
+
+void ReplaceFileCommandTest::wholeFileStaysWholeOrTurnsToBlocks()
+{
+    ReplaceRun run;
+    EditorState &s = State();
+    const QString name = run.path("small.txt");
+    const QByteArray original = QByteArray("ab\r\n").repeated(5000);  // 20000 bytes
+    writeAll(name, original);
+    run.open(name, ModeText);
+    QCOMPARE(s.BlockState[0], BlockMode::Whole);
+    run.form->WinTxt[0]->setSelStart(8);
+
+    run.script("b", "B");
+    run.trigger();
+    QVERIFY(readAll(name) == QByteArray("aB\r\n").repeated(5000));
+    QCOMPARE(s.BlockState[0], BlockMode::Whole);
+    QCOMPARE(run.windowText(), QString("aB\r\n").repeated(5000));
+    QCOMPARE(run.form->WinTxt[0]->SelStart(), 8);
+
+    // Longer than a whole file may be: shown in blocks, the caret's block.
+    run.asker.clear();
+    run.script("B", "bbbbbbbb");
+    run.trigger();
+    const QByteArray model = QByteArray("abbbbbbbb\r\n").repeated(5000);
+    QVERIFY(readAll(name) == model);
+    QCOMPARE(s.BlockState[0], BlockMode::Blocks);
+    QCOMPARE(s.CurBlock[0], 0);
+    QCOMPARE(run.form->WinTxt[0]->SelStart(), 8 + 2 * 7);
+}
+
+void ReplaceFileCommandTest::unsavedEditsAreOfferedFirst_data()
+{
+    QTest::addColumn<MsgAnswer>("answer");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::newRow("Cancel") << MsgAnswer::Cancel << QByteArray("one two one\r\n");
+    QTest::newRow("No: the file as it is") << MsgAnswer::No << QByteArray("1 two 1\r\n");
+    QTest::newRow("Yes: saved first") << MsgAnswer::Yes << QByteArray("1 1 two 1\r\n");
+}
+
+void ReplaceFileCommandTest::unsavedEditsAreOfferedFirst()
+{
+    QFETCH(MsgAnswer, answer);
+    QFETCH(QByteArray, expected);
+    ReplaceRun run;
+    const QString name = run.path("note.txt");
+    writeAll(name, "one two one\r\n");
+    run.open(name, ModeText);
+    run.edit(0, 0, "one ");
+    run.asker.clear();
+    run.asker.pushButton(answer);
+    run.script("one", "1");
+    run.trigger();
+    QVERIFY(readAll(name) == expected);
+    const platform::Question &first = run.asker.questions().front();
+    QVERIFY(first.text.endsWith("File is changed. Do you want to save it?"));
+    QCOMPARE(first.title, kTitle);
+    QCOMPARE(int(run.asker.questions().size()), answer == MsgAnswer::Cancel ? 1 : 5);
+    QCOMPARE(run.form->FlagChanged(0), answer == MsgAnswer::Cancel);
+}
+
+void ReplaceFileCommandTest::nothingWrittenWithoutAYes()
+{
+    ReplaceRun run;
+    const QString name = run.path("note.txt");
+    writeAll(name, "one two one\r\n");
+    run.open(name, ModeText);
+    const QStringList counted = {"2 occurrences found in the whole file. Replace them all?"};
+    struct {
+        const char *search;
+        MsgAnswer answer;
+        QStringList messages;
+    } cases[] = {
+        {"three", MsgAnswer::Yes, {"No Match Found."}},
+        {"one", MsgAnswer::No, counted},
+        {"one", MsgAnswer::Cancel, counted},
+    };
+    for (const auto &c : cases) {
+        run.asker.clear();
+        run.asker.push(okInput(c.search));
+        run.asker.push(okInput("1"));
+        run.asker.pushButton(c.answer);
+        run.trigger();
+        QCOMPARE(run.messages(), c.messages);
+        QVERIFY(readAll(name) == "one two one\r\n");
+        QVERIFY(!QFile::exists(savenames::workName(name)));
+    }
+    // Cancel in the first box asks nothing more.
+    run.asker.clear();
+    run.asker.push(platform::Answer{MsgAnswer::Cancel, {}, {}});
+    run.trigger();
+    QCOMPARE(int(run.asker.questions().size()), 1);
+}
+
+void ReplaceFileCommandTest::stopsAndFailuresLeaveTheFileAlone_data()
+{
+    QTest::addColumn<QString>("when");
+    QTest::addColumn<int>("fault");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("Esc while counting, stopped") << "STRING TO BE REPLACED" << 0 << "";
+    QTest::newRow("Esc while writing, stopped") << "Replace them all?" << 0 << "";
+    QTest::newRow("full disk") << "" << ENOSPC << "Disk full. Cannot save it. (61)";
+    QTest::newRow("changed by another program") << "Replace them all?" << -1 << "(75)";
+}
+
+void ReplaceFileCommandTest::stopsAndFailuresLeaveTheFileAlone()
+{
+    QFETCH(QString, when);
+    QFETCH(int, fault);
+    QFETCH(QString, message);
+    ReplaceRun run;
+    EditorState &s = State();
+    const QString name = run.path("big.txt");
+    const QByteArray original = mixedText(300000, 11);
+    writeAll(name, original);
+    run.open(name, ModeText);
+    ReadNextBlock(2);
+    const QString shown = run.windowText();
+    run.asker.clear();
+    run.asker.push(okInput("beta"));
+    run.asker.push(okInput("BETA"));
+    if (fault == 0 && when.startsWith("STRING")) {
+        run.asker.pushButton(MsgAnswer::Yes);  // stop
+    } else {
+        run.asker.pushButton(MsgAnswer::Yes);  // replace them all
+        if (fault == 0) run.asker.pushButton(MsgAnswer::Yes);  // stop
+    }
+    const std::function<void()> hook = fault == -1 ? std::function<void()>([&] {
+        const int fd = ::open(QFile::encodeName(name).constData(), O_WRONLY | O_APPEND);
+        QVERIFY(fd >= 0 && ::write(fd, "x", 1) == 1);
+        ::close(fd);
+    })
+                                                   : std::function<void()>([&] { s.StopRequested = true; });
+    if (fault > 0) WholeFileReplace::setWriteFault([fault](int64_t) { return fault; });
+    {
+        HookedAsker hooked(run.asker, when.isEmpty() ? QStringLiteral("\x01") : when, hook);
+        run.trigger();
+    }
+    WholeFileReplace::setWriteFault({});
+    QByteArray expected = original;
+    if (fault == -1) expected += 'x';
+    QVERIFY(readAll(name) == expected);
+    QVERIFY(!QFile::exists(savenames::workName(name)));
+    const QStringList messages = run.messages();
+    if (fault == 0) {
+        QVERIFY(messages.last().contains("Do you want to stop replacing?"));
+    } else {
+        QVERIFY2(messages.last().endsWith(message), qPrintable(messages.last()));
+    }
+    QCOMPARE(run.windowText(), shown);
+    QCOMPARE(s.CurBlock[0], 2);
+    QVERIFY(!s.SavingFile && !s.Searching && !s.StopRequested);
+    // The slot still holds the file: the next block can be read.
+    QVERIFY(s.KernelIO[0]->hFile() != 0);
+}
+
+void ReplaceFileCommandTest::offeredForNamedTextAndBinaryFilesOnly()
+{
+    ReplaceRun run;
+    EditorState &s = State();
+    QAction *item = run.form->mnuReplaceFile;
+    const auto menuState = [&] {
+        Q_EMIT run.form->wEdit->aboutToShow();
+        return std::pair<bool, bool>(item->isVisible(), item->isEnabled());
+    };
+    QCOMPARE(menuState(), std::make_pair(true, false));  // no file
+    const QString name = run.path("a.txt");
+    writeAll(name, "abc");
+    run.open(name, ModeText);
+    QCOMPARE(menuState(), std::make_pair(true, true));
+    const QString binary = run.path("b.bin");
+    writeAll(binary, "abc");
+    run.open(binary, ModeBinary);
+    QCOMPARE(menuState(), std::make_pair(true, true));
+    // READ-ONLY: the file is open for reading only; the command beeps and asks nothing.
+    run.setToggles(false, false, true);
+    run.asker.clear();
+    item->trigger();
+    QVERIFY(run.asker.questions().empty());
+    s.FileMode[0] = ModeRtf;
+    QCOMPARE(menuState().first, false);
+}
+
+QTEST_MAIN(ReplaceFileCommandTest)
+#include "replacefilecommand_test.moc"
