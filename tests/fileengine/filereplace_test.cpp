@@ -12,8 +12,6 @@
 #include <QElapsedTimer>
 #include <QThread>
 
-#include <csignal>
-#include <cstdio>
 
 #include <sys/stat.h>
 #include <unistd.h>
