@@ -11,9 +11,13 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <exception>
+#include <thread>
 #include <utility>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -30,6 +34,55 @@ std::function<int(int64_t)> &writeFault()
 {
     static std::function<int(int64_t)> fault;
     return fault;
+}
+
+// True when two occurrences of `bytes` can overlap: some proper prefix is also a suffix.
+bool overlapsItself(const QByteArray &bytes)
+{
+    const qsizetype n = bytes.size();
+    std::vector<qsizetype> border(size_t(n), 0);
+    for (qsizetype i = 1, k = 0; i < n; ++i) {
+        while (k > 0 && bytes[i] != bytes[k]) k = border[size_t(k - 1)];
+        if (bytes[i] == bytes[k]) ++k;
+        border[size_t(i)] = k;
+    }
+    return n > 0 && border[size_t(n - 1)] > 0;
+}
+
+// The occurrences that begin in [begin, end) and end by `limit`, read from `fd` in pieces of
+// `readSize`; each piece read is added to `reached`. nullopt once `stop` is set.
+std::optional<int64_t> countRange(int fd, const FindPattern &pattern, int64_t begin, int64_t end, int64_t limit,
+                                  int64_t readSize, const std::atomic<bool> &stop, std::atomic<int64_t> &reached)
+{
+    const int64_t n = pattern.length();
+    const int64_t readEnd = std::min(limit, end + n - 1);
+    QByteArray raw(readSize + n, Qt::Uninitialized);
+    int64_t count = 0;
+    int64_t carry = 0;
+    int64_t position = begin;
+    while (position < readEnd) {
+        if (stop.load(std::memory_order_relaxed)) return std::nullopt;
+        const int64_t size = std::min(readSize, readEnd - position);
+        if (!posixfiles::readAt(fd, raw.data() + carry, size, position)) {
+            if (errno == ENODATA) throw RuntimeError(err::PathFileAccess);
+            throw RuntimeError::fromErrno(errno);
+        }
+        position += size;
+        reached.fetch_add(size, std::memory_order_relaxed);
+        const int64_t held = carry + size;
+        const int64_t heldStart = position - held;
+        int64_t from = 0;
+        for (;;) {
+            const int64_t found = pattern.indexIn(raw.constData() + from, held - from);
+            if (found < 0 || heldStart + from + found >= end) break;
+            ++count;
+            from += found + n;
+        }
+        const int64_t keep = std::max(from, held - std::max<int64_t>(n - 1, 0));
+        carry = held - keep;
+        std::memmove(raw.data(), raw.constData() + keep, size_t(carry));
+    }
+    return count;
 }
 
 }  // namespace
@@ -122,6 +175,11 @@ std::optional<int64_t> WholeFileReplace::count(const FindPattern &pattern,
 {
     m_stamp = FileStamp::ofHandle(m_handle);
     if (m_stamp.isEmpty()) throw RuntimeError(err::BadFileHandle);
+    // A count walks the file once more before anything is written: on two cores the halves
+    // take half the time.
+    if (m_stamp.size >= m_countSplitFrom && m_stamp.size >= 2 && pattern.matchCase() && !pattern.foldsBuffers()
+        && !pattern.isEmpty() && !overlapsItself(pattern.bytes()) && std::thread::hardware_concurrency() > 1)
+        return countInHalves(pattern, progress);
     const std::optional<Written> counted = pass(pattern, QByteArray(), nullptr, -1, progress);
     if (!counted) return std::nullopt;
     return counted->replaced;
@@ -225,6 +283,63 @@ WholeFileReplace::pass(const FindPattern &pattern, const QByteArray &newBytes, O
     if (result.tracked < 0 && track >= 0) result.tracked = std::min(track, length) + growthSoFar;
     result.length = length + growthSoFar;
     return result;
+}
+
+std::optional<int64_t> WholeFileReplace::countInHalves(const FindPattern &pattern, const ProgressCallback &progress)
+{
+    const int fd = KernelHandles::instance().fd(m_handle);
+    if (fd < 0) throw RuntimeError(err::BadFileHandle);
+    checkFile(true);
+    const int64_t length = m_stamp.size;
+    int64_t limit = length;
+    if (m_fileMode == cKernelIO::ModeText) {
+        // A SUB ending a TEXT file is never part of an occurrence.
+        char lastByte = 0;
+        if (!posixfiles::readAt(fd, &lastByte, 1, length - 1)) throw RuntimeError(err::PathFileAccess);
+        if (lastByte == SubChar) --limit;
+    }
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+    const int64_t middle = length / 2;
+    const int64_t readSize = std::max<int64_t>(m_readSize, 1);
+    std::atomic<bool> stop{false};
+    std::atomic<int64_t> reached{0};
+    std::optional<int64_t> second;
+    std::exception_ptr secondFailed;
+    std::thread other([&] {
+        try {
+            second = countRange(fd, pattern, middle, length, limit, readSize, stop, reached);
+        } catch (...) {
+            secondFailed = std::current_exception();
+        }
+    });
+    // The thread is joined on every way out of here.
+    struct Join {
+        std::thread &thread;
+        std::atomic<bool> &stop;
+        ~Join()
+        {
+            stop = true;
+            if (thread.joinable()) thread.join();
+        }
+    } join{other, stop};
+
+    std::optional<int64_t> first = 0;
+    std::atomic<int64_t> firstReached{0};
+    const std::atomic<bool> never{false};
+    for (int64_t begin = 0; begin < middle && first;) {
+        // In read-sized steps, so that the file is checked and the progress shown between them.
+        const int64_t end = std::min(middle, begin + readSize);
+        const std::optional<int64_t> part = countRange(fd, pattern, begin, end, limit, readSize, never, firstReached);
+        *first += *part;
+        begin = end;
+        checkFile(false);
+        if (progress && progress(firstReached.load() + reached.load(), length)) first.reset();
+    }
+    if (!first) return std::nullopt;
+    other.join();
+    if (secondFailed) std::rethrow_exception(secondFailed);
+    checkFile(true);
+    return *first + second.value_or(0);
 }
 
 void WholeFileReplace::checkFile(bool byName) const

@@ -41,8 +41,14 @@ public:
     // cKernelIO::ModeText or ModeBinary.
     WholeFileReplace(cKernelIO &io, int32_t handle, const QString &fileName, int fileMode);
 
+    // Files at least this long are counted in two halves at once, when the pattern is exact and
+    // cannot overlap itself (then every occurrence counts, wherever the halves meet).
+    static constexpr int64_t CountSplitFrom = int64_t(64) << 20;
+
     // Bytes read at a time (tests use small reads to put occurrences across them).
     void setReadSize(int64_t bytes) { m_readSize = bytes; }
+    // The length from which a count is split (tests split small files too).
+    void setCountSplitFrom(int64_t bytes) { m_countSplitFrom = bytes; }
 
     // Counts the occurrences; nullopt when `progress` (asked after every read with the offset
     // reached and the file's length) cancels. The file as counted becomes the one write()
@@ -69,11 +75,13 @@ private:
     std::optional<Written> pass(const FindPattern &pattern, const QByteArray &newBytes,
                                 Output *out, int64_t track, const ProgressCallback &progress);
     void checkFile(bool byName) const;
+    std::optional<int64_t> countInHalves(const FindPattern &pattern, const ProgressCallback &progress);
 
     cKernelIO &m_io;
     int32_t m_handle;
     QString m_fileName;
     int m_fileMode;
     int64_t m_readSize = ReadSize;
+    int64_t m_countSplitFrom = CountSplitFrom;
     FileStamp m_stamp;  // the file as the last pass began with it
 };

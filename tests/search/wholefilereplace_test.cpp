@@ -12,6 +12,7 @@
 #include "search/core/wholefilereplace.h"
 
 #include <cerrno>
+#include <limits>
 #include <optional>
 #include <random>
 
@@ -97,6 +98,8 @@ std::vector<Row> rows()
         {"BINARY every byte around", Binary, around, "key", 1, QString(QChar(0))},
         {"BINARY unicode form", Binary, QByteArray("A\0B\0C\0A\0B\0", 10), QString("A") + QChar(0) + "B" + QChar(0), 1, "Z"},
         {"no occurrence", Text, mixed, "absent text", 1, "x"},
+        {"TEXT across the middle", Text, QByteArray(5000, '.') + "needle" + QByteArray(4999, '.'), "needle", 1, "N"},
+        {"no occurrence: a SUB ending the file is no part of one", Text, QByteArray(20, '-') + "end\x1A", "end\x1A", 1, "x"},
     };
 }
 
@@ -118,10 +121,16 @@ TEST_F(WholeFileReplaceTest, WritesWhatFindFinds)
             SCOPED_TRACE(std::string(row.name) + ", reads of " + std::to_string(readSize));
             WholeFileReplace engine(m_io, m_handle, path("data"), row.mode);
             engine.setReadSize(readSize);
+            // The count in two halves at once agrees with the one walk.
+            engine.setCountSplitFrom(0);
+            const std::optional<int64_t> halves = engine.count(pattern);
+            ASSERT_TRUE(halves.has_value());
+            EXPECT_EQ(*halves, found) << "counted in halves";
+            engine.setCountSplitFrom(std::numeric_limits<int64_t>::max());
             const std::optional<int64_t> counted = engine.count(pattern);
             ASSERT_TRUE(counted.has_value());
             EXPECT_EQ(*counted, found);
-            if (std::string(row.name) != "no occurrence") {
+            if (std::string(row.name).rfind("no occurrence", 0) != 0) {
                 EXPECT_GT(found, 0);
             }
             const auto written = engine.write(pattern, newBytes, work());
@@ -234,6 +243,43 @@ TEST_F(WholeFileReplaceTest, StopsAndFailuresLeaveTheFileAlone)
         }
         ++i;
     }
+}
+
+// A count in two halves at once stops on Esc with both halves, reports its progress over the
+// whole file, and sees the file deleted under it.
+TEST_F(WholeFileReplaceTest, ACountInHalvesStopsAndSeesTheFileGo)
+{
+    std::mt19937 rng(9);
+    const QByteArray data = blocksdata::mixedText(rng, 3 << 20);
+    const FindPattern pattern("word", Text, 1);
+    open(data);
+    {
+        WholeFileReplace engine(m_io, m_handle, path("data"), Text);
+        engine.setReadSize(64 << 10);
+        engine.setCountSplitFrom(0);
+        int64_t last = 0;
+        EXPECT_FALSE(engine.count(pattern, [&](int64_t done, int64_t total) {
+                               EXPECT_EQ(total, data.size());
+                               EXPECT_GE(done, last);
+                               last = done;
+                               return done > total / 3;
+                           }).has_value());
+        EXPECT_GT(last, data.size() / 3);
+        int64_t seen = 0;
+        EXPECT_TRUE(engine.count(pattern, [&](int64_t done, int64_t) {
+                              seen = done;
+                              return false;
+                          }).has_value());
+        EXPECT_GE(seen, data.size() / 2) << "the other half's reading counts in the progress";
+    }
+    WholeFileReplace engine(m_io, m_handle, path("data"), Text);
+    engine.setReadSize(64 << 10);
+    engine.setCountSplitFrom(0);
+    EXPECT_RAISES(engine.count(pattern, [&](int64_t, int64_t) {
+                      QFile::remove(path("data"));
+                      return false;
+                  }),
+                  err::FileNotFound);
 }
 
 TEST_F(WholeFileReplaceTest, AWorkNameThatIsTheFileIsRefused)
