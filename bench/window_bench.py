@@ -12,8 +12,10 @@ desktop where a screen reader runs) and off, and times, warm cache:
   - Edit > Find... a word in the last line and a word that is not in the file (until "No
     occurrence found."), less the same gestures for a word in the third block (one chunk read,
     another block shown), against rg -c -F --no-mmap;
-  - File > Save after the last block grew by one byte, against cp --reflink=never + sync;
-  - File > Save after a same-length edit of the last block (written in place);
+  - File > Save after the last block grew by one byte, against cp --reflink=never + sync run
+    just before it from the same cache state (best of --runs each);
+  - File > Save after a same-length edit of the last block (written in place), a second after
+    that rebuild and again on its own;
   - the program's peak memory over each start (VmHWM).
 Needs xvfb, at-spi2-core, python3-pyatspi and ripgrep (apt-get install). Every generated file
 is removed at the end. Not part of the tests: run it by hand on a quiet machine.
@@ -214,17 +216,26 @@ def main():
                     merge(got, launch(session, program, driver, path,
                                       ["find:" + NEAR, "find:" + SECOND, "find:" + NEEDLE,
                                        "find:" + MISSING]))
-                if not args.skip_save:
+                # The saves write 10 GB to a disk whose speed drifts by a factor of two within
+                # minutes: each start that saves follows a cp + sync of the same file from the
+                # same cache state, and the best of each is compared.
+                for _ in range(0 if args.skip_save else args.runs):
                     wall("cat '%s' > /dev/null" % path)
-                    merge(got, launch(session, program, driver, path,
-                                      ["goto:9999999", "longer", "save", "pause", "same", "save",
-                                       "pause", "same", "save"]))
+                    took, _ = wall("rm -f '%s'; cp --reflink=never '%s' '%s' && sync" % (copy, path, copy))
+                    os.remove(copy)
+                    got.setdefault("cp", []).append(took)
+                    wall("cat '%s' > /dev/null" % path)
+                    saved = launch(session, program, driver, path,
+                                   ["goto:9999999", "longer", "save", "pause", "same", "save",
+                                    "pause", "same", "save"])
+                    saves = saved.pop("save", [])
+                    got.setdefault("save longer", []).extend(saves[:1])
+                    # The first same-length save follows the rebuild by a second, while the disk
+                    # still frees the old file's blocks; the second is the save on its own.
+                    got.setdefault("save same, after a rebuild", []).extend(saves[1:2])
+                    got.setdefault("save same", []).extend(saves[2:3])
+                    merge(got, saved)
             table[label] = got
-
-        cp = None
-        if not args.skip_save:
-            cp, _ = wall("rm -f '%s'; cp --reflink=never '%s' '%s' && sync" % (copy, path, copy), 2)
-            os.remove(copy)
 
         def best(got, name):
             values = got.get(name, [])
@@ -245,16 +256,19 @@ def main():
                  "rg -c -F --no-mmap", rg_missing),
             ]
             if not args.skip_save:
-                saves = got.get("save", [])
-                rows.append(("Save, the last block one byte longer", saves[0] if saves else float("nan"),
-                             0.0, "cp --reflink=never + sync", cp))
-                rows.append(("Save, same length (in place)", min(saves[1:]) if len(saves) > 1 else float("nan"),
+                rows.append(("Save, the last block one byte longer", best(got, "save longer"), 0.0,
+                             "cp --reflink=never + sync", best(got, "cp")))
+                rows.append(("Save, same length (in place)", best(got, "save same"), 0.0, "target", 0.050))
+                rows.append(("  the same, a second after a rebuild", best(got, "save same, after a rebuild"),
                              0.0, "target", 0.050))
             for name, ours, fixed, tool, theirs in rows:
                 net = ours - fixed
                 print("| %s | %s | %.3f | %.3f | %.3f | %s | %.3f | %.2f |"
                       % (name, label, ours, fixed, net, tool, theirs, net / theirs))
             print("| peak memory | %s | %.1f MB | | | | | |" % (label, max(got.get("peak", [float("nan")]))))
+            for name in ("save longer", "cp", "save same, after a rebuild", "save same"):
+                if got.get(name):
+                    print("  %s, %s: %s" % (label, name, " ".join("%.3f" % v for v in got[name])))
     finally:
         shutil.rmtree(folder, ignore_errors=True)
 
