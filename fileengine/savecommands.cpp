@@ -325,13 +325,13 @@ bool SaveRun::writeTextFile()
         saved.trailer = shown.trailer;
         saved.end = blocks ? start + bytes.size() + shown.trailer
                            : bytes.size() + (fileLength - end);
-        // An edit that keeps the block's length goes into the file itself, unless the old
-        // version must stay behind as the backup.
+        // An edit that keeps the block's length, or one near the end of the file, goes into the
+        // file itself, unless the old version must stay behind as the backup.
         if (blocks && newName.isEmpty() && !s.Settings.record.keepBackup
             && InPlaceSave::applies(handle, target, start, end, bytes)) {
             handled = target;
             try {
-                inPlace = InPlaceSave::write(handle, target, start, bytes, decided);
+                inPlace = InPlaceSave::write(handle, target, start, end, bytes, decided);
             } catch (const RuntimeError &) {
                 if (!external) keepAsRead(handle);
                 throw;

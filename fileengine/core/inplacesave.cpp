@@ -37,7 +37,7 @@ int hookAt(InPlaceSave::Step step)
 bool InPlaceSave::applies(int32_t handle, const QString &target, int64_t start, int64_t end,
                           const QByteArray &newBytes)
 {
-    if (newBytes.isEmpty() || newBytes.size() != end - start || newBytes.size() > MaxRange || start < 0)
+    if (newBytes.isEmpty() || newBytes.size() > MaxRange || start < 0 || end < start)
         return false;
     const int fd = handle == 0 ? -1 : KernelHandles::instance().fd(handle);
     struct stat open, named, journal;
@@ -45,6 +45,9 @@ bool InPlaceSave::applies(int32_t handle, const QString &target, int64_t start, 
     if (fd < 0 || ::fstat(fd, &open) != 0 || !S_ISREG(open.st_mode) || open.st_nlink != 1
         || end > int64_t(open.st_size) || ::stat(path.constData(), &named) != 0
         || !posixfiles::sameFile(open, named))
+        return false;
+    const int64_t tail = int64_t(open.st_size) - end;
+    if (newBytes.size() != end - start && (int64_t(open.st_size) - start > MaxRange || newBytes.size() + tail > MaxRange))
         return false;
     const QString journalName = savenames::journalName(QFileInfo(target).absoluteFilePath());
     return platform::codec::encodeText(QFileInfo(journalName).fileName()).size() <= NAME_MAX
@@ -55,12 +58,26 @@ bool InPlaceSave::applies(int32_t handle, const QString &target, int64_t start, 
 bool InPlaceSave::write(int32_t handle, const QString &target, int64_t start, const QByteArray &newBytes,
                         const FileStamp &expected)
 {
+    return write(handle, target, start, start + newBytes.size(), newBytes, expected);
+}
+
+bool InPlaceSave::write(int32_t handle, const QString &target, int64_t start, int64_t end,
+                        const QByteArray &edit, const FileStamp &expected)
+{
     const int fd = KernelHandles::instance().fd(handle);
     if (fd < 0) throw RuntimeError(err::BadFileHandle);
-    if (!expected.isEmpty() && FileStamp::ofHandle(handle) != expected) throw RuntimeError(err::PathFileAccess);
-    QByteArray old(newBytes.size(), Qt::Uninitialized);
+    const FileStamp before = FileStamp::ofHandle(handle);
+    if (!expected.isEmpty() && before != expected) throw RuntimeError(err::PathFileAccess);
+    // A length that changes moves every byte after the range: the file is rewritten from the
+    // range to its end, the old end and the new one both held here.
+    const bool resized = edit.size() != end - start;
+    if (start < 0 || end < start || (resized && before.size - start > MaxRange))
+        throw RuntimeError(err::PathFileAccess);
+    QByteArray old(resized ? before.size - start : edit.size(), Qt::Uninitialized);
     if (!posixfiles::readAt(fd, old.data(), old.size(), start))
         throw errno == ENODATA ? RuntimeError(err::PathFileAccess) : RuntimeError::fromErrno(errno);
+    const QByteArray newBytes = resized ? edit + old.mid(end - start) : edit;
+    if (newBytes.size() > MaxRange) throw RuntimeError(err::PathFileAccess);
     if (old == newBytes) return true;
 
     std::unique_ptr<SaveJournal> journal;
@@ -84,6 +101,7 @@ bool InPlaceSave::write(int32_t handle, const QString &target, int64_t start, co
     if (!posixfiles::writeAt(fd, newBytes.constData(), half, start)) throw failed(errno);
     if (const int e = hookAt(Step::HalfWritten)) throw failed(e);
     if (!posixfiles::writeAt(fd, newBytes.constData() + half, newBytes.size() - half, start + half)
+        || (newBytes.size() < old.size() && ::ftruncate(fd, start + newBytes.size()) != 0)
         || !posixfiles::syncData(fd))
         throw failed(errno);
     if (const int e = hookAt(Step::Written)) throw failed(e);

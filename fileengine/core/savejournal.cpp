@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 
@@ -28,10 +29,14 @@ namespace err = platform::err;
 
 namespace {
 
-// "KRV6JRN" and the layout's version.
+// "KRV6JRN" and the layout's version: 1 for a range that keeps its length, 2 for the end of a
+// file that changes its length (a field more). An edit of the same length is still written as 1,
+// so journals of both kinds are read by every version that can make them.
 constexpr char Magic[8] = {'K', 'R', 'V', '6', 'J', 'R', 'N', '1'};
+constexpr char MagicResized[8] = {'K', 'R', 'V', '6', 'J', 'R', 'N', '2'};
 constexpr int HeaderFields = 6;  // device, inode, size, modified (ns), offset, length
 constexpr qsizetype HeaderSize = sizeof(Magic) + HeaderFields * 8;
+constexpr qsizetype HeaderSizeResized = HeaderSize + 8;  // ..., old length, new length
 constexpr qsizetype ChecksumSize = 8;
 // A journal holds one block twice; anything far larger is not one of ours.
 constexpr int64_t MaxRange = int64_t(16) << 20;
@@ -41,7 +46,9 @@ struct Journal {
     FileStamp file;  // before the save
     int64_t offset = 0;
     QByteArray oldBytes;
-    QByteArray newBytes;
+    QByteArray newBytes;  // of another length only when both run to the end of the file
+
+    bool resized() const { return oldBytes.size() != newBytes.size(); }
 };
 
 uint64_t checksum(const char *data, qsizetype length)
@@ -68,10 +75,11 @@ uint64_t numberAt(const QByteArray &in, qsizetype at)
 
 QByteArray serialize(const Journal &j)
 {
-    QByteArray out(Magic, sizeof(Magic));
+    QByteArray out(j.resized() ? MagicResized : Magic, sizeof(Magic));
     for (uint64_t field : {j.file.device, j.file.inode, uint64_t(j.file.size), uint64_t(j.file.modifiedNs),
                            uint64_t(j.offset), uint64_t(j.oldBytes.size())})
         appendNumber(out, field);
+    if (j.resized()) appendNumber(out, uint64_t(j.newBytes.size()));
     out += j.oldBytes;
     out += j.newBytes;
     appendNumber(out, checksum(out.constData(), out.size()));
@@ -82,11 +90,15 @@ enum class Parsed { Ours, Torn, NotOurs };
 
 Parsed parse(const QByteArray &in, Journal &j)
 {
-    if (in.size() < qsizetype(sizeof(Magic)) || !in.startsWith(QByteArray(Magic, sizeof(Magic))))
+    const bool resized = in.startsWith(QByteArray(MagicResized, sizeof(MagicResized)));
+    if (in.size() < qsizetype(sizeof(Magic)) || (!resized && !in.startsWith(QByteArray(Magic, sizeof(Magic)))))
         return Parsed::NotOurs;
-    if (in.size() < HeaderSize + ChecksumSize) return Parsed::Torn;
-    const auto length = int64_t(numberAt(in, sizeof(Magic) + 5 * 8));
-    if (length < 0 || length > MaxRange || in.size() != HeaderSize + 2 * length + ChecksumSize)
+    const qsizetype header = resized ? HeaderSizeResized : HeaderSize;
+    if (in.size() < header + ChecksumSize) return Parsed::Torn;
+    const auto oldLength = int64_t(numberAt(in, sizeof(Magic) + 5 * 8));
+    const auto newLength = resized ? int64_t(numberAt(in, sizeof(Magic) + 6 * 8)) : oldLength;
+    if (oldLength < 0 || oldLength > MaxRange || newLength < 0 || newLength > MaxRange
+        || in.size() != header + oldLength + newLength + ChecksumSize)
         return Parsed::Torn;
     const qsizetype body = in.size() - ChecksumSize;
     if (numberAt(in, body) != checksum(in.constData(), body)) return Parsed::Torn;
@@ -95,9 +107,31 @@ Parsed parse(const QByteArray &in, Journal &j)
     j.file.size = int64_t(numberAt(in, 24));
     j.file.modifiedNs = int64_t(numberAt(in, 32));
     j.offset = int64_t(numberAt(in, 40));
-    j.oldBytes = in.mid(HeaderSize, length);
-    j.newBytes = in.mid(HeaderSize + length, length);
-    return j.offset >= 0 ? Parsed::Ours : Parsed::Torn;
+    j.oldBytes = in.mid(header, oldLength);
+    j.newBytes = in.mid(header + oldLength, newLength);
+    // A range that changes its length is the end of the file in both versions.
+    if (j.offset < 0 || (resized && j.offset + oldLength != j.file.size)) return Parsed::Torn;
+    return Parsed::Ours;
+}
+
+// Whether the bytes from the journal's offset to the end of the file now are what a save killed
+// while writing leaves: each byte old or new, the length anywhere between the two (a crash may
+// also leave zeros where the file grew). Anything else was written by someone else.
+bool leftByTheSave(const Journal &j, const QByteArray &now)
+{
+    const qsizetype oldLength = j.oldBytes.size();
+    const qsizetype newLength = j.newBytes.size();
+    if (now.size() < std::min(oldLength, newLength) || now.size() > std::max(oldLength, newLength))
+        return false;
+    for (qsizetype i = 0; i < now.size(); ++i) {
+        const bool inOld = i < oldLength;
+        const bool inNew = i < newLength;
+        const char c = now[i];
+        if (inOld && inNew ? c != j.oldBytes[i] && c != j.newBytes[i]
+                           : inNew ? c != j.newBytes[i] && c != 0 : c != j.oldBytes[i])
+            return false;
+    }
+    return true;
 }
 
 QByteArray native(const QString &name)
@@ -182,8 +216,8 @@ struct Fd {
 
 }  // namespace
 
-SaveJournal::SaveJournal(QString journal, int fd, int64_t offset, QByteArray oldBytes)
-    : m_journal(std::move(journal)), m_fd(fd), m_offset(offset), m_old(std::move(oldBytes))
+SaveJournal::SaveJournal(QString journal, int fd, int64_t offset, QByteArray oldBytes, int64_t oldSize)
+    : m_journal(std::move(journal)), m_fd(fd), m_offset(offset), m_old(std::move(oldBytes)), m_oldSize(oldSize)
 {
 }
 
@@ -200,12 +234,13 @@ QString SaveJournal::listFolder()
 std::unique_ptr<SaveJournal> SaveJournal::begin(const QString &targetName, int targetFd, int64_t offset,
                                                 const QByteArray &oldBytes, const QByteArray &newBytes)
 {
-    if (oldBytes.size() != newBytes.size() || oldBytes.size() > MaxRange)
+    struct stat st;
+    if (::fstat(targetFd, &st) != 0) throw RuntimeError::fromErrno(errno);
+    if (oldBytes.size() > MaxRange || newBytes.size() > MaxRange
+        || (oldBytes.size() != newBytes.size() && offset + oldBytes.size() != int64_t(st.st_size)))
         throw RuntimeError(err::PathFileAccess);
     const QString target = absolute(targetName);
     const QString journal = savenames::journalName(target);
-    struct stat st;
-    if (::fstat(targetFd, &st) != 0) throw RuntimeError::fromErrno(errno);
     Journal j;
     j.file = FileStamp::ofStat(st);
     j.offset = offset;
@@ -237,7 +272,7 @@ std::unique_ptr<SaveJournal> SaveJournal::begin(const QString &targetName, int t
         remove(journal);
         throw RuntimeError::fromErrno(e);
     }
-    auto result = std::unique_ptr<SaveJournal>(new SaveJournal(journal, file.fd, offset, oldBytes));
+    auto result = std::unique_ptr<SaveJournal>(new SaveJournal(journal, file.fd, offset, oldBytes, j.file.size));
     file.fd = -1;
     return result;
 }
@@ -249,7 +284,10 @@ bool SaveJournal::unnamedUnsupported(int errnoValue)
 
 bool SaveJournal::putBack(int targetFd) const
 {
-    return writeAt(targetFd, m_old.constData(), m_old.size(), m_offset) && posixfiles::syncData(targetFd);
+    struct stat st;
+    return writeAt(targetFd, m_old.constData(), m_old.size(), m_offset) && ::fstat(targetFd, &st) == 0
+           && (int64_t(st.st_size) == m_oldSize || ::ftruncate(targetFd, m_oldSize) == 0)
+           && posixfiles::syncData(targetFd);
 }
 
 void SaveJournal::finish()
@@ -309,21 +347,24 @@ SaveJournal::Recovery SaveJournal::recover(const QString &targetName)
     }
     struct stat opened;
     if (target.fd < 0 || ::fstat(target.fd, &opened) != 0) return kept();
-    // The same file, of the same size; its time changed with the write.
+    // The same file; its time changed with the write, and its size, when the save resized it,
+    // is the old one, the new one or one between.
     FileStamp now = FileStamp::ofStat(opened);
     now.modifiedNs = j.file.modifiedNs;
+    if (j.resized()) now.size = j.file.size;
     if (now != j.file || j.offset + j.oldBytes.size() > j.file.size) return kept();
-    QByteArray range(j.oldBytes.size(), Qt::Uninitialized);
-    if (!readAt(target.fd, range.data(), range.size(), j.offset)) return kept();
-    // A killed write leaves each byte old or new; any other byte was written by someone else.
-    for (qsizetype i = 0; i < range.size(); ++i)
-        if (range[i] != j.oldBytes[i] && range[i] != j.newBytes[i]) return kept();
-    if (range == j.oldBytes) {
+    const int64_t size = int64_t(opened.st_size);
+    const int64_t rangeLength = j.resized() ? size - j.offset : j.oldBytes.size();
+    if (rangeLength < 0 || rangeLength > MaxRange) return kept();
+    QByteArray range(qsizetype(rangeLength), Qt::Uninitialized);
+    if (!readAt(target.fd, range.data(), range.size(), j.offset) || !leftByTheSave(j, range)) return kept();
+    if (range == j.oldBytes && size == j.file.size) {
         remove(journal);
         r.outcome = Outcome::Discarded;
         return r;
     }
     if (!writeAt(target.fd, j.oldBytes.constData(), j.oldBytes.size(), j.offset)
+        || (size != j.file.size && ::ftruncate(target.fd, j.file.size) != 0)
         || !posixfiles::syncData(target.fd)) {
         r.outcome = Outcome::Failed;
         r.error = RuntimeError::fromErrno(errno).text();

@@ -8,7 +8,8 @@
 #include <memory>
 
 // The journal of a save written into the file itself (an edit that keeps the length of its
-// range): the identity of the file, the range's old and new bytes and a checksum, on the disk
+// range, or one near the end of the file that rewrites it from there on): the identity and size
+// of the file, the range's old and new bytes and a checksum, on the disk
 // beside the file (savenames::journalName) before the first byte of the file is written, and
 // removed once the new bytes are on the disk. A journal found later belongs to a save that was
 // killed or whose machine stopped: recovery puts the file back as it was before that save,
@@ -25,8 +26,8 @@ public:
         None,       // no journal of ours
         Discarded,  // the file was never written (the journal is incomplete, or the range still
                     // holds its old bytes): the journal is gone
-        RolledBack, // the range holds its old bytes again and the file its old modification
-                    // time: the journal is gone
+        RolledBack, // the range holds its old bytes again and the file its old size and
+                    // modification time: the journal is gone
         InUse,      // a running save holds the journal: left alone
         Kept,       // the file was replaced, resized or changed since: the file is left as it
                     // is and the journal renamed to `keptAs`, visible, for the user
@@ -45,6 +46,7 @@ public:
 
     // Writes, locks and lists the journal of writing `newBytes` at `offset` of `target` (open
     // as `targetFd`), where `oldBytes` stand now, and puts it and its folder entry on the disk.
+    // Of different lengths, both run to the end of the file, which the save then resizes.
     // Failures raise platform::RuntimeError (61 on a full disk; 58 when a journal is already
     // there) and leave no journal behind. A file system that cannot make the journal unnamed
     // first (see unnamedUnsupported) gives nullptr.
@@ -52,8 +54,9 @@ public:
                                               const QByteArray &oldBytes, const QByteArray &newBytes);
     // Whether an errno of making the journal means the file system cannot make unnamed files.
     static bool unnamedUnsupported(int errnoValue);
-    // Writes the old bytes back into the file and puts them on the disk, after a write that
-    // failed; false when that fails too (the journal then stays for the next recovery).
+    // Writes the old bytes back into the file, with its old size, and puts them on the disk,
+    // after a write that failed; false when that fails too (the journal then stays for the next
+    // recovery).
     bool putBack(int targetFd) const;
     // The save is complete or put back: the journal and its listing are removed, the removal
     // put on the disk.
@@ -67,10 +70,11 @@ public:
     static QString listFolder();
 
 private:
-    SaveJournal(QString journal, int fd, int64_t offset, QByteArray oldBytes);
+    SaveJournal(QString journal, int fd, int64_t offset, QByteArray oldBytes, int64_t oldSize);
 
     QString m_journal;
     int m_fd = -1;
     int64_t m_offset = 0;
     QByteArray m_old;
+    int64_t m_oldSize = 0;
 };

@@ -82,6 +82,8 @@ class InPlaceCommandsTest : public QObject {
 private Q_SLOTS:
     void sameLengthEditIsWrittenIntoTheFile_data();
     void sameLengthEditIsWrittenIntoTheFile();
+    void editNearTheEndIsWrittenIntoTheFile_data();
+    void editNearTheEndIsWrittenIntoTheFile();
     void otherSavesStillRebuildTheFile_data();
     void otherSavesStillRebuildTheFile();
     void fullDiskPutsTheOldBytesBack();
@@ -135,10 +137,66 @@ void InPlaceCommandsTest::sameLengthEditIsWrittenIntoTheFile()
     QCOMPARE(run.windowText(), shownInFile(expected));
 }
 
+void InPlaceCommandsTest::editNearTheEndIsWrittenIntoTheFile_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("fromEnd");  // 0: the last block, 1: the one before it
+    QTest::addColumn<int>("cut");      // characters taken from the block's start
+    QTest::addColumn<QString>("added");
+    QTest::newRow("TEXT, the last block longer") << int(ModeText) << 0 << 0 << "more text\r\n";
+    QTest::newRow("TEXT, the last block shorter") << int(ModeText) << 0 << 700 << "";
+    QTest::newRow("TEXT, the block before it shorter") << int(ModeText) << 1 << 3000 << "x";
+    QTest::newRow("BINARY, the last block longer") << int(ModeBinary) << 0 << 0 << "\x1a\xff\r";
+}
+
+// An edit that changes the length of a block near the end of the file (a log grown by a line)
+// goes into the file itself: only the end of the file is written.
+void InPlaceCommandsTest::editNearTheEndIsWrittenIntoTheFile()
+{
+    QFETCH(int, mode);
+    QFETCH(int, fromEnd);
+    QFETCH(int, cut);
+    QFETCH(QString, added);
+    Run run;
+    const bool text = mode == ModeText;
+    QByteArray expected = text ? mixedText(3 << 20, 27) : allBytes(3 << 20, 28);
+    const QString name = run.path(text ? "log.txt" : "log.bin");
+    writeAll(name, expected);
+    const ino_t inode = inodeOf(name);
+    run.open(name, mode);
+    if (!text) run.setToggles(true, true, false);
+    EditorState &s = State();
+    ReadNextBlock(1000000);
+    const int last = s.CurBlock[0];
+    QVERIFY(last > 50);
+    if (fromEnd > 0) ReadPrevBlock(last - fromEnd);
+    const int block = s.CurBlock[0];
+    const QString removed = run.windowText().left(cut);
+    const auto bytesOf = [text](const QString &chars) {
+        return text ? platform::codec::encodeText(chars) : platform::codec::encodeBinary(chars);
+    };
+    expected.replace(s.ShownBlock[0].start, bytesOf(removed).size(), bytesOf(added));
+    run.edit(0, cut, added);
+    SaveCommand();
+    QVERIFY(run.asker.questions().empty());
+    QVERIFY2(readAll(name) == expected, "the file holds exactly the edit");
+    QCOMPARE(inodeOf(name), inode);
+    QCOMPARE(s.CurBlock[0], block);
+    QCOMPARE(run.windowText(), shownInFile(expected));
+    QVERIFY(!run.form->FlagChanged(0));
+    QVERIFY(!QFile::exists(savenames::workName(name)));
+    QVERIFY(!QFile::exists(savenames::journalName(name)));
+    // The blocks around it read the file as it is now.
+    ReadPrevBlock(block - 2);
+    QCOMPARE(run.windowText(), shownInFile(expected));
+    ReadNextBlock(1000000);
+    QCOMPARE(run.windowText(), shownInFile(expected));
+}
+
 void InPlaceCommandsTest::otherSavesStillRebuildTheFile_data()
 {
     QTest::addColumn<QString>("why");
-    QTest::newRow("a longer edit") << "longer";
+    QTest::newRow("a longer edit far from the end") << "longer";
     QTest::newRow("a backup asked for") << "backup";
     QTest::newRow("a file with a second name") << "link";
     QTest::newRow("a file system without unnamed files") << "unnamed";

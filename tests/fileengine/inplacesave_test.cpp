@@ -51,6 +51,7 @@ protected:
         std::mt19937 rng(77);
         oldVersion = blocksdata::mixedText(rng, 1 << 20);
         edit = QByteArray(20000, 'N');
+        editEnd = offset + edit.size();
         newVersion = QByteArray(oldVersion).replace(offset, edit.size(), edit);
         target = write("big.txt", oldVersion);
         journal = savenames::journalName(target);
@@ -79,7 +80,7 @@ protected:
             cKernelIO slot;
             const int32_t h = slot.OPEN_(target, OpenAccess::Write, OpenShare::None, OpenDisposition::Existing);
             try {
-                InPlaceSave::write(h, target, offset, edit);
+                InPlaceSave::write(h, target, offset, editEnd, edit);
             } catch (...) {
             }
             ::_exit(3);
@@ -89,7 +90,9 @@ protected:
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child did not reach the step";
     }
 
-    const int64_t offset = 300000;
+    // The edit: `edit` in place of [offset, editEnd) turns oldVersion into newVersion.
+    int64_t offset = 300000;
+    int64_t editEnd = 0;
     QByteArray oldVersion, newVersion, edit;
     QString target, journal;
     int64_t oldModified = 0;
@@ -132,16 +135,31 @@ TEST_F(InPlaceSaveTest, AFileWrittenAfterTheCallerLookedIsNotTouched)
     EXPECT_FALSE(QFile::exists(journal));
 }
 
-TEST_F(InPlaceSaveTest, AppliesOnlyToARangeOfTheSameLengthInAFileWithOneName)
+TEST_F(InPlaceSaveTest, AppliesToARangeOfTheSameLengthOrNearTheEndInAFileWithOneName)
 {
     cKernelIO slot;
     const int32_t h = slot.OPEN_(target, OpenAccess::Write, OpenShare::None, OpenDisposition::Existing);
     const int64_t end = offset + edit.size();
     EXPECT_TRUE(InPlaceSave::applies(h, target, offset, end, edit));
-    EXPECT_FALSE(InPlaceSave::applies(h, target, offset, end + 1, edit)) << "a shorter range";
-    EXPECT_FALSE(InPlaceSave::applies(h, target, offset, end - 1, edit)) << "a longer range";
+    // The whole of this file is within reach of its end.
+    EXPECT_TRUE(InPlaceSave::applies(h, target, offset, end + 1, edit)) << "a shorter range";
+    EXPECT_TRUE(InPlaceSave::applies(h, target, offset, end - 1, edit)) << "a longer range";
     EXPECT_FALSE(InPlaceSave::applies(h, target, oldVersion.size() - 10, oldVersion.size() - 10 + edit.size(), edit))
         << "past the end";
+    EXPECT_FALSE(InPlaceSave::applies(h, target, 0, oldVersion.size(), QByteArray(InPlaceSave::MaxRange + 1, 'x')))
+        << "more than the largest range";
+    {
+        const QString larger = write("larger.txt", oldVersion + oldVersion + oldVersion);
+        cKernelIO other;
+        const int32_t l = other.OPEN_(larger, OpenAccess::Write, OpenShare::None, OpenDisposition::Existing);
+        const int64_t size = 3 * oldVersion.size();
+        EXPECT_TRUE(InPlaceSave::applies(l, larger, offset, end, edit)) << "the same length, far from the end";
+        EXPECT_FALSE(InPlaceSave::applies(l, larger, offset, end + 1, edit)) << "a shorter range far from the end";
+        EXPECT_TRUE(InPlaceSave::applies(l, larger, size - 28672, size - 100, edit)) << "the last block, longer";
+        EXPECT_TRUE(InPlaceSave::applies(l, larger, size - 28672, size, QByteArray("x"))) << "the last block, shorter";
+        EXPECT_FALSE(InPlaceSave::applies(l, larger, size - 28672, size - 28000, QByteArray(InPlaceSave::MaxRange, 'x')))
+            << "grown past the largest range with the rest";
+    }
     EXPECT_FALSE(InPlaceSave::applies(h, target, 0, 0, QByteArray())) << "nothing to write";
     EXPECT_FALSE(InPlaceSave::applies(h, path("other.txt"), offset, end, edit)) << "a name not of the handle";
 
@@ -340,6 +358,175 @@ TEST_F(InPlaceSaveTest, IncompleteOrForeignJournals)
     EXPECT_EQ(SaveJournal::recover(target).outcome, Outcome::None);
     EXPECT_TRUE(contents(journal) == "someone else's file");
     EXPECT_TRUE(contents(target) == halfWritten);
+}
+
+// An edit that changes the length near the end of the file: the file is rewritten from the edit
+// to its end, in the same file, to its new size.
+TEST_F(InPlaceSaveTest, AnEditNearTheEndThatChangesTheLengthIsWrittenInPlace)
+{
+    const int64_t size = oldVersion.size();
+    const struct {
+        const char *name;
+        int64_t start, end;
+        QByteArray bytes;
+    } cases[] = {
+        {"the last block one byte longer", size - 28672, size, "Q" + oldVersion.right(28672)},
+        {"the last block shorter", size - 28672, size, oldVersion.right(100)},
+        {"a block before the last one, longer", size - 2 * 28672, size - 28672, QByteArray(30000, 'L')},
+        {"a block before the last one, shorter", size - 2 * 28672, size - 28672, QByteArray(5, 'S')},
+        {"text added at the very end", size, size, "appended\r\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        write("big.txt", oldVersion);
+        const ino_t inode = statOf(target).st_ino;
+        const QByteArray expected = oldVersion.left(c.start) + c.bytes + oldVersion.mid(c.end);
+        cKernelIO slot;
+        const int32_t h = slot.OPEN_(target, OpenAccess::Write, OpenShare::None, OpenDisposition::Existing);
+        ASSERT_TRUE(InPlaceSave::applies(h, target, c.start, c.end, c.bytes));
+        bool written = false;
+        EXPECT_RAISES_NOTHING(written = InPlaceSave::write(h, target, c.start, c.end, c.bytes));
+        EXPECT_TRUE(written);
+        EXPECT_EQ(slot.LOF_(h), expected.size());
+        slot.CLOSE_(-1);
+        EXPECT_TRUE(contents(target) == expected);
+        EXPECT_EQ(statOf(target).st_ino, inode);
+        EXPECT_FALSE(QFile::exists(journal));
+        EXPECT_EQ(listed(), 0);
+    }
+}
+
+// Stopped at each moment, or failing there, a save that grows or shrinks the end of the file
+// leaves the old version, its size and its time, once recovered.
+TEST_F(InPlaceSaveTest, AResizedSaveStoppedOrFailingGivesTheOldVersionBack)
+{
+    const int64_t size = oldVersion.size();
+    const struct {
+        const char *name;
+        int64_t start, end;
+        QByteArray bytes;
+    } edits[] = {
+        {"grown", size - 28672, size - 20, QByteArray(40000, 'G')},
+        {"shrunk", size - 28672, size - 20, QByteArray(3, 'S')},
+    };
+    for (const auto &e : edits) {
+        offset = e.start;
+        editEnd = e.end;
+        edit = e.bytes;
+        newVersion = oldVersion.left(e.start) + e.bytes + oldVersion.mid(e.end);
+        for (const Step step : {Step::JournalOnDisk, Step::HalfWritten, Step::Written}) {
+            SCOPED_TRACE(testing::Message() << e.name << ", stopped at step " << int(step));
+            write("big.txt", oldVersion);
+            const struct timespec times[2] = {{0, UTIME_OMIT}, {1600000000, 123456789}};
+            ::utimensat(AT_FDCWD, QFile::encodeName(target).constData(), times, 0);
+            saveStoppedAt(step);
+            ASSERT_TRUE(QFile::exists(journal));
+            EXPECT_TRUE(contents(journal).startsWith("KRV6JRN2")) << "the layout that holds both lengths";
+            if (step == Step::Written) {
+                EXPECT_TRUE(contents(target) == newVersion);
+            }
+            const SaveJournal::Recovery r = SaveJournal::recover(target);
+            EXPECT_EQ(r.outcome, step == Step::JournalOnDisk ? Outcome::Discarded : Outcome::RolledBack);
+            EXPECT_TRUE(contents(target) == oldVersion);
+            EXPECT_EQ(modifiedNs(target), oldModified);
+            EXPECT_FALSE(QFile::exists(journal));
+            EXPECT_EQ(listed(), 0);
+        }
+        for (const Step step : {Step::HalfWritten, Step::Written}) {
+            SCOPED_TRACE(testing::Message() << e.name << ", failing at step " << int(step));
+            write("big.txt", oldVersion);
+            InPlaceSave::setStepHook([step](Step now) { return now == step ? ENOSPC : 0; });
+            cKernelIO slot;
+            const int32_t h = slot.OPEN_(target, OpenAccess::Write, OpenShare::None, OpenDisposition::Existing);
+            EXPECT_RAISES(InPlaceSave::write(h, target, e.start, e.end, e.bytes), err::DiskFull);
+            slot.CLOSE_(-1);
+            InPlaceSave::setStepHook({});
+            EXPECT_TRUE(contents(target) == oldVersion);
+            EXPECT_FALSE(QFile::exists(journal));
+        }
+        // Resized by another program after the save stopped: to a size the save could not have
+        // left, or with a byte neither version has.
+        const struct {
+            const char *name;
+            std::function<void()> change;
+        } changes[] = {
+            {"resized past both versions", [this] {
+                 QFile f(target);
+                 ASSERT_TRUE(f.resize(std::max(oldVersion.size(), newVersion.size()) + 7));
+             }},
+            {"a byte written into the range", [this] {
+                 QFile f(target);
+                 ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+                 f.seek(offset + 1);
+                 f.write("\x01");
+             }},
+        };
+        for (const auto &c : changes) {
+            SCOPED_TRACE(testing::Message() << e.name << ", " << c.name);
+            write("big.txt", oldVersion);
+            saveStoppedAt(Step::HalfWritten);
+            c.change();
+            const QByteArray before = contents(target);
+            const SaveJournal::Recovery r = SaveJournal::recover(target);
+            EXPECT_EQ(r.outcome, Outcome::Kept);
+            EXPECT_TRUE(contents(target) == before);
+            QFile::remove(r.keptAs);
+        }
+    }
+    // An edit of the same length keeps the layout every earlier version reads.
+    offset = 300000;
+    edit = QByteArray(20000, 'N');
+    editEnd = offset + edit.size();
+    write("big.txt", oldVersion);
+    saveStoppedAt(Step::HalfWritten);
+    EXPECT_TRUE(contents(journal).startsWith("KRV6JRN1"));
+    EXPECT_EQ(SaveJournal::recover(target).outcome, Outcome::RolledBack);
+}
+
+// A child saves the end of the file in place in a loop, growing it from version A to B and
+// shrinking it back, and is killed at random moments. After the recovery the file is always all
+// of A or all of B.
+TEST_F(InPlaceSaveTest, SigkillNeverLeavesAMixedFileWhenTheEndChangesLength)
+{
+    const int64_t start = oldVersion.size() - 28672;
+    const QByteArray endA = oldVersion.mid(start);
+    const QByteArray endB = QByteArray(9, 'B') + endA + QByteArray(4000, 'b');
+    const QByteArray versionB = oldVersion.left(start) + endB;
+    std::mt19937 rng(98);
+    std::uniform_int_distribution<int> delay(0, 3000);
+    QElapsedTimer total;
+    total.start();
+    int trials = 0, recovered = 0;
+    while (trials < 300 && total.elapsed() < 10000) {
+        ++trials;
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            cKernelIO slot;
+            const int32_t h = slot.OPEN_(target, OpenAccess::Write, OpenShare::None, OpenDisposition::Existing);
+            for (;;) {
+                const bool isA = slot.LOF_(h) == oldVersion.size();
+                try {
+                    InPlaceSave::write(h, target, start, slot.LOF_(h), isA ? endB : endA);
+                } catch (...) {
+                    ::_exit(1);
+                }
+            }
+        }
+        ::usleep(useconds_t(delay(rng)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the saving child failed by itself";
+        const SaveJournal::Recovery r = SaveJournal::recover(target);
+        ASSERT_NE(r.outcome, Outcome::Kept) << "trial " << trials;
+        if (r.outcome == Outcome::RolledBack) ++recovered;
+        const QByteArray now = contents(target);
+        ASSERT_TRUE(now == oldVersion || now == versionB) << "trial " << trials << ": a mixed file";
+        ASSERT_FALSE(QFile::exists(journal));
+    }
+    EXPECT_GE(trials, 20);
+    std::printf("%d trials, %d rolled back\n", trials, recovered);
 }
 
 // A child saves one range in place in a loop, turning version A into B and back, and is killed

@@ -771,10 +771,11 @@ void NavSaveTest::fullDiskKeepsTheFile()
     QDir().mkpath(disk);
     const QByteArray mp = QFile::encodeName(disk);
     if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
-        || ::mount("tmpfs", mp.constData(), "tmpfs", 0, "size=1m") != 0)
+        || ::mount("tmpfs", mp.constData(), "tmpfs", 0, "size=2m") != 0)
         QSKIP("no mount");
     const QString name = disk + "/full.txt";
-    const QByteArray original = mixedText(600 << 10, 13);
+    // Over a megabyte after the edit (the file is rebuilt), and no room for a second copy.
+    const QByteArray original = mixedText(1200 << 10, 13);
     writeAll(name, original);
     run.open(name, ModeText);
     run.edit(0, 0, "more ");

@@ -89,7 +89,8 @@ void SaveBusyTest::commandsRefusedWhileSaving()
     const BusyCase &c = busyCases()[size_t(index)];
     Run run;
     const QString name = run.path("long.txt");
-    const QByteArray original = c.mode == ModeBinary ? allBytes(300 << 10, 3) : mixedText(300 << 10, 3);
+    // Over a megabyte after the edit, so that the file is rebuilt rather than written into.
+    const QByteArray original = c.mode == ModeBinary ? allBytes(1300 << 10, 3) : mixedText(1300 << 10, 3);
     writeAll(name, original);
     run.open(name, c.mode);
     if (c.mode == ModeBinary) run.setToggles(true, true, false);

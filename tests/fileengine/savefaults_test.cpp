@@ -52,8 +52,9 @@ void SaveFaultsTest::failedFolderSyncStillCountsAsSaved_data()
     QTest::addColumn<bool>("backup");
     QTest::newRow("whole TEXT file") << QByteArray("abc") << int(ModeText) << false;
     QTest::newRow("whole BINARY file, backup") << QByteArray("abc") << int(ModeBinary) << true;
-    QTest::newRow("TEXT file in blocks") << numberedLines(6000) << int(ModeText) << false;
-    QTest::newRow("TEXT file in blocks, backup") << numberedLines(6000) << int(ModeText) << true;
+    // Over a megabyte after the edit: the file is rebuilt, not written into.
+    QTest::newRow("TEXT file in blocks") << numberedLines(120000) << int(ModeText) << false;
+    QTest::newRow("TEXT file in blocks, backup") << numberedLines(120000) << int(ModeText) << true;
 }
 
 void SaveFaultsTest::failedFolderSyncStillCountsAsSaved()
