@@ -12,10 +12,11 @@ desktop where a screen reader runs) and off, and times, warm cache:
   - Edit > Find... a word in the last line and a word that is not in the file (until "No
     occurrence found."), less the same gestures for a word in the third block (one chunk read,
     another block shown), against rg -c -F --no-mmap;
-  - File > Save after the last block grew by one byte, against cp --reflink=never + sync run
-    just before it from the same cache state (best of --runs each);
-  - File > Save after a same-length edit of the last block (written in place), a second after
-    that rebuild and again on its own;
+  - File > Save after a block in the middle grew by one byte (the file rebuilt), against
+    cp --reflink=never + sync run just before it from the same cache state (best of --runs each);
+  - File > Save after the last block grew by one byte (written into the file);
+  - File > Save after a same-length edit (written in place), on its own and a second after
+    the rebuild;
   - the program's peak memory over each start (VmHWM).
 Needs xvfb, at-spi2-core, python3-pyatspi and ripgrep (apt-get install). Every generated file
 is removed at the end. Not part of the tests: run it by hand on a quiet machine.
@@ -225,15 +226,19 @@ def main():
                     os.remove(copy)
                     got.setdefault("cp", []).append(took)
                     wall("cat '%s' > /dev/null" % path)
+                    middle = os.path.getsize(path) // 28672 // 2
                     saved = launch(session, program, driver, path,
                                    ["goto:9999999", "longer", "save", "pause", "same", "save",
-                                    "pause", "same", "save"])
-                    saves = saved.pop("save", [])
-                    got.setdefault("save longer", []).extend(saves[:1])
-                    # The first same-length save follows the rebuild by a second, while the disk
-                    # still frees the old file's blocks; the second is the save on its own.
-                    got.setdefault("save same, after a rebuild", []).extend(saves[1:2])
-                    got.setdefault("save same", []).extend(saves[2:3])
+                                    "pause", "goto:%d" % middle, "longer", "save", "pause", "same", "save"])
+                    saves = saved.pop("save", []) + [float("nan")] * 4
+                    # The last block is near the end: written into the file. The middle one
+                    # moves everything after it: the file is rebuilt.
+                    got.setdefault("save last longer", []).append(saves[0])
+                    got.setdefault("save same", []).append(saves[1])
+                    got.setdefault("save middle longer", []).append(saves[2])
+                    # A second after the rebuild, while the disk still writes it and frees the
+                    # old file's blocks.
+                    got.setdefault("save same, after a rebuild", []).append(saves[3])
                     merge(got, saved)
             table[label] = got
 
@@ -256,7 +261,9 @@ def main():
                  "rg -c -F --no-mmap", rg_missing),
             ]
             if not args.skip_save:
-                rows.append(("Save, the last block one byte longer", best(got, "save longer"), 0.0,
+                rows.append(("Save, a middle block one byte longer", best(got, "save middle longer"), 0.0,
+                             "cp --reflink=never + sync", best(got, "cp")))
+                rows.append(("Save, the last block one byte longer", best(got, "save last longer"), 0.0,
                              "cp --reflink=never + sync", best(got, "cp")))
                 rows.append(("Save, same length (in place)", best(got, "save same"), 0.0, "target", 0.050))
                 rows.append(("  the same, a second after a rebuild", best(got, "save same, after a rebuild"),
@@ -266,7 +273,7 @@ def main():
                 print("| %s | %s | %.3f | %.3f | %.3f | %s | %.3f | %.2f |"
                       % (name, label, ours, fixed, net, tool, theirs, net / theirs))
             print("| peak memory | %s | %.1f MB | | | | | |" % (label, max(got.get("peak", [float("nan")]))))
-            for name in ("save longer", "cp", "save same, after a rebuild", "save same"):
+            for name in ("save middle longer", "cp", "save last longer", "save same, after a rebuild", "save same"):
                 if got.get(name):
                     print("  %s, %s: %s" % (label, name, " ".join("%.3f" % v for v in got[name])))
     finally:

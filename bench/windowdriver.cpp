@@ -198,6 +198,10 @@ void step()
         auto *field = child<QLineEdit>(window, "txtBlockNum");
         timed(*window, gesture, [&] {
             findItem(*window, QStringLiteral("&Go To..."))->trigger();
+            // The field keeps the number of the last Go To: deleted first, as a person does.
+            field->selectAll();
+            QTest::keyClick(field, Qt::Key_Backspace);
+            if (!field->text().isEmpty()) say(QStringLiteral("the Go To field kept ") + field->text());
             QTest::keyClicks(field, arg);
             QTest::keyClick(field, Qt::Key_Return);
         }, [position, field, before] { return field->isHidden() && position->text() != before; });
