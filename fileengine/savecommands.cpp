@@ -82,17 +82,6 @@ void reportSaveError(const RuntimeError &e, const QString &handled)
     }
 }
 
-// The rich window holds no handle on the file it was loaded from: its stamp tells.
-ExternalChange rtfChange(const QString &name, const FileStamp &read)
-{
-    const FileStamp now = FileStamp::ofName(name);
-    ExternalChange change;
-    if (read.isEmpty() || now.isEmpty() || now == read) return change;
-    change.replaced = !now.sameFile(read);
-    change.changed = !change.replaced;
-    return change;
-}
-
 // Writes a text that has no file behind it (a new text) as the work file, on the disk.
 void writeNewWorkFile(const QString &workName, const QByteArray &bytes)
 {
@@ -199,7 +188,7 @@ bool SaveRun::confirmExternalChange()
     const QString &own = s.FileName[slot];
     const bool rtf = s.FileMode[slot] == ModeRtf;
     if (rtf && (!newName.isEmpty() || !SameFile(savenames::rtfName(own), own))) return true;
-    const ExternalChange change = rtf ? rtfChange(own, s.ShownBlock[slot].stamp)
+    const ExternalChange change = rtf ? ExternalChange::ofName(own, s.ShownBlock[slot].stamp)
                                       : ExternalChange::of(io.hFile(), own, s.ShownBlock[slot]);
     decided = FileStamp::ofHandle(io.hFile());
     if (newName.isEmpty() ? !change.any() : !change.changed) return true;

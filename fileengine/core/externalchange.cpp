@@ -32,6 +32,16 @@ ExternalChange ExternalChange::of(int32_t handle, const QString &name, const Blo
     return result;
 }
 
+ExternalChange ExternalChange::ofName(const QString &name, const FileStamp &read)
+{
+    ExternalChange result;
+    const FileStamp now = FileStamp::ofName(name);
+    if (read.isEmpty() || now.isEmpty() || now == read) return result;
+    result.replaced = !now.sameFile(read);
+    result.changed = !result.replaced;
+    return result;
+}
+
 bool ExternalChange::rangeFits(int32_t handle, const BlockRead &shown)
 {
     const int fd = fdOf(handle);

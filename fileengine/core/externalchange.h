@@ -19,6 +19,9 @@ struct ExternalChange {
     // shown range are not those read (a write within the file system's clock tick keeps the
     // stamp). Nothing is seen without a handle or a stamp (a new text, an RTF file).
     static ExternalChange of(int32_t handle, const QString &name, const BlockRead &shown);
+    // The same for a text read from `name` with no handle kept on it (the rich window): the
+    // stamp alone tells. Nothing is seen without a stamp of either.
+    static ExternalChange ofName(const QString &name, const FileStamp &read);
 
     // Whether the window's text can take the place of the shown range, [start, end - trailer),
     // in the file behind `handle` as it is now without mixing up two versions: the range lies

@@ -37,6 +37,19 @@ QString shownInFile(const QByteArray &file)
                                              : platform::codec::decodeText(bytes);
 }
 
+// After a save: the file holds exactly the edit, in the same file (no work file, no journal
+// left), and the window shows the same block of it, unchanged.
+void expectSavedIntoTheFile(Run &run, const QString &name, const QByteArray &expected, ino_t inode, int block)
+{
+    QVERIFY2(readAll(name) == expected, "the file holds exactly the edit");
+    QCOMPARE(inodeOf(name), inode);
+    QCOMPARE(State().CurBlock[0], block);
+    QCOMPARE(run.windowText(), shownInFile(expected));
+    QVERIFY(!run.form->FlagChanged(0));
+    QVERIFY(!QFile::exists(savenames::workName(name)));
+    QVERIFY(!QFile::exists(savenames::journalName(name)));
+}
+
 struct HookReset {
     ~HookReset() { InPlaceSave::setStepHook({}); }
 };
@@ -120,13 +133,8 @@ void InPlaceCommandsTest::sameLengthEditIsWrittenIntoTheFile()
         run.edit(at, 5, with);
         expected.replace(byteAt, 5, text ? QByteArray("OMEGA") : QByteArray("\x00\xff\x0d\x0a\x1a", 5));
         SaveCommand();
-        QVERIFY2(readAll(name) == expected, "the file holds exactly the edit");
-        QCOMPARE(inodeOf(name), inode);
-        QCOMPARE(s.CurBlock[0], int(block));
-        QCOMPARE(run.windowText(), shownInFile(expected));
-        QVERIFY(!run.form->FlagChanged(0));
-        QVERIFY(!QFile::exists(savenames::workName(name)));
-        QVERIFY(!QFile::exists(savenames::journalName(name)));
+        expectSavedIntoTheFile(run, name, expected, inode, int(block));
+        if (QTest::currentTestFailed()) return;
     }
     QVERIFY(run.asker.questions().empty());
     // Going on from the saved block reads the file as it is now.
@@ -179,13 +187,8 @@ void InPlaceCommandsTest::editNearTheEndIsWrittenIntoTheFile()
     run.edit(0, cut, added);
     SaveCommand();
     QVERIFY(run.asker.questions().empty());
-    QVERIFY2(readAll(name) == expected, "the file holds exactly the edit");
-    QCOMPARE(inodeOf(name), inode);
-    QCOMPARE(s.CurBlock[0], block);
-    QCOMPARE(run.windowText(), shownInFile(expected));
-    QVERIFY(!run.form->FlagChanged(0));
-    QVERIFY(!QFile::exists(savenames::workName(name)));
-    QVERIFY(!QFile::exists(savenames::journalName(name)));
+    expectSavedIntoTheFile(run, name, expected, inode, block);
+    if (QTest::currentTestFailed()) return;
     // The blocks around it read the file as it is now.
     ReadPrevBlock(block - 2);
     QCOMPARE(run.windowText(), shownInFile(expected));

@@ -13,6 +13,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <functional>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -88,6 +89,47 @@ protected:
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child did not reach the step";
+    }
+
+    // A child runs `saveOnce` in a loop on the target, which it holds open, and is killed at
+    // random moments; after each kill and the recovery the file is oldVersion or `versionB`.
+    void killWhileSaving(unsigned seed, const QByteArray &versionB,
+                         const std::function<void(cKernelIO &slot, int32_t handle)> &saveOnce)
+    {
+        std::mt19937 rng(seed);
+        std::uniform_int_distribution<int> delay(0, 3000);
+        QElapsedTimer total;
+        total.start();
+        int trials = 0, recovered = 0;
+        while (trials < 300 && total.elapsed() < 10000) {
+            ++trials;
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                cKernelIO slot;
+                const int32_t h = slot.OPEN_(target, OpenAccess::Write, OpenShare::None, OpenDisposition::Existing);
+                for (;;) {
+                    try {
+                        saveOnce(slot, h);
+                    } catch (...) {
+                        ::_exit(1);
+                    }
+                }
+            }
+            ::usleep(useconds_t(delay(rng)));
+            ::kill(child, SIGKILL);
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFSIGNALED(status)) << "the saving child failed by itself";
+            const SaveJournal::Recovery r = SaveJournal::recover(target);
+            ASSERT_NE(r.outcome, Outcome::Kept) << "trial " << trials;
+            if (r.outcome == Outcome::RolledBack) ++recovered;
+            const QByteArray now = contents(target);
+            ASSERT_TRUE(now == oldVersion || now == versionB) << "trial " << trials << ": a mixed file";
+            ASSERT_FALSE(QFile::exists(journal));
+        }
+        EXPECT_GE(trials, 20);
+        std::printf("%d trials, %d rolled back\n", trials, recovered);
     }
 
     // The edit: `edit` in place of [offset, editEnd) turns oldVersion into newVersion.
@@ -491,42 +533,10 @@ TEST_F(InPlaceSaveTest, SigkillNeverLeavesAMixedFileWhenTheEndChangesLength)
     const int64_t start = oldVersion.size() - 28672;
     const QByteArray endA = oldVersion.mid(start);
     const QByteArray endB = QByteArray(9, 'B') + endA + QByteArray(4000, 'b');
-    const QByteArray versionB = oldVersion.left(start) + endB;
-    std::mt19937 rng(98);
-    std::uniform_int_distribution<int> delay(0, 3000);
-    QElapsedTimer total;
-    total.start();
-    int trials = 0, recovered = 0;
-    while (trials < 300 && total.elapsed() < 10000) {
-        ++trials;
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            cKernelIO slot;
-            const int32_t h = slot.OPEN_(target, OpenAccess::Write, OpenShare::None, OpenDisposition::Existing);
-            for (;;) {
-                const bool isA = slot.LOF_(h) == oldVersion.size();
-                try {
-                    InPlaceSave::write(h, target, start, slot.LOF_(h), isA ? endB : endA);
-                } catch (...) {
-                    ::_exit(1);
-                }
-            }
-        }
-        ::usleep(useconds_t(delay(rng)));
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the saving child failed by itself";
-        const SaveJournal::Recovery r = SaveJournal::recover(target);
-        ASSERT_NE(r.outcome, Outcome::Kept) << "trial " << trials;
-        if (r.outcome == Outcome::RolledBack) ++recovered;
-        const QByteArray now = contents(target);
-        ASSERT_TRUE(now == oldVersion || now == versionB) << "trial " << trials << ": a mixed file";
-        ASSERT_FALSE(QFile::exists(journal));
-    }
-    EXPECT_GE(trials, 20);
-    std::printf("%d trials, %d rolled back\n", trials, recovered);
+    killWhileSaving(98, oldVersion.left(start) + endB, [&](cKernelIO &slot, int32_t h) {
+        const bool isA = slot.LOF_(h) == oldVersion.size();
+        InPlaceSave::write(h, target, start, slot.LOF_(h), isA ? endB : endA);
+    });
 }
 
 // A child saves one range in place in a loop, turning version A into B and back, and is killed
@@ -535,43 +545,12 @@ TEST_F(InPlaceSaveTest, SigkillNeverLeavesAMixedFile)
 {
     const QByteArray rangeA = oldVersion.mid(offset, 28672);
     const QByteArray rangeB(28672, 'B');
-    const QByteArray versionB = QByteArray(oldVersion).replace(offset, rangeB.size(), rangeB);
-    std::mt19937 rng(99);
-    std::uniform_int_distribution<int> delay(0, 3000);
-    QElapsedTimer total;
-    total.start();
-    int trials = 0, recovered = 0;
-    while (trials < 300 && total.elapsed() < 10000) {
-        ++trials;
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            cKernelIO slot;
-            const int32_t h = slot.OPEN_(target, OpenAccess::Write, OpenShare::None, OpenDisposition::Existing);
-            QByteArray now(rangeA.size(), Qt::Uninitialized);
-            for (;;) {
-                slot.SEEK_(h, offset, 1);
-                int32_t read = 0;
-                slot.GET_(h, now, read);
-                try {
-                    InPlaceSave::write(h, target, offset, now == rangeA ? rangeB : rangeA);
-                } catch (...) {
-                    ::_exit(1);
-                }
-            }
-        }
-        ::usleep(useconds_t(delay(rng)));
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the saving child failed by itself";
-        const SaveJournal::Recovery r = SaveJournal::recover(target);
-        ASSERT_NE(r.outcome, Outcome::Kept) << "trial " << trials;
-        if (r.outcome == Outcome::RolledBack) ++recovered;
-        const QByteArray now = contents(target);
-        ASSERT_TRUE(now == oldVersion || now == versionB) << "trial " << trials << ": a mixed file";
-        ASSERT_FALSE(QFile::exists(journal));
-    }
-    EXPECT_GE(trials, 20);
-    std::printf("%d trials, %d rolled back\n", trials, recovered);
+    QByteArray now(rangeA.size(), Qt::Uninitialized);
+    killWhileSaving(99, QByteArray(oldVersion).replace(offset, rangeB.size(), rangeB),
+                    [&](cKernelIO &slot, int32_t h) {
+                        slot.SEEK_(h, offset, 1);
+                        int32_t read = 0;
+                        slot.GET_(h, now, read);
+                        InPlaceSave::write(h, target, offset, now == rangeA ? rangeB : rangeA);
+                    });
 }
