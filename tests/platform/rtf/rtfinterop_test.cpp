@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 using namespace rtftest;
 
 namespace {
@@ -106,6 +108,10 @@ TEST(RtfInterop, LibreOfficeReadsTheSameTextInOriginalAndSavedCopy)
     QStringList originals = filesUnder(TestData, u"*.rtf"_qs);
     const qsizetype ownFiles = originals.size();
     originals += filesUnder(Fixtures, u"*.rtf"_qs);
+    const bool withCollection = originals.size() > ownFiles;
+    if (!withCollection)
+        std::printf("the real-world RTF collection (%s) is not here: only the files of tests/ are compared\n",
+                    qPrintable(Fixtures));
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     QDir(dir.path()).mkpath(u"in"_qs);
@@ -140,5 +146,9 @@ TEST(RtfInterop, LibreOfficeReadsTheSameTextInOriginalAndSavedCopy)
         EXPECT_EQ(ours.toStdString(), theirs.toStdString());
         ++compared;
     }
-    EXPECT_GT(compared, ownFiles) << "LibreOffice converted too few of the files";
+    // Every one of our own files, and some of the collection's when it is here.
+    if (withCollection)
+        EXPECT_GT(compared, ownFiles) << "LibreOffice converted too few of the files";
+    else
+        EXPECT_EQ(compared, ownFiles) << "LibreOffice converted too few of the files";
 }
