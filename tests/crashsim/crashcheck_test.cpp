@@ -308,6 +308,45 @@ TEST(StateFolder, HoldsExactlyTheStatesNamesBytesLinksAndModes)
     EXPECT_EQ(readAll(carrier), "target");
 }
 
+TEST(StateFolder, AFolderReadAsTheStartingStateIsWrittenBackAsItWas)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString from = dir.path() + "/from";
+    ASSERT_TRUE(QDir().mkpath(from + "/sub/empty"));
+    ASSERT_TRUE(writeFile(from + "/t", "target bytes"));
+    ASSERT_TRUE(writeFile(from + "/.hidden", QByteArray(5000, '\0')));
+    ASSERT_EQ(::chmod(QFile::encodeName(from + "/t").constData(), 0604), 0);
+    ASSERT_EQ(::link(QFile::encodeName(from + "/t").constData(), QFile::encodeName(from + "/sub/t2").constData()), 0);
+    ASSERT_EQ(::symlink("../t", QFile::encodeName(from + "/sub/l").constData()), 0);
+
+    FsRecord record;
+    QHash<StateFolder::Inode, FileId> inodes;
+    QString error;
+    ASSERT_TRUE(StateFolder::read(from, record, &inodes, &error)) << qPrintable(error);
+    EXPECT_TRUE(record.problems().isEmpty());
+    struct stat t;
+    ASSERT_EQ(::stat(QFile::encodeName(from + "/t").constData(), &t), 0);
+    EXPECT_EQ(inodes.value({quint64(t.st_dev), quint64(t.st_ino)}, NoFile), record.fileAt("t"));
+    EXPECT_EQ(record.fileAt("t"), record.fileAt("sub/t2"));
+    EXPECT_EQ(inodes.size(), 2);
+
+    const QList<CrashState> states = CrashStates(record).at(0);
+    ASSERT_EQ(states.size(), 1);
+    const QString to = dir.path() + "/to";
+    ASSERT_TRUE(StateFolder::write(states[0], to, &error)) << qPrintable(error);
+    const QStringList names = StateFolder::visibleNames(from);
+    EXPECT_EQ(StateFolder::visibleNames(to), names);
+    for (const QString &n : names) EXPECT_EQ(readAll(to + u'/' + n), readAll(from + u'/' + n)) << qPrintable(n);
+    EXPECT_TRUE(QDir(to + "/sub/empty").exists());
+    struct stat a, b;
+    ASSERT_EQ(::stat(QFile::encodeName(to + "/t").constData(), &a), 0);
+    ASSERT_EQ(::stat(QFile::encodeName(to + "/sub/t2").constData(), &b), 0);
+    EXPECT_EQ(a.st_ino, b.st_ino);
+    EXPECT_EQ(a.st_mode & 07777, 0604u);
+    EXPECT_EQ(QFile::symLinkTarget(to + "/sub/l"), QFileInfo(to + "/t").absoluteFilePath());
+}
+
 TEST(CrashCheck, OldOrNewJudgesTheFileAndWhatIsLeftBesideIt)
 {
     struct Case {

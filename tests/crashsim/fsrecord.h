@@ -66,6 +66,14 @@ struct FsOp {
 // record cannot make sense of (a rename of a name that is not there, a write to a file never
 // created) is not recorded but listed in problems(): the seam that feeds it records only calls
 // that succeeded, so any problem is a fault of the seam.
+//
+// The calls as the seam gives them: open with O_CREAT of a missing name (O_EXCL or not) is
+// create, of an existing one open (and truncate to 0 with O_TRUNC); O_TMPFILE is createUnnamed;
+// pwrite and write are write; ftruncate is truncate; copy_file_range is copyRange (the bytes are
+// taken from what the record holds); fsync of a folder's handle, or syncPath of a folder, is
+// syncFolder; rename and renameat2(RENAME_NOREPLACE) are rename; linkat of /proc/self/fd/N is
+// linkUnnamed. Time stamps (futimens) and locks are not recorded: a power cut keeps neither
+// the question of a lock nor, in this model, a time.
 class FsRecord {
 public:
     struct Attributes {

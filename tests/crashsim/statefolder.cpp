@@ -6,7 +6,9 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -50,6 +52,46 @@ bool fill(int fd, const CrashState::File &file)
 }
 
 }  // namespace
+
+bool StateFolder::read(const QString &folder, FsRecord &record, QHash<Inode, FileId> *inodes, QString *error)
+{
+    const QDir top(folder);
+    QStringList names;
+    QDirIterator it(folder, QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) names << top.relativeFilePath(it.next());
+    // Sorted, a folder comes before what it holds, and the same folder gives the same record.
+    names.sort();
+    QHash<Inode, QString> firstName;
+    for (const QString &name : std::as_const(names)) {
+        const QString path = folder + u'/' + name;
+        struct stat st;
+        if (::lstat(native(path).constData(), &st) != 0) return fail(error, QStringLiteral("cannot read"), name);
+        if (S_ISDIR(st.st_mode)) {
+            record.addInitialFolder(name);
+        } else if (S_ISLNK(st.st_mode)) {
+            QByteArray text(PATH_MAX, Qt::Uninitialized);
+            const ssize_t n = ::readlink(native(path).constData(), text.data(), size_t(text.size()));
+            if (n < 0) return fail(error, QStringLiteral("cannot read the symbolic link"), name);
+            record.addInitialSymlink(name, text.left(n));
+        } else if (S_ISREG(st.st_mode)) {
+            const Inode inode{quint64(st.st_dev), quint64(st.st_ino)};
+            if (firstName.contains(inode)) {
+                record.addInitialLink(firstName.value(inode), name);
+                continue;
+            }
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly)) return fail(error, QStringLiteral("cannot read"), name);
+            const FileId id = record.addInitialFile(name, file.readAll(), st.st_mode & 07777);
+            firstName.insert(inode, name);
+            if (inodes) inodes->insert(inode, id);
+        } else {
+            errno = EINVAL;
+            return fail(error, QStringLiteral("neither a folder, a file nor a symbolic link:"), name);
+        }
+    }
+    return true;
+}
 
 bool StateFolder::write(const CrashState &state, const QString &folder, QString *error,
                         const QHash<FileId, QString> &carriers)

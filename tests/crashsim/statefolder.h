@@ -3,6 +3,7 @@
 #include "tests/crashsim/crashstates.h"
 
 #include <QHash>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -22,6 +23,16 @@ namespace crashsim {
 
 class StateFolder {
 public:
+    // A real file's identity: device and inode.
+    using Inode = QPair<quint64, quint64>;
+
+    // The starting state of `record` read from a real folder: its folders, files (bytes and
+    // permission bits), second names of one file and symbolic links, hidden ones included.
+    // `inodes`, when given, receives the identity in the record of each real file, for a seam
+    // that sees the calls by handle. False with `error` set when something cannot be read
+    // (or is neither a folder, a file nor a symbolic link).
+    static bool read(const QString &folder, FsRecord &record, QHash<Inode, FileId> *inodes = nullptr,
+                     QString *error = nullptr);
     // Empties `folder` (made if missing) and writes `state` into it; false with `error` set when
     // that fails.
     static bool write(const CrashState &state, const QString &folder, QString *error = nullptr,
