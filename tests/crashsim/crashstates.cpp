@@ -276,7 +276,8 @@ void applyJournal(const FsRecord &record, const QList<int> &journal, int prefix,
         switch (op.kind) {
         case FsOp::Kind::Create: names.insert(op.name, op.file); break;
         case FsOp::Kind::Rename:
-            if (names.contains(op.name) && op.name != op.target) names.insert(op.target, names.take(op.name));
+            if (names.contains(op.name) && names.value(op.target, NoFile) != names.value(op.name))
+                names.insert(op.target, names.take(op.name));
             break;
         case FsOp::Kind::Link:
             if (names.contains(op.name)) names.insert(op.target, names.value(op.name));

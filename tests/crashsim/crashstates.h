@@ -59,7 +59,8 @@ struct PointReport {
 //   file to its end; what lies between reads as zeros (a hole). A write that grew the file may
 //   also leave only its size on the disk with zeros for its bytes: size and block map are
 //   journalled metadata, and a commit may carry them before the data (the files full of NUL
-//   bytes after a crash). Bytes within the durable size are never zeroed.
+//   bytes after a crash). Zeros appear only beyond the size the file has at that moment of the
+//   state: bytes no persisted call changed keep their durable values.
 // - Entries and attributes. Create, rename (replacing the name's old file), link, linkat of an
 //   unnamed file, unlink, symlink, mkdir, chmod and chown go through one ordered journal: any
 //   prefix of those not yet durable may be on the disk, never a later one without an earlier

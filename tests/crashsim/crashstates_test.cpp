@@ -179,6 +179,12 @@ TEST(CrashStates, EntryCallsPersistAsOrderedPrefixesUpToTheFolderSync)
         {"a second name by link",
          [](FsRecord &r) { r.link("t", "t.bak"); },
          {"t", "t,t.bak"}},
+        {"a rename onto another name of the same file changes nothing",
+         [](FsRecord &r) {
+             r.link("t", "t.bak");
+             r.rename("t.bak", "t");
+         },
+         {"t", "t,t.bak"}},
     };
     for (const Case &c : cases) {
         FsRecord record;

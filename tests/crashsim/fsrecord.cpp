@@ -182,7 +182,8 @@ void FsRecord::rename(const QString &from, const QString &to)
 {
     if (!named(from, "rename")) return;
     put({.kind = FsOp::Kind::Rename, .file = m_names.value(from), .name = from, .target = to});
-    if (from != to) m_names.insert(to, m_names.take(from));
+    // Two names of one file: rename() leaves both as they are.
+    if (m_names.value(to, NoFile) != m_names.value(from)) m_names.insert(to, m_names.take(from));
 }
 
 void FsRecord::link(const QString &existing, const QString &name)
