@@ -109,11 +109,11 @@ Fate decode(const Dimension &d, uint64_t value, const FsOp &op)
     return f;
 }
 
-Fate coarse(const Dimension &d, int value)
+// Lost, whole or only the size.
+Fate coarse(int value)
 {
     Fate f;
     f.kind = value == 0 ? Fate::Kind::Lost : value == 1 ? Fate::Kind::Whole : Fate::Kind::SizeOnly;
-    (void)d;
     return f;
 }
 
@@ -350,14 +350,13 @@ void CrashStates::generate(const Situation &s, QSet<QByteArray> &seen,
         coarseCount *= d.coarse;
     }
 
-    // The durable bytes' fingerprints are worked out once per point, not once per state.
     QSet<QByteArray> pointSeen;
     const auto build = [&](int prefix, const QHash<int, Fate> &fates) {
         CrashState st;
         st.point = s.point;
         applyJournal(m_record, s.journal, s.durableJournal + prefix, st.names, st.folders);
         QStringList told;
-        if (s.durableJournal + prefix < s.journal.size() || prefix > 0)
+        if (s.journal.size() > s.durableJournal)
             told << QStringLiteral("journal %1 of %2 calls (%3 durable)")
                         .arg(s.durableJournal + prefix).arg(s.journal.size()).arg(s.durableJournal);
         for (FileId f : std::as_const(st.names)) {
@@ -432,7 +431,7 @@ void CrashStates::generate(const Situation &s, QSet<QByteArray> &seen,
                 const uint64_t v = allCoarse ? rest % uint64_t(d.coarse) : rng() % uint64_t(d.coarse);
                 rest /= uint64_t(d.coarse);
                 if (d.op < 0) prefix = int(v);
-                else fates.insert(d.op, coarse(d, int(v)));
+                else fates.insert(d.op, coarse(int(v)));
             }
             build(prefix, fates);
         }
