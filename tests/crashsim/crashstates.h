@@ -24,7 +24,7 @@ struct CrashState {
     };
     int point = 0;                // the cut came after the record's calls [0, point)
     QMap<QString, FileId> names;  // every name on the disk, and the file it holds
-    QStringList folders;          // the folders below the top one, parents first
+    QStringList folders;          // the folders below the top one
     QHash<FileId, File> files;    // the files that have a name
     QString persisted;            // what of the calls not yet durable reached the disk
 
