@@ -488,7 +488,7 @@ void SaveRun::takeFromCopy(const QString &source)
 
 void SaveRun::finish()
 {
-    if (s.FileMode[slot] != ModeRtf && io.hFile() == 0 && !s.FileName[slot].isEmpty()) {
+    if (copyFrom.isEmpty() && s.FileMode[slot] != ModeRtf && io.hFile() == 0 && !s.FileName[slot].isEmpty()) {
         // The file was closed for the replace that failed: the slot holds it again.
         try {
             io.OPEN_(s.FileName[slot], OpenAccess::Write, OpenShare::None, OpenDisposition::Existing);
