@@ -23,6 +23,7 @@
 #include "platform/core/oserror.h"
 #include "platform/core/runtimeerror.h"
 #include "platform/widgets/richtextbox.h"
+#include "platform/widgets/richtextfile.h"
 #include "platform/widgets/textbox.h"
 
 #include <QAction>
@@ -65,9 +66,8 @@ bool isReadOnly(const QString &name)
 }
 
 // The failures of a save, worded by their number; `handled` is the file being worked on.
-void reportSaveError(const RuntimeError &e, const QString &handled)
+void reportSaveError(const RuntimeError &e, const QString &handled, const QString &title)
 {
-    const QString title = QStringLiteral("Save");
     switch (e.number()) {
     case err::DiskFull:
         HideWorkMessage();
@@ -104,6 +104,10 @@ class SaveRun {
 public:
     SaveRun(const QString &newName, MsgAnswer &answer);
     void run();
+    // Undo's run: the copy `source` is written in place of the slot's own file, as a save
+    // writes (the same questions and checks, a complete work file, then the rename).
+    void takeFromCopy(const QString &source);
+    bool written() const { return m_written; }
 
 private:
     bool askQuestions();
@@ -113,6 +117,7 @@ private:
     void refuseUnsafeNames();
     bool writeTextFile();
     void writeRtfFile();
+    void writeCopy();
     void reopen();
     void finish();
 
@@ -134,6 +139,9 @@ private:
     int32_t oldBlock = 0;
     int64_t length = -1;
     bool cancelled = false;
+    QString title = QStringLiteral("Save");  // of every box the run shows
+    QString copyFrom;  // Undo: the file whose copy is written
+    bool m_written = false;
 };
 
 SaveRun::SaveRun(const QString &newNameGiven, MsgAnswer &answerOut) : answer(answerOut)
@@ -156,13 +164,12 @@ bool SaveRun::askQuestions()
             return false;
         }
         answer = s.MsgResult = ShowMsgBox(QStringLiteral("There is an I/O problem. Please Check."),
-                                          MsgKind::OkCancel, QStringLiteral("Save"));
+                                          MsgKind::OkCancel, title);
         if (answer == MsgAnswer::Cancel) return false;
     }
     if (s.Settings.record.keepBackup
         && s.FileName[slot].endsWith(QLatin1String(".BAK"), Qt::CaseInsensitive)) {
-        ShowMsgBox(QStringLiteral("A File .BAK cannot be saved or changed."), MsgKind::Warning,
-                   QStringLiteral("Save"));
+        ShowMsgBox(QStringLiteral("A File .BAK cannot be saved or changed."), MsgKind::Warning, title);
         return false;
     }
     if (saveAs && !s.FileName[1 - slot].isEmpty() && SameFile(newName, s.FileName[1 - slot])) {
@@ -187,7 +194,9 @@ bool SaveRun::confirmExternalChange()
 {
     const QString &own = s.FileName[slot];
     const bool rtf = s.FileMode[slot] == ModeRtf;
-    if (rtf && (!newName.isEmpty() || !SameFile(savenames::rtfName(own), own))) return true;
+    // An RTF save writes the ".rtf" name; a copy goes over the slot's own file.
+    if (rtf && copyFrom.isEmpty() && (!newName.isEmpty() || !SameFile(savenames::rtfName(own), own)))
+        return true;
     const ExternalChange change = rtf ? ExternalChange::ofName(own, s.ShownBlock[slot].stamp)
                                       : ExternalChange::of(io.hFile(), own, s.ShownBlock[slot]);
     decided = FileStamp::ofHandle(io.hFile());
@@ -202,7 +211,7 @@ bool SaveRun::confirmExternalChange()
         ? QStringLiteral("This File has been replaced by another program since it was read.")
         : QStringLiteral("This File has been changed by another program since it was read.");
     answer = s.MsgResult = ShowMsgBox(own + CrLf2 + what + CrLf2 + QStringLiteral("Do you want to save anyway?"),
-                                      MsgKind::YesNoCancel, QStringLiteral("Save"));
+                                      MsgKind::YesNoCancel, title);
     if (answer != MsgAnswer::Yes) return false;
     external = true;
     if (rtf) return true;
@@ -367,6 +376,22 @@ void SaveRun::writeRtfFile()
     length = io.FileLen_(rtf);
 }
 
+// The copy's bytes as the slot's file, written as the RTF save writes the window.
+void SaveRun::writeCopy()
+{
+    handled = copyFrom;
+    const QByteArray bytes = platform::richtextfile::readAll(copyFrom);
+    const QString work = savenames::workName(target);
+    handled = work;
+    writeNewWorkFile(work, bytes);
+    handled = target;
+    const QString warning = FileReplace::replaceByWork(work, target, QString());
+    m_written = true;
+    s.ShownBlock[slot].stamp = FileStamp::ofName(target);
+    if (!warning.isEmpty()) ShowMsgBox(warning, MsgKind::Warning, title);
+    length = io.FileLen_(target);
+}
+
 // The saved file is the slot's file again, and the window shows the same block of it.
 void SaveRun::reopen()
 {
@@ -437,21 +462,33 @@ void SaveRun::run()
                 io.Kill_(work);
             }
             ShowWorkMessage(QStringLiteral(" Writing File..."));
-            if (s.FileMode[slot] == ModeRtf) {
+            if (!copyFrom.isEmpty()) {
+                writeCopy();
+            } else if (s.FileMode[slot] == ModeRtf) {
                 if (!blocks) writeRtfFile();
             } else {
                 cancelled = !writeTextFile();
             }
         }
     } catch (const RuntimeError &e) {
-        reportSaveError(e, handled);
+        if (!copyFrom.isEmpty() && (e.number() == err::PermissionDenied || e.number() == err::PathFileAccess))
+            ShowMsgBox(QStringLiteral("File protected. Cannot save it.") + CrLf2 + handled, MsgKind::Error, title);
+        else
+            reportSaveError(e, handled, title);
     }
     finish();
 }
 
+void SaveRun::takeFromCopy(const QString &source)
+{
+    title = QStringLiteral("Undo");
+    copyFrom = source;
+    run();
+}
+
 void SaveRun::finish()
 {
-    if (s.FileMode[slot] != ModeRtf && io.hFile() == 0 && !s.FileName[slot].isEmpty()) {
+    if (copyFrom.isEmpty() && s.FileMode[slot] != ModeRtf && io.hFile() == 0 && !s.FileName[slot].isEmpty()) {
         // The file was closed for the replace that failed: the slot holds it again.
         try {
             io.OPEN_(s.FileName[slot], OpenAccess::Write, OpenShare::None, OpenDisposition::Existing);
@@ -590,31 +627,14 @@ bool PollCancel()
 
 bool ReplaceFileFromCopy(const QString &source)
 {
-    EditorState &s = State();
-    const QString name = s.FileName[s.CurFile];
-    const QString work = savenames::workName(name);
-    const QString title = QStringLiteral("Undo");
-    const auto protectedFile = [&](const QString &file) {
-        ShowMsgBox(QStringLiteral("File protected. Cannot save it.") + CrLf2 + file, MsgKind::Error, title);
-        return false;
-    };
-    cKernelIO io;
-    if (SameFile(work, name) || SameFile(work, source)) return protectedFile(work);
-    if (FileExists(work)) {
-        io.SetAttr_(work, 32, true);
-        io.Kill_(work, true);
-        if (FileExists(work)) return protectedFile(work);
-    }
-    if (isReadOnly(name)) return protectedFile(name);
-    if (!io.FileCopy_(source, work, false, true)) return false;
-    QString warning;
-    try {
-        warning = FileReplace::replaceByWork(work, name, QString());
-    } catch (const RuntimeError &) {
-        return protectedFile(name);
-    }
-    if (!warning.isEmpty()) ShowMsgBox(warning, MsgKind::Warning, title);
-    return true;
+    const EditorState &s = State();
+    const QString &name = s.FileName[s.CurFile];
+    // A file that is gone (or never had a name) is not made again from the copy.
+    if (name.isEmpty() || !FileExists(name) || refusedWhileSaving()) return false;
+    MsgAnswer answer = MsgAnswer::None;
+    SaveRun undo(QString(), answer);
+    undo.takeFromCopy(source);
+    return undo.written();
 }
 
 void ConnectSaveCommands(FEdit &form)

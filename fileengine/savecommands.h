@@ -37,7 +37,9 @@ bool CancelWriting();
 // Lets pending events run; then whether the running operation must stop (Esc was pressed and,
 // during a save, the user confirmed the cancel).
 bool PollCancel();
-// Puts a copy of `source` in place of the current slot's file (Undo).
+// Puts a copy of `source` in place of the current slot's file (Undo), written as a save writes
+// (the save's questions and checks, a complete work file, then the rename); false when nothing
+// was written: no such file, a question answered other than Yes, or a failure that was shown.
 bool ReplaceFileFromCopy(const QString &source);
 
 // Wires mnuSave and mnuSavas to the main window.

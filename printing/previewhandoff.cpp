@@ -29,6 +29,7 @@
 #include <QPageSize>
 #include <QProcess>
 #include <QPushButton>
+#include <QTimer>
 
 #include <algorithm>
 #include <cerrno>
@@ -41,6 +42,7 @@ const QString kPreviewTitle = QStringLiteral("Preview");
 constexpr int32_t SeekFromStart = 1;
 constexpr int32_t AccessDenied = 5;
 constexpr int32_t BadExeFormat = 193;
+constexpr int PreviewPollMs = 100;  // the longest sleep between two polls of the preview program
 
 // Sets a flag of the editor state for its lifetime and puts the old value back.
 class FlagSet {
@@ -178,19 +180,17 @@ void setPrintsButtons(bool on)
     p.cmdSetup->setEnabled(on);
 }
 
-// Waits for a started process while the window events run; the event loop sleeps until an
-// event or the process's end arrives, so nothing spins.
+// Waits for a started process: it is polled with a zero time-out and the window events run
+// between polls, so the editor's windows are drawn and answer while the preview shows. Between
+// polls the thread sleeps until an event comes (the process's end is one) or the next tick.
 void waitForProcess(QProcess &process)
 {
     process.waitForStarted(-1);
     QApplication::restoreOverrideCursor();
-    if (process.state() == QProcess::NotRunning) return;
-    QEventLoop loop;
-    QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
-    QObject::connect(&process, &QProcess::errorOccurred, &loop, [&loop, &process] {
-        if (process.state() == QProcess::NotRunning) loop.quit();
-    });
-    if (process.state() != QProcess::NotRunning) loop.exec();
+    QTimer tick;
+    tick.start(PreviewPollMs);
+    while (process.state() != QProcess::NotRunning && !process.waitForFinished(0))
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
 // Starts the program with the text file as its one argument (no shell, no quoting); a failure

@@ -281,8 +281,9 @@ std::optional<bool> printFile(PrintJob &job, int16_t range)
 
 void showPrintError(const platform::RuntimeError &e)
 {
+    // The Printing window stays on top of every other: a box shown under it could not be read.
+    Stamp::unload();
     if (e.number() == PrinterError) {
-        Stamp::unload();
         ShowMsgBox(QStringLiteral("Printer not installed or not connected. (482)"), MsgKind::Information,
                    kPrintTitle, true);
     } else {
@@ -295,6 +296,8 @@ void showPrintError(const platform::RuntimeError &e)
 void reportPdf(const QStringList &files)
 {
     if (files.isEmpty()) return;
+    // The job is over: the Printing window, on top of every other, goes before the message.
+    Stamp::unload();
     ShowMsgBox(QStringLiteral("Printed to a PDF file:") + kCrLf + kCrLf +
                    files.join(kCrLf),
                MsgKind::Information, kPrintTitle, true);

@@ -9,6 +9,7 @@
 #include "fileengine/opencommands.h"
 #include "fileengine/savecommands.h"
 #include "platform/core/asker.h"
+#include "platform/widgets/keycodes.h"
 #include "platform/widgets/richtextbox.h"
 #include "platform/widgets/textbox.h"
 #include "textops/core/indentlines.h"
@@ -33,6 +34,17 @@ bool rtfMode()
     return s.FileMode[s.CurFile] == ModeRtf;
 }
 
+// Opens the next record. A store another command emptied (a save, an open, a switch of files)
+// lost its snapshot with its records: the sequence that begins here takes one of its own, or
+// an RTF Undo after a save would only beep.
+UndoRecord &openRecord()
+{
+    EditorState &s = State();
+    UndoStore &store = TheUndoStore();
+    if (s.UndoIndex < 0) store.snapshotTaken = false;
+    return store.open(s.UndoIndex);
+}
+
 }  // namespace
 
 UndoStore &TheUndoStore()
@@ -55,7 +67,7 @@ void TakeRtfSnapshot(UndoRecord &record)
 UndoRecord &OpenWholeRecord(QWidget *window)
 {
     const EditWindow w(window);
-    UndoRecord &record = TheUndoStore().open(State().UndoIndex);
+    UndoRecord &record = openRecord();
     if (rtfMode())
         TakeRtfSnapshot(record);
     else
@@ -130,7 +142,7 @@ void RecordEdit(QWidget *window, int keyCode, int shift)
         if (selLength == 0 && keyCode != textops::kKeyBack && keyCode != textops::kKeyDelete) return;
         const textops::KeyRecord key = textops::RecordForKey(w.text(), w.selStart(), selLength, keyCode, shift);
         if (key.kind == textops::RecordKind::None) return;
-        UndoRecord &record = TheUndoStore().open(s.UndoIndex);
+        UndoRecord &record = openRecord();
         if (rtfMode())
             TakeRtfSnapshot(record);
         else
@@ -138,6 +150,23 @@ void RecordEdit(QWidget *window, int keyCode, int shift)
         record.selStart = key.selStart;
         record.selLength = key.selLength;
         record.fragment = key.kind == textops::RecordKind::Fragment;
+        enableUndo(true);
+    } catch (...) {
+        s.UndoIndex = entry;
+    }
+}
+
+void RecordTyping(QWidget *window)
+{
+    EditorState &s = State();
+    if (!rtfMode() || s.UndoIndex >= 0 || s.FileName[s.CurFile].isEmpty()) return;
+    const int16_t entry = s.UndoIndex;
+    try {
+        const EditWindow w(window);
+        UndoRecord &record = openRecord();
+        TakeRtfSnapshot(record);
+        record.selStart = w.selStart();
+        record.selLength = w.selLength();
         enableUndo(true);
     } catch (...) {
         s.UndoIndex = entry;
@@ -167,6 +196,12 @@ void ConnectUndoCommands(FEdit &form)
     form.connectCommand(form.mnuUndo, [] { mnuUndo_Click(); });
     form.Commands.UndoEdit = UndoEdit;
     form.Commands.RecordEdit = RecordEdit;
+    // After the window's own key handler, which drops the characters it refuses.
+    for (platform::RichTextBox *window : form.WinBin) {
+        QObject::connect(window, &platform::RichTextBox::KeyPress, &form, [window](int &keyAscii) {
+            if (keyAscii >= 32 || keyAscii == platform::keys::vbKeyReturn) RecordTyping(window);
+        });
+    }
     form.Commands.IndentLines = IndentLines;
     form.Commands.UnindentLines = UnindentLines;
     // The store starts empty, the item off, at every start.

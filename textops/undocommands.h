@@ -25,6 +25,10 @@ void UndoEdit(QWidget *window);
 void mnuUndo_Click();
 // The key recorder, called before a key acts; errors leave the store as it was.
 void RecordEdit(QWidget *window, int keyCode, int shift);
+// RTF mode, before a character is typed into a named file's window: a character begins a
+// change like any recorded key, so the first one of a sequence takes the snapshot (the key
+// recorder sees only some keys, and none typed with Shift).
+void RecordTyping(QWidget *window);
 
 // Tab and Shift+Tab with a selection, by TabSpaces.
 void IndentLines(QWidget *window);

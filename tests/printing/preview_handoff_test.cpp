@@ -124,6 +124,7 @@ private Q_SLOTS:
     void menuItemsReachTheDialogAndThePreview();
     void printWindowsTakeTheColourTables();
     void editorStaysResponsiveAndSurvivesAKilledPreview();
+    void mainWindowIsPaintedWhileThePreviewRuns();
     void exitIsRefusedWhileThePreviewRuns();
     void damagedIniKeepsTheEditorsValues();
     void realPreviewProgramRunsOffscreen();
@@ -363,6 +364,34 @@ void PreviewHandoffTest::editorStaysResponsiveAndSurvivesAKilledPreview()
     QVERIFY(ranDuringWait);
     QVERIFY(!State().PreviewRunning);
     QVERIFY(QApplication::overrideCursor() == nullptr);
+}
+
+// While the preview program runs, the main window is drawn again whenever it needs it (another
+// window moved off it, a text that changed): it never stays blank until the preview ends.
+void PreviewHandoffTest::mainWindowIsPaintedWhileThePreviewRuns()
+{
+    PrintRun run;
+    StandIn slow(run.root, "#!/bin/sh\nsleep 1\n");
+    run.f().WinTxt[0]->setText(QStringLiteral("abc"));
+    QVERIFY(QTest::qWaitForWindowExposed(&run.f()));
+    struct PaintCounter : QObject {
+        int whileRunning = 0;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::Paint && State().PreviewRunning) ++whileRunning;
+            return false;
+        }
+    } counter;
+    QWidget *viewport = run.f().WinTxt[0]->viewport();
+    viewport->installEventFilter(&counter);
+    run.f().installEventFilter(&counter);
+    // Once the wait has begun the window needs drawing, as when another window moved off it.
+    QTimer::singleShot(300, [&run, viewport] {
+        viewport->update();
+        run.f().update();
+    });
+    ShowPreview(slow.folder);
+    QVERIFY2(counter.whileRunning > 0, "the main window was not painted during the wait");
 }
 
 void PreviewHandoffTest::exitIsRefusedWhileThePreviewRuns()

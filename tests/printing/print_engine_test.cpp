@@ -61,6 +61,8 @@ private Q_SLOTS:
     void cancelDuringTheGraceWaitPrintsNothing();
     void marginsOrFontLargerThanThePageStillPrint();
     void printerFailureMidJob();
+    void printingBoxClosesBeforeThePdfMessage_data();
+    void printingBoxClosesBeforeThePdfMessage();
     void marginBoxKeys_data();
     void marginBoxKeys();
     void updateMargsReadsCommasAndClampsToOne();
@@ -256,6 +258,54 @@ void PrintEngineTest::printerFailureMidJob()
     QVERIFY(run.messages().contains(QStringLiteral("Printer not installed or not connected. (482)")));
     QVERIFY(!Stamp::isLoaded());
     QVERIFY(!run.f().workMessageShown());
+}
+
+void PrintEngineTest::printingBoxClosesBeforeThePdfMessage_data()
+{
+    QTest::addColumn<int>("range");
+    QTest::newRow("block") << int(RangeBlock);
+    QTest::newRow("selection") << int(RangeSelection);
+    QTest::newRow("whole file") << int(RangeFile);
+}
+
+// The "Printing..." window stays on top of everything: a message asked while it shows would lie
+// under it. It is closed before "Printed to a PDF file" is asked.
+void PrintEngineTest::printingBoxClosesBeforeThePdfMessage()
+{
+    QFETCH(int, range);
+    PrintRun run;
+    const QString file = run.writeFile(QStringLiteral("short.txt"), knownFile(20));
+    QVERIFY(run.open(file, ModeText));
+    run.f().WinTxt[0]->setSelStart(0);
+    run.f().WinTxt[0]->setSelLength(40);
+    struct StampProbe : platform::ScriptedAsker {
+        QStringList underStamp;  // messages asked while the Stamp window showed
+        QStringList asked;
+        platform::Answer ask(const platform::Question &q) override
+        {
+            if (q.type == platform::Question::Type::MessageBox) {
+                asked << q.text;
+                if (Stamp::isLoaded() && Stamp::form().isVisible()) underStamp << q.text;
+            }
+            return ScriptedAsker::ask(q);
+        }
+    } probe;
+    AskerSwap swap(probe, run.asker);
+    const QString pdf = run.root + QStringLiteral("/out.pdf");
+    probe.pushText(pdf);
+    mnuPrint_Click();
+    Prints &p = Prints::form();
+    QRadioButton *option[] = {p.Optblock, p.Optsel, p.Optall, p.Optpag};
+    option[range - 1]->setChecked(true);
+    if (range == RangeBlock) p.Optblock_Click();
+    if (range == RangeSelection) p.Optsel_Click();
+    if (range == RangeFile) p.Optall_Click();
+    QCOMPARE(State().PrintRange, int16_t(range));
+    p.cmdPrint_Click();
+    QVERIFY(QFile::exists(pdf));
+    QVERIFY2(probe.asked.filter(QStringLiteral("Printed to a PDF file:")).size() == 1,
+             qPrintable(probe.asked.join(QLatin1Char('|'))));
+    QVERIFY2(probe.underStamp.isEmpty(), qPrintable(probe.underStamp.join(QLatin1Char('|'))));
 }
 
 void PrintEngineTest::marginBoxKeys_data()

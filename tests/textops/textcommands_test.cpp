@@ -72,6 +72,14 @@ struct Window : Run {
     }
 };
 
+// Every question asked so far, for a failure's message.
+QString asked(const Run &run)
+{
+    QString texts;
+    for (const platform::Question &q : run.asker.questions()) texts += q.title + u'|' + q.text + u'\n';
+    return texts;
+}
+
 void setClipboardText(const QString &text)
 {
     QGuiApplication::clipboard()->setText(text);
@@ -105,6 +113,9 @@ private Q_SLOTS:
     void undoAfterSaveDoesNothing();
     void indentAndUnindentSelection();
     void rtfUndoOfUnnamedFileBeeps();
+    void rtfUndoPutsTheSnapshotBack_data();
+    void rtfUndoPutsTheSnapshotBack();
+    void rtfUndoAsksBeforeWritingOverAnotherProgramsChange();
     void picturePasteSavesPngBlip();
 };
 
@@ -586,6 +597,90 @@ void TextCommandsTest::rtfUndoOfUnnamedFileBeeps()
     QCOMPARE(State().UndoIndex, int16_t(-1));
     QVERIFY(!run.f().mnuUndo->isEnabled());
     QCOMPARE(run.text(0), QString());
+}
+
+// A named RTF file typed in: Ctrl+Z in the window and Edit > Undo each bring the window and the
+// file back to the snapshot taken at the first recorded change, and a second round works too.
+void TextCommandsTest::rtfUndoPutsTheSnapshotBack_data()
+{
+    QTest::addColumn<bool>("fromMenu");
+    QTest::addColumn<int>("firstKey");  // what begins the change: a letter, Backspace, or a letter over a selection
+    for (const bool menu : {false, true}) {
+        const QByteArray route = menu ? "Edit > Undo after " : "Ctrl+Z after ";
+        QTest::newRow(route + "typing") << menu << int(Qt::Key_H);
+        QTest::newRow(route + "Backspace") << menu << int(Qt::Key_Backspace);
+        QTest::newRow(route + "typing over a selection") << menu << -int(Qt::Key_X);
+    }
+}
+
+void TextCommandsTest::rtfUndoPutsTheSnapshotBack()
+{
+    QFETCH(bool, fromMenu);
+    QFETCH(int, firstKey);
+    Run run;
+    const QString name = run.open(0, QStringLiteral("note.rtf"),
+                                  "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 one {\\b two} three\\par}", ModeRtf);
+    QCOMPARE(State().FileMode[0], int(ModeRtf));
+    platform::RichTextBox &win = *run.f().WinBin[0];
+    win.setFocus();
+    // Twice: the second round begins after a saved edit.
+    for (int round = 0; round < 2; ++round) {
+        const QString before = win.Text();
+        const QByteArray snapshot = win.TextRTF();
+        win.setSelStart(firstKey < 0 ? 4 : 3);
+        if (firstKey < 0) win.setSelLength(3);
+        QTest::keyClick(&win, Qt::Key(std::abs(firstKey)), firstKey == Qt::Key_H ? Qt::ShiftModifier : Qt::NoModifier);
+        QTest::keyClicks(&win, QStringLiteral("abc"));
+        QVERIFY(win.Text() != before);
+        QVERIFY(run.f().FlagChanged(0));
+        QVERIFY(run.f().mnuUndo->isEnabled());
+        if (fromMenu)
+            run.f().mnuUndo->trigger();
+        else
+            QTest::keyClick(&win, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(win.Text(), before);
+        QCOMPARE(readAll(name), snapshot);
+        QVERIFY(!run.f().FlagChanged(0));
+        QVERIFY(!run.f().mnuUndo->isEnabled());
+        QCOMPARE(State().UndoIndex, int16_t(-1));
+        QVERIFY2(run.asker.questions().empty(), qPrintable(asked(run)));
+        // Nothing is left beside the file: the work file became the file.
+        QCOMPARE(QDir(run.root).entryList(QDir::Files | QDir::Hidden | QDir::System),
+                 QStringList{QStringLiteral("note.rtf")});
+        // A recorded edit that is saved, then the next round: a new sequence with its own snapshot.
+        win.setSelStart(0);
+        QTest::keyClick(&win, Qt::Key_Delete);
+        SaveCommand();
+        QVERIFY(!run.f().FlagChanged(0));
+        run.asker.clear();
+    }
+}
+
+// The file written by another program after it was read is not replaced by the snapshot without
+// the question a save asks; No leaves it as the other program wrote it.
+void TextCommandsTest::rtfUndoAsksBeforeWritingOverAnotherProgramsChange()
+{
+    Run run;
+    const QString name = run.open(0, QStringLiteral("note.rtf"), "{\\rtf1\\ansi one two\\par}", ModeRtf);
+    platform::RichTextBox &win = *run.f().WinBin[0];
+    win.setFocus();
+    win.setSelStart(3);
+    QTest::keyClick(&win, Qt::Key_Backspace);
+    const QByteArray other = "{\\rtf1\\ansi written by another program\\par}";
+    {
+        QFile file(name);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(other);
+    }
+    const QString typed = win.Text();
+    run.asker.pushButton(MsgAnswer::No);
+    QTest::keyClick(&win, Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY2(run.asker.questions().size() == 1, qPrintable(asked(run)));
+    QVERIFY2(asked(run).contains(QStringLiteral("This File has been changed by another program since it was read.")),
+             qPrintable(asked(run)));
+    QCOMPARE(readAll(name), other);
+    QCOMPARE(win.Text(), typed);
+    QVERIFY(!run.f().mnuUndo->isEnabled());
 }
 
 void TextCommandsTest::picturePasteSavesPngBlip()
