@@ -91,6 +91,12 @@ bool InPlaceSave::write(int32_t handle, const QString &target, int64_t start, in
         journal->finish();
         throw RuntimeError::fromErrno(e);
     }
+    // Putting the journal on the disk took two syncs: a file written meanwhile (a line appended
+    // to a log) would be cut or written over with what was read before it.
+    if (FileStamp::ofHandle(handle) != before) {
+        journal->finish();
+        throw RuntimeError(err::PathFileAccess);
+    }
     // From the first byte written on, a failure puts the old bytes back before it is raised.
     const auto failed = [&](int e) {
         if (journal->putBack(fd)) journal->finish();

@@ -320,6 +320,44 @@ TEST_F(InPlaceSaveTest, ARunningSavesJournalIsLeftAlone)
     EXPECT_FALSE(QFile::exists(journal));
 }
 
+// Another program appends to the file while the journal is being put on the disk: once it is
+// there the save sees the change, writes nothing and refuses as for any file changed since the
+// caller looked; the line stays.
+TEST_F(InPlaceSaveTest, AFileWrittenWhileTheJournalIsMadeIsNotTouched)
+{
+    const int64_t size = oldVersion.size();
+    const QByteArray line = "a line appended by another program\n";
+    const struct {
+        const char *name;
+        int64_t start, end;
+        QByteArray bytes;
+    } cases[] = {
+        {"the same length", offset, editEnd, edit},
+        {"the end, longer", size - 28672, size - 100, QByteArray(30000, 'L')},
+        {"the end, shorter", size - 28672, size, QByteArray(5, 'S')},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        write("big.txt", oldVersion);
+        InPlaceSave::setStepHook([&](Step now) {
+            if (now == Step::JournalOnDisk) {
+                QFile other(target);
+                EXPECT_TRUE(other.open(QIODevice::Append) && other.write(line) == line.size());
+            }
+            return 0;
+        });
+        cKernelIO slot;
+        const int32_t h = slot.OPEN_(target, OpenAccess::Write, OpenShare::None, OpenDisposition::Existing);
+        EXPECT_RAISES(InPlaceSave::write(h, target, c.start, c.end, c.bytes, FileStamp::ofHandle(h)),
+                      err::PathFileAccess);
+        slot.CLOSE_(-1);
+        InPlaceSave::setStepHook({});
+        EXPECT_TRUE(contents(target) == oldVersion + line);
+        EXPECT_FALSE(QFile::exists(journal));
+        EXPECT_EQ(listed(), 0);
+    }
+}
+
 // Another program replaced, resized or wrote the file after the save stopped: the journal no
 // longer describes it, so it is not applied but kept, visible, beside the file.
 TEST_F(InPlaceSaveTest, AJournalOfAFileChangedSinceIsKeptNotApplied)
