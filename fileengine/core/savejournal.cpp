@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -206,6 +207,12 @@ QString keep(const QString &journal, const QString &target)
     return journal;
 }
 
+std::function<void()> &openedHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
 struct Fd {
     int fd = -1;
     ~Fd()
@@ -317,10 +324,14 @@ SaveJournal::Recovery SaveJournal::recover(const QString &targetName)
     if (st.st_uid != ::geteuid()
         && (::lstat(native(r.target).constData(), &targetSt) != 0 || targetSt.st_uid != st.st_uid))
         return r;
+    if (openedHook()) openedHook()();
     if (::flock(file.fd, LOCK_EX | LOCK_NB) != 0) {
         r.outcome = Outcome::InUse;
         return r;
     }
+    // A save that completed between the open and the lock removed its journal: the file is
+    // saved, and the journal's bytes would undo it.
+    if (::fstat(file.fd, &st) != 0 || st.st_nlink == 0) return r;
     QByteArray data(qsizetype(st.st_size), Qt::Uninitialized);
     if (!readAt(file.fd, data.data(), data.size(), 0)) return r;
     Journal j;
@@ -376,6 +387,11 @@ SaveJournal::Recovery SaveJournal::recover(const QString &targetName)
     remove(journal);
     r.outcome = Outcome::RolledBack;
     return r;
+}
+
+void SaveJournal::setOpenedHook(std::function<void()> hook)
+{
+    openedHook() = std::move(hook);
 }
 
 QList<SaveJournal::Recovery> SaveJournal::recoverListed()

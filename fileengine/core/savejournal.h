@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 // The journal of a save written into the file itself (an edit that keeps the length of its
@@ -68,6 +69,9 @@ public:
     static QList<Recovery> recoverListed();
     // Where the journals are listed: the user's folder + "journals/".
     static QString listFolder();
+
+    // For tests: called by recover() between the journal's open and its lock.
+    static void setOpenedHook(std::function<void()> hook);
 
 private:
     SaveJournal(QString journal, int fd, int64_t offset, QByteArray oldBytes, int64_t oldSize);

@@ -64,6 +64,7 @@ protected:
     void TearDown() override
     {
         InPlaceSave::setStepHook({});
+        SaveJournal::setOpenedHook({});
         QDir(SaveJournal::listFolder()).removeRecursively();
         KernelIOTest::TearDown();
     }
@@ -356,6 +357,56 @@ TEST_F(InPlaceSaveTest, AFileWrittenWhileTheJournalIsMadeIsNotTouched)
         EXPECT_FALSE(QFile::exists(journal));
         EXPECT_EQ(listed(), 0);
     }
+}
+
+// A second instance's recovery opens the journal of a running save, which completes and removes
+// it before that recovery takes the lock: the journal is no more, and the saved file stays.
+TEST_F(InPlaceSaveTest, AJournalItsSaveRemovedWhileARecoveryOpenedItIsNone)
+{
+    int atWritten[2], goOn[2];
+    ASSERT_EQ(::pipe(atWritten), 0);
+    ASSERT_EQ(::pipe(goOn), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(atWritten[0]);
+        ::close(goOn[1]);
+        InPlaceSave::setStepHook([&](Step now) {
+            char c = 1;
+            if (now == Step::Written && (::write(atWritten[1], &c, 1) != 1 || ::read(goOn[0], &c, 1) != 1))
+                ::_exit(4);
+            return 0;
+        });
+        cKernelIO slot;
+        const int32_t h = slot.OPEN_(target, OpenAccess::Write, OpenShare::None, OpenDisposition::Existing);
+        try {
+            InPlaceSave::write(h, target, offset, editEnd, edit);
+        } catch (...) {
+            ::_exit(3);
+        }
+        ::_exit(0);
+    }
+    ::close(atWritten[1]);
+    ::close(goOn[0]);
+    char c = 0;
+    const bool reached = ::read(atWritten[0], &c, 1) == 1;
+    int status = -1;
+    bool finished = false;
+    SaveJournal::setOpenedHook([&] {
+        finished = ::write(goOn[1], &c, 1) == 1 && ::waitpid(child, &status, 0) == child;
+    });
+    const SaveJournal::Recovery r = reached ? SaveJournal::recover(target) : SaveJournal::Recovery{};
+    SaveJournal::setOpenedHook({});
+    ::close(atWritten[0]);
+    ::close(goOn[1]);
+    if (!finished) ::waitpid(child, &status, 0);
+    ASSERT_TRUE(reached) << "the save did not reach its last step";
+    EXPECT_TRUE(finished) << "the recovery did not open the journal";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(r.outcome, Outcome::None);
+    EXPECT_TRUE(contents(target) == newVersion);
+    EXPECT_FALSE(QFile::exists(journal));
+    EXPECT_EQ(listed(), 0);
 }
 
 // Another program replaced, resized or wrote the file after the save stopped: the journal no
