@@ -105,11 +105,13 @@ bool InPlaceSave::write(int32_t handle, const QString &target, int64_t start, in
     // In two halves, so that a test sees the file as a write killed half-way leaves it.
     const qsizetype half = newBytes.size() / 2;
     if (!posixfiles::writeAt(fd, newBytes.constData(), half, start)) throw failed(errno);
+    journal->keepTimeWithin(fd);
     if (const int e = hookAt(Step::HalfWritten)) throw failed(e);
     if (!posixfiles::writeAt(fd, newBytes.constData() + half, newBytes.size() - half, start + half)
-        || (newBytes.size() < old.size() && ::ftruncate(fd, start + newBytes.size()) != 0)
-        || !posixfiles::syncData(fd))
+        || (newBytes.size() < old.size() && ::ftruncate(fd, start + newBytes.size()) != 0))
         throw failed(errno);
+    journal->keepTimeWithin(fd);
+    if (!posixfiles::syncData(fd)) throw failed(errno);
     if (const int e = hookAt(Step::Written)) throw failed(e);
     journal->finish();
     return true;

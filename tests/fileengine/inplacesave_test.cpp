@@ -13,6 +13,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <ctime>
 #include <functional>
 
 #include <fcntl.h>
@@ -407,6 +408,59 @@ TEST_F(InPlaceSaveTest, AJournalItsSaveRemovedWhileARecoveryOpenedItIsNone)
     EXPECT_TRUE(contents(target) == newVersion);
     EXPECT_FALSE(QFile::exists(journal));
     EXPECT_EQ(listed(), 0);
+}
+
+// A save stopped half-way, then another program writes the file where the journal cannot see:
+// before its range, the size kept. The file's time tells: it is kept as it is, not rolled back.
+// Left alone as long, the file is rolled back as before.
+TEST_F(InPlaceSaveTest, AFileWrittenOutsideTheRangeSinceTheSaveStoppedIsKept)
+{
+    const int64_t size = oldVersion.size();
+    const struct {
+        const char *name;
+        int64_t start, end;
+        QByteArray bytes;
+        bool written;
+    } cases[] = {
+        {"the same length, written before the range", offset, editEnd, edit, true},
+        {"the end longer, written before the range", size - 28672, size - 20, QByteArray(40000, 'G'), true},
+        {"the same length, untouched", offset, editEnd, edit, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        offset = c.start;
+        editEnd = c.end;
+        edit = c.bytes;
+        write("big.txt", oldVersion);
+        saveStoppedAt(Step::HalfWritten);
+        // Later than any moment the stopped save could have written the file: the journal's time.
+        const int64_t saveEnded = modifiedNs(journal);
+        QElapsedTimer waited;
+        waited.start();
+        for (;;) {
+            struct timespec now {};
+            ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+            if (int64_t(now.tv_sec) * 1000000000 + now.tv_nsec > saveEnded || waited.elapsed() > 10000) break;
+            ::usleep(10000);
+        }
+        if (c.written) {
+            QFile other(target);
+            ASSERT_TRUE(other.open(QIODevice::ReadWrite) && other.seek(1000) && other.write("OTHER") == 5);
+        }
+        const QByteArray before = contents(target);
+        const SaveJournal::Recovery r = SaveJournal::recover(target);
+        EXPECT_FALSE(QFile::exists(journal));
+        EXPECT_EQ(listed(), 0);
+        if (c.written) {
+            EXPECT_EQ(r.outcome, Outcome::Kept);
+            EXPECT_TRUE(contents(target) == before) << "the file is left as it is";
+            EXPECT_EQ(r.keptAs, target + ".korvan6-journal");
+            QFile::remove(r.keptAs);
+        } else {
+            EXPECT_EQ(r.outcome, Outcome::RolledBack);
+            EXPECT_TRUE(contents(target) == oldVersion);
+        }
+    }
 }
 
 // Another program replaced, resized or wrote the file after the save stopped: the journal no
