@@ -91,6 +91,12 @@ bool InPlaceSave::write(int32_t handle, const QString &target, int64_t start, in
         journal->finish();
         throw RuntimeError::fromErrno(e);
     }
+    // Putting the journal on the disk took two syncs: a file written meanwhile (a line appended
+    // to a log) would be cut or written over with what was read before it.
+    if (FileStamp::ofHandle(handle) != before) {
+        journal->finish();
+        throw RuntimeError(err::PathFileAccess);
+    }
     // From the first byte written on, a failure puts the old bytes back before it is raised.
     const auto failed = [&](int e) {
         if (journal->putBack(fd)) journal->finish();
@@ -99,11 +105,13 @@ bool InPlaceSave::write(int32_t handle, const QString &target, int64_t start, in
     // In two halves, so that a test sees the file as a write killed half-way leaves it.
     const qsizetype half = newBytes.size() / 2;
     if (!posixfiles::writeAt(fd, newBytes.constData(), half, start)) throw failed(errno);
+    journal->keepTimeWithin(fd);
     if (const int e = hookAt(Step::HalfWritten)) throw failed(e);
     if (!posixfiles::writeAt(fd, newBytes.constData() + half, newBytes.size() - half, start + half)
-        || (newBytes.size() < old.size() && ::ftruncate(fd, start + newBytes.size()) != 0)
-        || !posixfiles::syncData(fd))
+        || (newBytes.size() < old.size() && ::ftruncate(fd, start + newBytes.size()) != 0))
         throw failed(errno);
+    journal->keepTimeWithin(fd);
+    if (!posixfiles::syncData(fd)) throw failed(errno);
     if (const int e = hookAt(Step::Written)) throw failed(e);
     journal->finish();
     return true;

@@ -35,7 +35,8 @@ public:
     // half-way puts the old bytes back from the journal before raising; if even that fails, the
     // journal stays for the next open. The file pointer of the handle is not moved.
     // With `expected` given, a file whose stamp is no longer that one (another program wrote it
-    // after the caller looked) is not touched: 75.
+    // after the caller looked) is not touched: 75. The same for a file written while the
+    // journal is put on the disk: nothing is written, the journal is removed.
     static bool write(int32_t handle, const QString &target, int64_t start, const QByteArray &newBytes,
                       const FileStamp &expected = {});
     // The same for `newBytes` in place of [start, end), of whatever length `applies` allows.

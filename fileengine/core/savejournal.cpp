@@ -16,6 +16,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <ctime>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -41,6 +43,9 @@ constexpr qsizetype ChecksumSize = 8;
 // A journal holds one block twice; anything far larger is not one of ours.
 constexpr int64_t MaxRange = int64_t(16) << 20;
 const QString JournalEnding = QStringLiteral(".korvan6-journal");
+// How long after its journal is begun a save may still write the file: the journal's time.
+// A file changed later than that is another program's change, wherever it is.
+constexpr int64_t WritingTimeNs = int64_t(2) * 1000000000;
 
 struct Journal {
     FileStamp file;  // before the save
@@ -206,6 +211,30 @@ QString keep(const QString &journal, const QString &target)
     return journal;
 }
 
+std::function<void()> &openedHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
+int64_t nanoseconds(const struct timespec &t)
+{
+    return int64_t(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+// Sets a file's modification time, its access time kept.
+bool setModified(int fd, int64_t ns)
+{
+    const struct timespec times[2] = {{0, UTIME_OMIT}, {time_t(ns / 1000000000), long(ns % 1000000000)}};
+    return ::futimens(fd, times) == 0;
+}
+
+// Data and times on the disk.
+bool syncAll(int fd)
+{
+    return ::fsync(fd) == 0 || errno == EINVAL || errno == EROFS;
+}
+
 struct Fd {
     int fd = -1;
     ~Fd()
@@ -216,8 +245,10 @@ struct Fd {
 
 }  // namespace
 
-SaveJournal::SaveJournal(QString journal, int fd, int64_t offset, QByteArray oldBytes, int64_t oldSize)
-    : m_journal(std::move(journal)), m_fd(fd), m_offset(offset), m_old(std::move(oldBytes)), m_oldSize(oldSize)
+SaveJournal::SaveJournal(QString journal, int fd, int64_t offset, QByteArray oldBytes, int64_t oldSize,
+                         int64_t writesBy)
+    : m_journal(std::move(journal)), m_fd(fd), m_offset(offset), m_old(std::move(oldBytes)), m_oldSize(oldSize),
+      m_writesBy(writesBy)
 {
 }
 
@@ -256,8 +287,13 @@ std::unique_ptr<SaveJournal> SaveJournal::begin(const QString &targetName, int t
         if (unnamedUnsupported(errno)) return nullptr;
         throw RuntimeError::fromErrno(errno);
     }
+    // Its time, the latest the save may write the file, is kept outside its bytes, which every
+    // earlier version reads; the clock the file system stamps files with.
+    struct timespec now;
+    ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+    const int64_t writesBy = nanoseconds(now) + WritingTimeNs;
     if (::flock(file.fd, LOCK_EX) != 0 || !writeAt(file.fd, data.constData(), data.size(), 0)
-        || !posixfiles::syncData(file.fd))
+        || !setModified(file.fd, writesBy) || !syncAll(file.fd))
         throw RuntimeError::fromErrno(errno);
     list(journal);
     const QByteArray self = "/proc/self/fd/" + QByteArray::number(file.fd);
@@ -272,7 +308,7 @@ std::unique_ptr<SaveJournal> SaveJournal::begin(const QString &targetName, int t
         remove(journal);
         throw RuntimeError::fromErrno(e);
     }
-    auto result = std::unique_ptr<SaveJournal>(new SaveJournal(journal, file.fd, offset, oldBytes, j.file.size));
+    auto result = std::unique_ptr<SaveJournal>(new SaveJournal(journal, file.fd, offset, oldBytes, j.file.size, writesBy));
     file.fd = -1;
     return result;
 }
@@ -288,6 +324,13 @@ bool SaveJournal::putBack(int targetFd) const
     return writeAt(targetFd, m_old.constData(), m_old.size(), m_offset) && ::fstat(targetFd, &st) == 0
            && (int64_t(st.st_size) == m_oldSize || ::ftruncate(targetFd, m_oldSize) == 0)
            && posixfiles::syncData(targetFd);
+}
+
+void SaveJournal::keepTimeWithin(int targetFd) const
+{
+    struct stat st;
+    if (::fstat(targetFd, &st) == 0 && nanoseconds(st.st_mtim) > m_writesBy && setModified(targetFd, m_writesBy))
+        syncAll(targetFd);
 }
 
 void SaveJournal::finish()
@@ -317,10 +360,18 @@ SaveJournal::Recovery SaveJournal::recover(const QString &targetName)
     if (st.st_uid != ::geteuid()
         && (::lstat(native(r.target).constData(), &targetSt) != 0 || targetSt.st_uid != st.st_uid))
         return r;
+    if (openedHook()) openedHook()();
     if (::flock(file.fd, LOCK_EX | LOCK_NB) != 0) {
         r.outcome = Outcome::InUse;
         return r;
     }
+    // A save that completed between the open and the lock removed its journal: the file is
+    // saved, and the journal's bytes would undo it.
+    if (::fstat(file.fd, &st) != 0 || st.st_nlink == 0) return r;
+    // Made later than its change, the journal's time is the latest its save wrote the file;
+    // a journal of an earlier version has none.
+    const int64_t writesBy = nanoseconds(st.st_mtim);
+    const bool timed = writesBy > nanoseconds(st.st_ctim);
     QByteArray data(qsizetype(st.st_size), Qt::Uninitialized);
     if (!readAt(file.fd, data.data(), data.size(), 0)) return r;
     Journal j;
@@ -363,6 +414,10 @@ SaveJournal::Recovery SaveJournal::recover(const QString &targetName)
         r.outcome = Outcome::Discarded;
         return r;
     }
+    // Written later than the save could have: another program's change, perhaps where the
+    // range does not show it.
+    const int64_t modified = nanoseconds(opened.st_mtim);
+    if (timed && modified != j.file.modifiedNs && modified > writesBy) return kept();
     if (!writeAt(target.fd, j.oldBytes.constData(), j.oldBytes.size(), j.offset)
         || (size != j.file.size && ::ftruncate(target.fd, j.file.size) != 0)
         || !posixfiles::syncData(target.fd)) {
@@ -370,12 +425,15 @@ SaveJournal::Recovery SaveJournal::recover(const QString &targetName)
         r.error = RuntimeError::fromErrno(errno).text();
         return r;
     }
-    const struct timespec times[2] = {{0, UTIME_OMIT},
-                                      {time_t(j.file.modifiedNs / 1000000000), long(j.file.modifiedNs % 1000000000)}};
-    ::futimens(target.fd, times);
+    setModified(target.fd, j.file.modifiedNs);
     remove(journal);
     r.outcome = Outcome::RolledBack;
     return r;
+}
+
+void SaveJournal::setOpenedHook(std::function<void()> hook)
+{
+    openedHook() = std::move(hook);
 }
 
 QList<SaveJournal::Recovery> SaveJournal::recoverListed()

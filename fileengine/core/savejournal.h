@@ -5,15 +5,17 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 // The journal of a save written into the file itself (an edit that keeps the length of its
 // range, or one near the end of the file that rewrites it from there on): the identity and size
 // of the file, the range's old and new bytes and a checksum, on the disk
 // beside the file (savenames::journalName) before the first byte of the file is written, and
-// removed once the new bytes are on the disk. A journal found later belongs to a save that was
-// killed or whose machine stopped: recovery puts the file back as it was before that save,
-// unless the file has been replaced or changed since.
+// removed once the new bytes are on the disk. The journal's modification time is the latest
+// its save may give the file: a later one is another program's. A journal found later belongs
+// to a save that was killed or whose machine stopped: recovery puts the file back as it was
+// before that save, unless the file has been replaced or changed since.
 //
 // Only a journal of the user running the editor, or of the file's owner, is applied: others
 // are left alone. A running save holds its journal locked, so another editor's recovery leaves it alone; the
@@ -29,8 +31,9 @@ public:
         RolledBack, // the range holds its old bytes again and the file its old size and
                     // modification time: the journal is gone
         InUse,      // a running save holds the journal: left alone
-        Kept,       // the file was replaced, resized or changed since: the file is left as it
-                    // is and the journal renamed to `keptAs`, visible, for the user
+        Kept,       // the file was replaced, resized or changed since (its time later than the
+                    // save could give it): the file is left as it is and the journal renamed to
+                    // `keptAs`, visible, for the user
         Failed,     // the old bytes could not be written back (`error`): the journal stays
     };
     struct Recovery {
@@ -58,6 +61,9 @@ public:
     // after a write that failed; false when that fails too (the journal then stays for the next
     // recovery).
     bool putBack(int targetFd) const;
+    // After a write of the save: a file whose time is later than the journal allows (a write
+    // that came late) is given that time, so that its recovery still takes it for the save's.
+    void keepTimeWithin(int targetFd) const;
     // The save is complete or put back: the journal and its listing are removed, the removal
     // put on the disk.
     void finish();
@@ -69,12 +75,16 @@ public:
     // Where the journals are listed: the user's folder + "journals/".
     static QString listFolder();
 
+    // For tests: called by recover() between the journal's open and its lock.
+    static void setOpenedHook(std::function<void()> hook);
+
 private:
-    SaveJournal(QString journal, int fd, int64_t offset, QByteArray oldBytes, int64_t oldSize);
+    SaveJournal(QString journal, int fd, int64_t offset, QByteArray oldBytes, int64_t oldSize, int64_t writesBy);
 
     QString m_journal;
     int m_fd = -1;
     int64_t m_offset = 0;
     QByteArray m_old;
     int64_t m_oldSize = 0;
+    int64_t m_writesBy = 0;  // ns
 };

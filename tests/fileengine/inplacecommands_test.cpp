@@ -12,6 +12,7 @@
 #include <cerrno>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using MsgKind = platform::MsgKind;
@@ -88,6 +89,39 @@ void leaveKilledSave(const QString &name, int64_t offset, const QByteArray &byte
     for (const auto &[link, target] : listingThen) QVERIFY(QFile::link(target, link));
 }
 
+// What a save killed while writing the middle of `bytes` at `offset` leaves, left by a process
+// that stops dead there; then, later than that save could have written it, another program
+// writes `theirs` at `at`.
+void leaveKilledSaveThenWrite(const QString &name, int64_t offset, const QByteArray &bytes, int64_t at,
+                              const QByteArray &theirs)
+{
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        InPlaceSave::setStepHook([](Step step) {
+            if (step == Step::HalfWritten) ::_exit(0);
+            return 0;
+        });
+        cKernelIO io;
+        const int32_t h = io.OPEN_(name, OpenAccess::Write, OpenShare::None, OpenDisposition::Existing);
+        try {
+            InPlaceSave::write(h, name, offset, bytes);
+        } catch (...) {
+        }
+        ::_exit(3);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY2(WIFEXITED(status) && WEXITSTATUS(status) == 0, "the save did not reach its half");
+    // The journal's time is the latest its save may have written the file.
+    const QFileInfo journal(savenames::journalName(name));
+    QVERIFY(journal.exists());
+    QTRY_VERIFY_WITH_TIMEOUT(QDateTime::currentDateTime() > journal.lastModified().addMSecs(50), 10000);
+    QFile file(name);
+    QVERIFY(file.open(QIODevice::ReadWrite) && file.seek(at));
+    QCOMPARE(file.write(theirs), theirs.size());
+}
+
 }  // namespace
 
 class InPlaceCommandsTest : public QObject {
@@ -101,6 +135,7 @@ private Q_SLOTS:
     void otherSavesStillRebuildTheFile();
     void fullDiskPutsTheOldBytesBack();
     void openRollsBackAKilledSave();
+    void openKeepsAFileWrittenSinceAKilledSave();
     void startUpRecoversListedSaves();
 };
 
@@ -272,6 +307,26 @@ void InPlaceCommandsTest::openRollsBackAKilledSave()
                       MsgKind::Information, "Open"));
     QVERIFY(readAll(name) == original);
     QCOMPARE(run.windowText(), shownInFile(original));
+    QVERIFY(!QFile::exists(savenames::journalName(name)));
+}
+
+// Another program wrote the file, before the range of a killed save, after that save: the open
+// leaves the file as that program left it, keeps the journal beside it and says so.
+void InPlaceCommandsTest::openKeepsAFileWrittenSinceAKilledSave()
+{
+    Run run;
+    const QString name = run.path("killed.txt");
+    writeAll(name, mixedText(2 << 20, 27));
+    leaveKilledSaveThenWrite(name, 500000, QByteArray(20000, 'K'), 1000, "THEIRS");
+    if (QTest::currentTestFailed()) return;
+    const QByteArray theirs = readAll(name);
+    run.open(name, ModeText);
+    const QString kept = name + ".korvan6-journal";
+    QVERIFY(run.asked(name + "\r\n\r\nA save of this file was interrupted, and the file has been changed or "
+                             "replaced since, so it was left as it is. The bytes that save was replacing are kept in:\r\n" + kept,
+                      MsgKind::Warning, "Open"));
+    QVERIFY(readAll(name) == theirs);
+    QVERIFY(QFile::exists(kept));
     QVERIFY(!QFile::exists(savenames::journalName(name)));
 }
 

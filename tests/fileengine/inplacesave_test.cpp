@@ -13,6 +13,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <ctime>
 #include <functional>
 
 #include <fcntl.h>
@@ -64,6 +65,7 @@ protected:
     void TearDown() override
     {
         InPlaceSave::setStepHook({});
+        SaveJournal::setOpenedHook({});
         QDir(SaveJournal::listFolder()).removeRecursively();
         KernelIOTest::TearDown();
     }
@@ -318,6 +320,147 @@ TEST_F(InPlaceSaveTest, ARunningSavesJournalIsLeftAlone)
     EXPECT_EQ(during, Outcome::InUse);
     EXPECT_TRUE(contents(target) == newVersion);
     EXPECT_FALSE(QFile::exists(journal));
+}
+
+// Another program appends to the file while the journal is being put on the disk: once it is
+// there the save sees the change, writes nothing and refuses as for any file changed since the
+// caller looked; the line stays.
+TEST_F(InPlaceSaveTest, AFileWrittenWhileTheJournalIsMadeIsNotTouched)
+{
+    const int64_t size = oldVersion.size();
+    const QByteArray line = "a line appended by another program\n";
+    const struct {
+        const char *name;
+        int64_t start, end;
+        QByteArray bytes;
+    } cases[] = {
+        {"the same length", offset, editEnd, edit},
+        {"the end, longer", size - 28672, size - 100, QByteArray(30000, 'L')},
+        {"the end, shorter", size - 28672, size, QByteArray(5, 'S')},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        write("big.txt", oldVersion);
+        InPlaceSave::setStepHook([&](Step now) {
+            if (now == Step::JournalOnDisk) {
+                QFile other(target);
+                EXPECT_TRUE(other.open(QIODevice::Append) && other.write(line) == line.size());
+            }
+            return 0;
+        });
+        cKernelIO slot;
+        const int32_t h = slot.OPEN_(target, OpenAccess::Write, OpenShare::None, OpenDisposition::Existing);
+        EXPECT_RAISES(InPlaceSave::write(h, target, c.start, c.end, c.bytes, FileStamp::ofHandle(h)),
+                      err::PathFileAccess);
+        slot.CLOSE_(-1);
+        InPlaceSave::setStepHook({});
+        EXPECT_TRUE(contents(target) == oldVersion + line);
+        EXPECT_FALSE(QFile::exists(journal));
+        EXPECT_EQ(listed(), 0);
+    }
+}
+
+// A second instance's recovery opens the journal of a running save, which completes and removes
+// it before that recovery takes the lock: the journal is no more, and the saved file stays.
+TEST_F(InPlaceSaveTest, AJournalItsSaveRemovedWhileARecoveryOpenedItIsNone)
+{
+    int atWritten[2], goOn[2];
+    ASSERT_EQ(::pipe(atWritten), 0);
+    ASSERT_EQ(::pipe(goOn), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(atWritten[0]);
+        ::close(goOn[1]);
+        InPlaceSave::setStepHook([&](Step now) {
+            char c = 1;
+            if (now == Step::Written && (::write(atWritten[1], &c, 1) != 1 || ::read(goOn[0], &c, 1) != 1))
+                ::_exit(4);
+            return 0;
+        });
+        cKernelIO slot;
+        const int32_t h = slot.OPEN_(target, OpenAccess::Write, OpenShare::None, OpenDisposition::Existing);
+        try {
+            InPlaceSave::write(h, target, offset, editEnd, edit);
+        } catch (...) {
+            ::_exit(3);
+        }
+        ::_exit(0);
+    }
+    ::close(atWritten[1]);
+    ::close(goOn[0]);
+    char c = 0;
+    const bool reached = ::read(atWritten[0], &c, 1) == 1;
+    int status = -1;
+    bool finished = false;
+    SaveJournal::setOpenedHook([&] {
+        finished = ::write(goOn[1], &c, 1) == 1 && ::waitpid(child, &status, 0) == child;
+    });
+    const SaveJournal::Recovery r = reached ? SaveJournal::recover(target) : SaveJournal::Recovery{};
+    SaveJournal::setOpenedHook({});
+    ::close(atWritten[0]);
+    ::close(goOn[1]);
+    if (!finished) ::waitpid(child, &status, 0);
+    ASSERT_TRUE(reached) << "the save did not reach its last step";
+    EXPECT_TRUE(finished) << "the recovery did not open the journal";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(r.outcome, Outcome::None);
+    EXPECT_TRUE(contents(target) == newVersion);
+    EXPECT_FALSE(QFile::exists(journal));
+    EXPECT_EQ(listed(), 0);
+}
+
+// A save stopped half-way, then another program writes the file where the journal cannot see:
+// before its range, the size kept. The file's time tells: it is kept as it is, not rolled back.
+// Left alone as long, the file is rolled back as before.
+TEST_F(InPlaceSaveTest, AFileWrittenOutsideTheRangeSinceTheSaveStoppedIsKept)
+{
+    const int64_t size = oldVersion.size();
+    const struct {
+        const char *name;
+        int64_t start, end;
+        QByteArray bytes;
+        bool written;
+    } cases[] = {
+        {"the same length, written before the range", offset, editEnd, edit, true},
+        {"the end longer, written before the range", size - 28672, size - 20, QByteArray(40000, 'G'), true},
+        {"the same length, untouched", offset, editEnd, edit, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        offset = c.start;
+        editEnd = c.end;
+        edit = c.bytes;
+        write("big.txt", oldVersion);
+        saveStoppedAt(Step::HalfWritten);
+        // Later than any moment the stopped save could have written the file: the journal's time.
+        const int64_t saveEnded = modifiedNs(journal);
+        QElapsedTimer waited;
+        waited.start();
+        for (;;) {
+            struct timespec now {};
+            ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+            if (int64_t(now.tv_sec) * 1000000000 + now.tv_nsec > saveEnded || waited.elapsed() > 10000) break;
+            ::usleep(10000);
+        }
+        if (c.written) {
+            QFile other(target);
+            ASSERT_TRUE(other.open(QIODevice::ReadWrite) && other.seek(1000) && other.write("OTHER") == 5);
+        }
+        const QByteArray before = contents(target);
+        const SaveJournal::Recovery r = SaveJournal::recover(target);
+        EXPECT_FALSE(QFile::exists(journal));
+        EXPECT_EQ(listed(), 0);
+        if (c.written) {
+            EXPECT_EQ(r.outcome, Outcome::Kept);
+            EXPECT_TRUE(contents(target) == before) << "the file is left as it is";
+            EXPECT_EQ(r.keptAs, target + ".korvan6-journal");
+            QFile::remove(r.keptAs);
+        } else {
+            EXPECT_EQ(r.outcome, Outcome::RolledBack);
+            EXPECT_TRUE(contents(target) == oldVersion);
+        }
+    }
 }
 
 // Another program replaced, resized or wrote the file after the save stopped: the journal no
