@@ -171,8 +171,9 @@ bool IsLineTextName(const QString &name)
         QStringLiteral(".ASC"), QStringLiteral(".CSV"), QStringLiteral(".EML"),
         QStringLiteral(".MHT"), QStringLiteral(".HTM"), QStringLiteral(".PHP"),
         QStringLiteral(".ASP")};
-    // Only TEXT mode cuts its first block (BlockRule), so the content decides for every file
-    // opened as text, listed extension or not.
+    // Beside the listed extensions, every file whose content is text (a ".log", a ".c", a name
+    // without extension): only TEXT mode cuts its first block (BlockRule), so this holds for
+    // every file opened as text. Asked again at each read, so every way to a block cuts alike.
     return extensions.contains(name.right(4).toUpper()) || platform::hasTextContent(name)
            || IsUnlistedTextFile(name);
 }

@@ -37,10 +37,8 @@ void ShowProgressAt(const QString &text, int64_t done, int64_t total);
 // How the slot's file is cut into blocks: its mode, and for the first block whether its name
 // has one of the line-text extensions (as opening cuts it).
 BlockRule SlotBlockRule(int slot);
-// True when the upper-cased last four characters of the name are a line-text extension, when
-// the MIME database calls the file's content text (a ".log", ".c" or a name without extension),
-// or when the file is text by the MIME database and its extension is outside the mode table.
-// It is asked again at each read, so that every way to a block cuts the file the same way.
+// True when the upper-cased last four characters of the name are a line-text extension, or
+// when the file is text by the MIME database and its extension is outside the mode table.
 bool IsLineTextName(const QString &name);
 
 // Puts a block's bytes into the slot's window (WinTxt in TEXT mode, WinBin as one character per

@@ -39,8 +39,7 @@ bool OpenFile(int slot, const QString &name, int64_t &shownLength, bool reopen);
 void ClearSlot(int slot);
 
 // LineTextFile: the upper-cased last four characters of the name are a line-text extension
-// (".TXT", ".INF", ".INI", ".ASC", ".CSV", ".EML", ".MHT", ".HTM", ".PHP", ".ASP"), or the
-// file is text by its content (IsLineTextName).
+// (".TXT", ".INF", ".INI", ".ASC", ".CSV", ".EML", ".MHT", ".HTM", ".PHP", ".ASP").
 void SetLineTextFlag(const QString &name);
 
 // Loads an RTF file into the slot's rich window, its stamp kept in the slot's ShownBlock; a
