@@ -1,6 +1,7 @@
 #include "platform/widgets/windowaccessible.h"
 
 #include <QAccessibleWidget>
+#include <QMetaClassInfo>
 #include <QWidget>
 
 namespace {

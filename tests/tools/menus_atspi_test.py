@@ -194,7 +194,8 @@ def main():
                 got = [(c.getRoleName(), c.childCount) for c in children(item) if c is not None]
                 faults.append("%s did not open as a menu (actions %s; below the title: %s)" % (title, actions, got))
                 continue
-            names = [c.name for c in children(menu) if c is not None]
+            # An item's name may carry its shortcut after a tab ("Save as...\tALT+A").
+            names = [c.name.split("\t")[0] for c in children(menu) if c is not None]
             roles = {c.getRoleName() for c in children(menu) if c is not None}
             missing = [n for n in expected if n not in names]
             if missing or not roles <= {"menu item", "menu", "check menu item", "radio menu item", "separator"}:
