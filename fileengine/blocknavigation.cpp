@@ -15,6 +15,7 @@
 #include "platform/core/asker.h"
 #include "platform/core/codec.h"
 #include "platform/core/runtimeerror.h"
+#include "platform/core/textfile.h"
 #include "platform/widgets/richtextbox.h"
 #include "platform/widgets/textbox.h"
 #include "startup/core/commandline.h"
@@ -170,7 +171,11 @@ bool IsLineTextName(const QString &name)
         QStringLiteral(".ASC"), QStringLiteral(".CSV"), QStringLiteral(".EML"),
         QStringLiteral(".MHT"), QStringLiteral(".HTM"), QStringLiteral(".PHP"),
         QStringLiteral(".ASP")};
-    return extensions.contains(name.right(4).toUpper()) || IsUnlistedTextFile(name);
+    // Beside the listed extensions, every file whose content is text (a ".log", a ".c", a name
+    // without extension): only TEXT mode cuts its first block (BlockRule), so this holds for
+    // every file opened as text. Asked again at each read, so every way to a block cuts alike.
+    return extensions.contains(name.right(4).toUpper()) || platform::hasTextContent(name)
+           || IsUnlistedTextFile(name);
 }
 
 BlockRule SlotBlockRule(int slot)

@@ -12,6 +12,7 @@ korvan_packages=(
   libgtest-dev libgmock-dev                   # GoogleTest for the logic tests
   fonts-liberation                            # metric twins of Courier New, Arial, Times New Roman
   xvfb xauth                                  # widget tests that need a real X server (middle-click paste)
+  at-spi2-core dbus-daemon dbus-bin python3-pyatspi  # the menus as a screen reader reads them (AT-SPI)
   poppler-utils                               # pdftotext and pdfinfo: the print tests read the PDFs back
   libreoffice-writer-nogui                    # the RTF interop test: what LibreOffice reads in our saved copies
   desktop-file-utils appstream                # validate the desktop entry and the AppStream data

@@ -2,6 +2,7 @@
 
 #include "dialogs/basinputbox.h"
 #include "dialogs/iobox.h"
+#include "dialogs/core/patterncodes.h"
 #include "state/doevents.h"
 #include "editor/fedit.h"
 #include "state/scopedvalue.h"
@@ -322,14 +323,40 @@ void refind(int mode)
     FindNextRun(mode).run();
 }
 
-// A typed text holding the "$" notation stands for the characters it names wherever the codes
-// stand ("Lesser$32$71" is "Lesser G"), read and compared exactly as Replace reads its texts. A
-// code that cannot be converted is reported and leaves nothing to search for.
-void decodeCodes(QString &text, IoboxProps &p)
+// The "$" notation read as the plain form; a code beyond the code page is reported and leaves
+// nothing to search for rather than a shorter text.
+QString codesDecoded(const QString &text)
 {
-    if (!text.contains(u'$')) return;
-    text = Iobox::Decodify(text, kTitle);
-    p.Casesv = 1;
+    try {
+        patterncodes::checkCodes(text);
+    } catch (const platform::RuntimeError &e) {
+        ShowMsgBox(e.text(), MsgKind::Error, kTitle);
+        return {};
+    }
+    return Iobox::UnicodeToAnsi(text, true);
+}
+
+// The typed text as the text Find looks for. TEXT mode decodes the "$" notation only in a text
+// that begins with "$" and then compares exactly, so that "echo $HOME" or "cost $5" is found as
+// typed; BINARY mode's "&ANSI" form always reads the notation ("x$65" is "xA"), "&Unicode" gives
+// the raw 16-bit form. RTF searches the text as typed.
+void convertTyped(QString &text, int mode, IoboxProps &p)
+{
+    switch (mode) {
+    case ModeBinary:
+        if (p.Binary == 1)
+            text = codesDecoded(text);
+        else if (p.Binary == 2)
+            text = Iobox::AnsiToUnicode(text, false);
+        break;
+    case ModeRtf: break;
+    default:
+        if (text.startsWith(u'$')) {
+            text = codesDecoded(text);
+            p.Casesv = 1;
+        }
+        break;
+    }
 }
 
 }  // namespace
@@ -373,23 +400,8 @@ void ShowFindDialog()
     s.FindMarks = {0, 0};
     s.FindHit = false;
     MainForm().EnableFind(EditWindow::ofSlot(slot).textLength() > 0);
-    switch (mode) {
-    case ModeBinary:
-        if (p.Binary == 1) {
-            decodeCodes(s.FindText, p);
-            // The plain form proposed next time, as the option pair keeps it.
-            if (!s.FindText.isEmpty()) p.Ansicode = s.FindText;
-        } else if (p.Binary == 2) {
-            s.FindText = Iobox::AnsiToUnicode(s.FindText, false);
-        }
-        MenuRefindBIN();
-        break;
-    case ModeRtf: MenuRefindRTF(); break;
-    default:
-        decodeCodes(s.FindText, p);
-        MenuRefindTEXT();
-        break;
-    }
+    convertTyped(s.FindText, mode, p);
+    FindNextCommand();
 }
 
 void ConnectSearchCommands(FEdit &form)

@@ -8,9 +8,9 @@ class FEdit;
 // shown has been searched again as a whole. The block holding the match becomes the current
 // block.
 
-// The Find dialog: asks for the search text (the "$" notation, read as Replace reads it, in TEXT
-// mode and in BINARY mode's ANSI form; the raw 16-bit form with "&Unicode") and finds its first
-// occurrence after the caret.
+// The Find dialog: asks for the search text (in TEXT mode the "$" notation of a text that begins
+// with "$"; in BINARY mode the notation of the ANSI form or the raw 16-bit form with "&Unicode")
+// and finds its first occurrence after the caret.
 void ShowFindDialog();
 
 // Find Next in each file mode. TEXT and BINARY scan the blocks of a large file; RTF searches its

@@ -10,6 +10,8 @@ class QListWidget;
 // window stays above the main window, Esc only hides it, closing it unloads it.
 class Ascii : public QWidget {
     Q_OBJECT
+    // Read as a window by assistive technology (InstallWindowAccessibility).
+    Q_CLASSINFO("AccessibleRole", "Window")
 
 public:
     // The form, loaded (Form_Load) when it does not exist yet.

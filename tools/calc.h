@@ -17,6 +17,8 @@ class QPushButton;
 //     if (Calc::isLoaded()) ...
 class Calc : public QWidget {
     Q_OBJECT
+    // Read as a window by assistive technology (InstallWindowAccessibility).
+    Q_CLASSINFO("AccessibleRole", "Window")
 
 public:
     // The form, loaded (Form_Load) when it does not exist yet.

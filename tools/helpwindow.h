@@ -18,6 +18,8 @@ enum HelpCommand : int32_t {
 // program) in a browser with the contents and the index a click away.
 class HelpWindow : public QWidget {
     Q_OBJECT
+    // Read as a window by assistive technology (InstallWindowAccessibility).
+    Q_CLASSINFO("AccessibleRole", "Window")
 
 public:
     // The window, created when it does not exist yet.

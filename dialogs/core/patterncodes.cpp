@@ -113,6 +113,15 @@ QString fromSixteenBit(const QString &text, bool decode)
     return result.isEmpty() ? text : result;
 }
 
+void checkCodes(const QString &text)
+{
+    const QStringList fields = text.split(u'$');
+    for (qsizetype i = 1; i < fields.size(); ++i) {
+        const double value = Val(fields[i]);
+        if (value > 0 && codeOf(value) < 0) fail();
+    }
+}
+
 QString decodify(const QString &text)
 {
     if (!text.contains(u'$')) return text;

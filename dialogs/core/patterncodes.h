@@ -31,6 +31,9 @@ QString toSixteenBit(QStringView text, bool encode);
 // number when the number is above 0 and names a character of the code page; when nothing results
 // the text comes back unchanged.
 QString fromSixteenBit(const QString &text, bool decode);
+// Throws platform::RuntimeError (5) when a "$" field of text holds a number above 0 that names
+// no character of the code page: the code fromSixteenBit would drop without a word.
+void checkCodes(const QString &text);
 
 // The typed form with the "$" notation to the text it stands for. Throws platform::RuntimeError
 // (5) for a code outside 0..255 and for a long field made only of digits.

@@ -1,6 +1,7 @@
 #include "platform/widgets/windowaccessible.h"
 
 #include <QAccessibleWidget>
+#include <QMetaClassInfo>
 #include <QWidget>
 
 namespace {
@@ -8,11 +9,12 @@ namespace {
 QAccessibleInterface *windowFactory(const QString &className, QObject *object)
 {
     auto *widget = qobject_cast<QWidget *>(object);
-    // Only asked for the widget's own class, and only where Qt would fall back to a client.
-    if (!widget || !widget->isWindow() || className != QLatin1String(object->metaObject()->className()))
-        return nullptr;
-    const QMetaObject *base = object->metaObject()->superClass();
-    if (base != &QWidget::staticMetaObject) return nullptr;
+    if (!widget || !widget->isWindow()) return nullptr;
+    // Asked once for each class up the object's chain: answer for its own class only.
+    const QMetaObject *meta = object->metaObject();
+    if (className != QLatin1String(meta->className())) return nullptr;
+    const int info = meta->indexOfClassInfo("AccessibleRole");
+    if (info < 0 || qstrcmp(meta->classInfo(info).value(), "Window") != 0) return nullptr;
     return new QAccessibleWidget(widget, QAccessible::Window);
 }
 

@@ -107,6 +107,14 @@ TEST(PatternCodes, UnicodeToAnsi)
     }
 }
 
+TEST(PatternCodes, CheckCodesRefusesWhatTheDecodingWouldDrop)
+{
+    for (const char *ok : {"$65$66", "x$65", "$0", "$65abc$66", "plain", "$255", "cost $ 5", "$-300"})
+        EXPECT_NO_THROW(patterncodes::checkCodes(QString::fromUtf8(ok))) << ok;
+    for (const char *bad : {"$256", "x$300$0$66$0", "$65$1000abc"})
+        EXPECT_THROW(patterncodes::checkCodes(QString::fromUtf8(bad)), platform::RuntimeError) << bad;
+}
+
 struct DecodifyCase {
     QString text;
     QString expected;

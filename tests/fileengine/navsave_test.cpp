@@ -73,6 +73,8 @@ private Q_SLOTS:
     void wholeFileKeepsItsFinalSub();
     void rtfSaveWritesTheRtfName();
     void replaceFromCopy();
+    void textContentCutsTheFirstBlockAtALineEnd_data();
+    void textContentCutsTheFirstBlockAtALineEnd();
     void typedBlockNumberJumps();
     void goToFieldTakesSevenDigitsOnly();
     void escapeStopsALongJump();
@@ -339,6 +341,85 @@ void NavSaveTest::replaceFromCopy()
     QVERIFY(!ReplaceFileFromCopy(run.path("copy.tmp")));
     QVERIFY(run.asked("File protected. Cannot save it.\r\n\r\n" + run.path("u.txt"), MsgKind::Error, "Undo"));
     QCOMPARE(readAll(run.path("u.txt")), QByteArray("earlier\n"));
+}
+
+// A log of CR LF lines; `head` goes before them.
+static QByteArray logLines(int64_t size, const QByteArray &head = {})
+{
+    QByteArray out = head;
+    for (int i = 0; out.size() < size; ++i)
+        out += "2026-12-14T10:07:16 line " + QByteArray::number(i).rightJustified(9, '0')
+               + " worker " + QByteArray::number(i % 7) + " request done\r\n";
+    return out;
+}
+
+// Every file opened as text whose content is text is cut at line ends from its first block on,
+// whatever its extension; a file whose content is not text keeps a first block of BlockSize
+// bytes. The blocks are the same by every way to them: the open, Next and Previous, a jump,
+// and the reads after a save.
+void NavSaveTest::textContentCutsTheFirstBlockAtALineEnd_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("firstCut");
+    QTest::newRow("CR LF .log") << "app.log" << logLines(150 << 10) << true;
+    QTest::newRow("C source") << "main.c" << logLines(150 << 10, "/* generated */\r\n") << true;
+    QTest::newRow("text without extension") << "NOTES" << logLines(150 << 10) << true;
+    QTest::newRow(".log of binary content")
+        << "dump.log" << logLines(150 << 10, QByteArray("\x01\x02\x00\x7f\x1b header\r\n", 15)) << false;
+}
+
+void NavSaveTest::textContentCutsTheFirstBlockAtALineEnd()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, firstCut);
+    Run run;
+    const QString path = run.path(name);
+    writeAll(path, bytes);
+    run.open(path, ModeText);
+    EditorState &s = State();
+    const auto shown = [&bytes, firstCut](int64_t k) {
+        const std::vector<int64_t> starts = blockStarts(bytes, true, firstCut);
+        const int64_t end = k + 1 < int64_t(starts.size()) ? starts[size_t(k + 1)] : bytes.size();
+        return platform::codec::decodeText(bytes.mid(starts[size_t(k)], end - starts[size_t(k)]));
+    };
+    const std::vector<int64_t> starts = blockStarts(bytes, true, firstCut);
+    QVERIFY(starts.size() > 4);
+    if (firstCut) {
+        // The first block ends at a line end and the second begins at a line start.
+        QVERIFY(starts[1] < BlockSize);
+        QCOMPARE(bytes.at(starts[1] - 1), '\n');
+        QVERIFY(bytes.mid(starts[1]).startsWith("2026-12-14T10:07:16 line "));
+    } else {
+        QCOMPARE(starts[1], int64_t(BlockSize));
+    }
+    QCOMPARE(run.windowText(), shown(0));
+    QCOMPARE(s.ShownBlock[0].end, starts[1]);
+
+    NextBlockCommand();
+    QCOMPARE(run.windowText(), shown(1));
+    ReadNextBlock(3);
+    QCOMPARE(run.windowText(), shown(3));
+    PrevBlockCommand();
+    QCOMPARE(run.windowText(), shown(2));
+    ReadPrevBlock(0);
+    QCOMPARE(run.windowText(), shown(0));
+    NextBlockCommand();
+    QCOMPARE(s.CurBlock[0], 1);
+
+    // A save of the second block, then the blocks read again.
+    run.edit(0, 0, QStringLiteral("EDITED\r\n"));
+    bytes.insert(qsizetype(starts[1]), "EDITED\r\n");
+    SaveCommand();
+    QVERIFY2(readAll(path) == bytes, "the file holds exactly the edit");
+    QCOMPARE(s.CurBlock[0], 1);
+    QCOMPARE(run.windowText(), shown(1));
+    ReadPrevBlock(0);
+    QCOMPARE(run.windowText(), shown(0));
+    ReadNextBlock(2);
+    QCOMPARE(run.windowText(), shown(2));
+    QVERIFY(run.asker.questions().empty());
 }
 
 void NavSaveTest::typedBlockNumberJumps()

@@ -148,8 +148,10 @@ void OpenCommandsTest::textFilesWholeOrInBlocks_data()
     QTest::newRow("30719 read whole") << "a.txt" << lines(30719) << BlockMode::Whole << -1;
     QTest::newRow("30720 in blocks, other extension not cut")
         << "a.dat" << plain(30720) << BlockMode::Blocks << int(BlockSize);
-    QTest::newRow(".log lines not cut") << "a.log" << lines(40000) << BlockMode::Blocks << int(BlockSize);
     // 28672 = 1365 lines of 21 bytes + 7: the block ends after the last whole line.
+    QTest::newRow(".log of text cut too") << "a.log" << lines(40000) << BlockMode::Blocks << 1365 * 21;
+    QTest::newRow(".log of other content not cut")
+        << "b.log" << QByteArray("\x01\x02\x03\r\n") + lines(40000) << BlockMode::Blocks << int(BlockSize);
     QTest::newRow(".TXT cut after the last CR LF") << "A.TXT" << lines(40000) << BlockMode::Blocks << 1365 * 21;
     QTest::newRow(".csv cut too") << "b.csv" << lines(30720) << BlockMode::Blocks << 1365 * 21;
     // A block whose only line end is its last byte, a CR: kept exactly as read, nothing added,

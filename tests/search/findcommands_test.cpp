@@ -48,6 +48,8 @@ class FindCommandsTest : public QObject {
 private Q_SLOTS:
     void findInTheWindow_data();
     void findInTheWindow();
+    void dollarCodes_data();
+    void dollarCodes();
     void unconvertibleCodeSearchesNothing();
     void nothingToSearchAsksNothing();
     void binaryUnicodePattern();
@@ -91,23 +93,6 @@ void FindCommandsTest::findInTheWindow_data()
     QTest::newRow("line end in code notation")
         << int(ModeText) << QStringLiteral("one\r\ntwo") << 0 << okInput(QStringLiteral("$13$10"))
         << QList<int>{3} << QStringList{{}};
-    // The notation holds wherever its codes stand, read as Replace reads it, and compares exactly.
-    QTest::newRow("codes after text")
-        << int(ModeText) << QStringLiteral("the GNU Lesser General Public License") << 0
-        << okInput(QStringLiteral("Lesser$32$71")) << QList<int>{8} << QStringList{{}};
-    QTest::newRow("codes between text")
-        << int(ModeText) << QStringLiteral("xx abAB abABcd") << 0 << okInput(QStringLiteral("ab$65$66cd"))
-        << QList<int>{8} << QStringList{{}};
-    QTest::newRow("codes compare exactly")
-        << int(ModeText) << QStringLiteral("LESSER G Lesser G") << 0
-        << okInput(QStringLiteral("Lesser$32$71"), {{QStringLiteral("Casesv"), false}})
-        << QList<int>{9} << QStringList{{}};
-    QTest::newRow("a dollar by its code")
-        << int(ModeText) << QStringLiteral("a$13 x$13") << 0 << okInput(QStringLiteral("x$36$49$51"))
-        << QList<int>{5} << QStringList{{}};
-    QTest::newRow("binary ansi codes between text")
-        << int(ModeBinary) << QStringLiteral("abAB abABcd") << 0 << okInput(QStringLiteral("ab$65$66cd"))
-        << QList<int>{5} << QStringList{{}};
     QTest::newRow("match case off")
         << int(ModeText) << QStringLiteral("xx AbC") << 0
         << okInput(QStringLiteral("abc"), {{QStringLiteral("Casesv"), false}})
@@ -159,13 +144,83 @@ void FindCommandsTest::findInTheWindow()
     QVERIFY(!State().Searching);
 }
 
-// A code the notation cannot convert: its error box under Find's title, and nothing searched.
+// The "$" notation as the dialog reads it: in TEXT mode only a text that begins with "$" is
+// decoded, compared exactly; elsewhere "$" is searched as typed. BINARY's "&ANSI" form decodes
+// wherever the codes stand; each field adds the character of the number it begins with.
+void FindCommandsTest::dollarCodes_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("matchCase");  // the "&Match Case" box as left by the user
+    QTest::addColumn<QString>("findText");
+    QTest::addColumn<int>("start");  // -1: "No occurrence found."
+
+    const auto row = [](const char *name, int mode, const QString &text, const QString &typed,
+                        bool matchCase, const QString &findText, int start) {
+        QTest::newRow(name) << mode << text << typed << matchCase << findText << start;
+    };
+    const int Text = ModeText;
+    const int Binary = ModeBinary;
+    row("text: echo $HOME as typed", Text, "run echo $HOME now", "echo $HOME", true, "echo $HOME", 4);
+    row("text: cost $5 as typed", Text, "the cost $5 today", "cost $5", true, "cost $5", 4);
+    row("text: codes after text as typed", Text, "the GNU Lesser G Lesser$32$71", "Lesser$32$71", true,
+        "Lesser$32$71", 17);
+    row("text: codes between text as typed", Text, "xx abAB ab$65$66cd", "ab$65$66cd", true,
+        "ab$65$66cd", 8);
+    row("text: literal dollar text may ignore case", Text, "LESSER$32$71 x", "lesser$32$71", false,
+        "lesser$32$71", 0);
+    row("text: x$256 as typed", Text, "x$256", "x$256", true, "x$256", 0);
+    row("text: leading codes decoded", Text, "one\r\ntwo", "$13$10", true, "\r\n", 3);
+    row("text: leading codes compare exactly", Text, "ab AB", "$65$66", false, "AB", 3);
+    row("text: a dollar by its code", Text, "a$13 x$13", "$36$49$51", true, "$13", 1);
+    row("text: written 16-bit form", Text, "xAB", "$65$0$66$0", true, "AB", 1);
+    row("text: a field gives the number it begins with", Text, "AabcB AB", "$65abc$66", true, "AB", 6);
+    row("text: $0 decodes nothing", Text, "a 0 $0 b", "$0", true, "$0", 4);
+    row("binary ansi: codes after text", Binary, "x$65 xA", "x$65", true, "xA", 5);
+    row("binary ansi: a field gives the number it begins with", Binary, "AabcB AB", "$65abc$66", true,
+        "AB", 6);
+    row("binary ansi: codes between text", Binary, "abAB abABcd", "ab$65$66cd", true, "abAB", 0);
+    row("binary ansi: cost $5", Binary, QStringLiteral("cost $5 cost \x05"), "cost $5", true,
+        QStringLiteral("cost \x05"), 8);
+    row("binary ansi: no dollar", Binary, "xx cost", "cost", true, "cost", 3);
+    row("rtf: as typed", int(ModeRtf), "a $65 A", "$65", true, "$65", 2);
+}
+
+void FindCommandsTest::dollarCodes()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, text);
+    QFETCH(QString, typed);
+    QFETCH(bool, matchCase);
+    QFETCH(QString, findText);
+    QFETCH(int, start);
+
+    EditorRun run;
+    run.setWindow(mode, text, 0);
+    run.asker.push(okInput(typed, {{QStringLiteral("Casesv"), matchCase}}));
+    ShowFindDialog();
+    QCOMPARE(State().FindText, findText);
+    if (start < 0) {
+        QCOMPARE(run.messages(), QStringList{QStringLiteral("No occurrence found.")});
+        return;
+    }
+    QVERIFY2(run.messages().isEmpty(), qPrintable(run.messages().join(u'|')));
+    QCOMPARE(run.selStart(), int64_t(start));
+    QCOMPARE(run.selText(), text.mid(start, findText.size()));
+    if (mode == ModeBinary) QCOMPARE(Iobox::props().Ansicode, findText);
+}
+
+// A code beyond the code page where the notation is read: its error box under Find's title,
+// and nothing searched.
 void FindCommandsTest::unconvertibleCodeSearchesNothing()
 {
-    for (const int mode : {int(ModeText), int(ModeBinary)}) {
+    const std::pair<int, QString> cases[] = {{int(ModeText), QStringLiteral("$256x")},
+                                             {int(ModeBinary), QStringLiteral("x$256")}};
+    for (const auto &[mode, typed] : cases) {
         EditorRun run;
         run.setWindow(mode, QStringLiteral("x$256 x"), 0);
-        run.asker.push(okInput(QStringLiteral("x$256")));
+        run.asker.push(okInput(typed));
         ShowFindDialog();
         const auto &q = run.asker.questions();
         QCOMPARE(q.size(), size_t(2));

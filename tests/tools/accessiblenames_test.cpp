@@ -5,6 +5,8 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
 #include <QtTest>
 
 #include <functional>
@@ -59,6 +61,7 @@ class AccessibleNamesTest : public QObject {
 private Q_SLOTS:
     void everyControlHasAName();
     void toolWindowsAreWindows();
+    void menusListTheirItems();
 };
 
 void AccessibleNamesTest::everyControlHasAName()
@@ -100,6 +103,47 @@ void AccessibleNamesTest::toolWindowsAreWindows()
     }
     HelpWindow::unload();
     FFile::unload();
+}
+
+// Seen by a screen reader, the menu bar lists the menu titles and each menu its items, as Qt
+// describes them: the window rule of the tool windows leaves menus alone.
+void AccessibleNamesTest::menusListTheirItems()
+{
+    ToolsRun run;
+    FEdit &f = run.start();
+    f.show();
+    QAccessibleInterface *bar = QAccessible::queryAccessibleInterface(f.menuBar());
+    QVERIFY(bar);
+    QCOMPARE(bar->role(), QAccessible::MenuBar);
+    const QList<QAction *> titles = f.menuBar()->actions();
+    QCOMPARE(bar->childCount(), int(titles.size()));
+    for (int t = 0; t < titles.size(); ++t) {
+        QMenu *menu = titles[t]->menu();
+        QVERIFY(menu);
+        const QString title = QString(titles[t]->text()).remove(u'&');
+        QAccessibleInterface *item = bar->child(t);
+        QVERIFY(item);
+        QCOMPARE(item->text(QAccessible::Name), title);
+        QCOMPARE(item->childCount(), 1);
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(menu);
+        QVERIFY(iface);
+        QCOMPARE(item->child(0), iface);
+        QVERIFY2(iface->role() == QAccessible::PopupMenu,
+                 qPrintable(QStringLiteral("%1: role %2").arg(title).arg(int(iface->role()))));
+        const QList<QAction *> actions = menu->actions();
+        QVERIFY2(!actions.isEmpty(), qPrintable(title));
+        QCOMPARE(iface->childCount(), int(actions.size()));
+        for (int i = 0; i < actions.size(); ++i) {
+            QAccessibleInterface *entry = iface->child(i);
+            QVERIFY(entry);
+            if (actions[i]->isSeparator()) {
+                QCOMPARE(entry->role(), QAccessible::Separator);
+                continue;
+            }
+            QCOMPARE(entry->role(), QAccessible::MenuItem);
+            QCOMPARE(entry->text(QAccessible::Name), QString(actions[i]->text()).remove(u'&'));
+        }
+    }
 }
 
 QTEST_MAIN(AccessibleNamesTest)
