@@ -2,6 +2,7 @@
 
 #include "dialogs/basinputbox.h"
 #include "dialogs/ffile.h"
+#include "state/busy.h"
 #include "state/doevents.h"
 #include "editor/fedit.h"
 #include "state/scopedvalue.h"
@@ -142,7 +143,7 @@ bool ExitProgram()
     }
     // A save or a scan still runs (the user chose not to stop it): its files must not be closed
     // under it, so the program stays.
-    if (s.SavingFile || s.Searching || s.FindingFiles || s.CreatingPreview) {
+    if (EditorBusy()) {
         platform::beep();
         return false;
     }
