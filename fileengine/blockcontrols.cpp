@@ -6,15 +6,11 @@
 
 #include <QLocale>
 
-namespace {
-
 // QLocale() is the system's locale unless the program (or a test) set another default.
-QString grouped(int64_t value)
+QString GroupedNumber(int64_t value)
 {
     return QLocale().toString(qlonglong(value));
 }
-
-}  // namespace
 
 void ShowBlockControls(int slot)
 {
@@ -35,10 +31,10 @@ void HideBlockControls(int slot)
 
 void ShowLengthLabel(int64_t length)
 {
-    MainForm().showLength(QStringLiteral(" LOF= ") + grouped(length));
+    MainForm().showLength(QStringLiteral(" LOF= ") + GroupedNumber(length));
 }
 
 void ShowCharacterLabel(int64_t count)
 {
-    MainForm().showCharacters(QStringLiteral(" CAR= ") + grouped(count));
+    MainForm().showCharacters(QStringLiteral(" CAR= ") + GroupedNumber(count));
 }

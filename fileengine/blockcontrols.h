@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <cstdint>
 
 // The status row's block controls and the length labels, as opening and clearing a slot set
@@ -11,6 +13,8 @@ void ShowBlockControls(int slot);
 // A whole file (or none) in the window: every block control hidden or disabled; BlockState Whole.
 void HideBlockControls(int slot);
 
+// A number grouped as "#,##0" in the default locale, as the length labels show it.
+QString GroupedNumber(int64_t value);
 // Lablof: " LOF= " and the length grouped as "#,##0" in the default locale, its text flush
 // right, the label left in the bottom row.
 void ShowLengthLabel(int64_t length);

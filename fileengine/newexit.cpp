@@ -2,6 +2,7 @@
 
 #include "dialogs/basinputbox.h"
 #include "dialogs/ffile.h"
+#include "state/busy.h"
 #include "state/doevents.h"
 #include "editor/fedit.h"
 #include "state/scopedvalue.h"
@@ -41,17 +42,20 @@ void skipOnError(Step step)
     }
 }
 
-// The save question of the exit for one slot; true when the exit may go on.
+// The save question of the exit for one slot; true when the exit may go on: No, or Yes with the
+// file saved (the user asked to save and to go). No answer, Cancel, and a save that failed or
+// was cancelled keep the program.
 bool askToSaveForExit(int slot)
 {
     EditorState &s = State();
-    if (!MainForm().FlagChanged(slot)) return true;
+    const FEdit &f = MainForm();
+    if (!f.FlagChanged(slot)) return true;
     MsgAnswer answer = MsgAnswer::None;
     AskSaveChanges(slot, QStringLiteral("Exit"), answer);
     s.AskResult = answer;
-    // No answer or Cancel keeps the program; so does Yes: the saved file stays on screen and the
-    // next exit finds it unchanged.
-    return answer == MsgAnswer::No;
+    if (answer == MsgAnswer::No) return true;
+    // After a Yes the answer is the save's last one (Cancel when it did not complete).
+    return answer != MsgAnswer::Cancel && answer != MsgAnswer::None && !f.FlagChanged(slot);
 }
 
 void closeOtherWindows(FEdit &f)
@@ -139,7 +143,7 @@ bool ExitProgram()
     }
     // A save or a scan still runs (the user chose not to stop it): its files must not be closed
     // under it, so the program stays.
-    if (s.SavingFile || s.Searching || s.FindingFiles || s.CreatingPreview) {
+    if (EditorBusy()) {
         platform::beep();
         return false;
     }

@@ -29,9 +29,9 @@ void NewFileCommand();
 
 // The end of the program: both files asked for (title "Exit"), the other windows closed, the
 // settings written, the word processor released, the files closed, the temporary files deleted,
-// the main window closed and the event loop ended. False when the user chose to go on editing
-// (any Yes or Cancel), and when the program cannot end now (it beeps): the preview program or a
-// save or scan runs.
+// the main window closed and the event loop ended. A Yes saves the file and goes on. False when
+// the user chose to go on editing (Cancel, or a Yes whose save failed or was cancelled), and
+// when the program cannot end now (it beeps): the preview program or a save or scan runs.
 bool ExitProgram();
 
 // The close request: true lets the window close. Nothing is asked once ClosingForm is set.

@@ -8,6 +8,7 @@
 #include "editor/fedit.h"
 #include "state/scopedvalue.h"
 #include "state/state.h"
+#include "state/writingguard.h"
 #include "fileengine/blockcontrols.h"
 #include "fileengine/blocknavigation.h"
 #include "fileengine/core/externalchange.h"
@@ -51,6 +52,17 @@ bool refusedWhileSaving()
     if (!State().SavingFile) return false;
     platform::beep();
     return true;
+}
+
+// The save's stop question; true when the user cancels the save.
+bool askToCancelSaving()
+{
+    const EditorState &s = State();
+    return ShowMsgBox(QStringLiteral("Saving File:") + CrLf + s.FileName[s.CurFile] + CrLf2
+                          + QStringLiteral("Do you want to cancel File writing?") + CrLf2
+                          + QStringLiteral("Click OK to cancel."),
+                      MsgKind::OkCancel, QStringLiteral("Save"))
+        == MsgAnswer::Ok;
 }
 
 // True when `name` is the file behind the open handle (the same file on the disk).
@@ -276,13 +288,7 @@ void SaveRun::refuseUnsafeNames()
     if (newName.isEmpty() && handle != 0 && s.FileMode[slot] != ModeRtf
         && !namesOpenFile(target, handle))
         throw RuntimeError(err::PathFileAccess);
-    if (FileExists(target) && isReadOnly(target)) throw RuntimeError(err::PathFileAccess);
-    // The work file is made in the target's folder: it must be a folder we may write in.
-    const QByteArray folder = platform::codec::encodeText(QFileInfo(target).absolutePath());
-    struct stat st;
-    if (::stat(folder.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
-        throw RuntimeError(err::PathNotFound);
-    if (::access(folder.constData(), W_OK | X_OK) != 0) throw RuntimeError(err::PermissionDenied);
+    RefuseUnwritableTarget(target);
 }
 
 // The TEXT and BINARY save: the work file is the file with the window's text in place of the
@@ -450,7 +456,7 @@ void SaveRun::run()
     caret = EditWindow::ofSlot(slot).selStart();
     after = s.ShownBlock[slot].end;
     oldBlock = s.CurBlock[slot];
-    s.SavingFile = true;
+    const WritingGuard writing(askToCancelSaving);
     const WindowsLocked locked(slot);
     try {
         if (askQuestions() && confirmExternalChange()) {
@@ -506,7 +512,6 @@ void SaveRun::finish()
     if (blocks && f.FlagChanged(slot) && io.hFile() != 0) io.SEEK_(io.hFile(), after, 1, true);
     s.LineTextFile = IsLineTextName(s.FileName[slot]);
     HideWorkMessage();
-    s.SavingFile = false;
     s.StopRequested = false;
 }
 
@@ -598,22 +603,27 @@ bool SaveRtfFile(const QString &name)
     }
 }
 
+void RefuseUnwritableTarget(const QString &target)
+{
+    if (FileExists(target) && isReadOnly(target)) throw RuntimeError(err::PathFileAccess);
+    // The work file is made in the target's folder: it must be a folder we may write in.
+    const QByteArray folder = platform::codec::encodeText(QFileInfo(target).absolutePath());
+    struct stat st;
+    if (::stat(folder.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        throw RuntimeError(err::PathNotFound);
+    if (::access(folder.constData(), W_OK | X_OK) != 0) throw RuntimeError(err::PermissionDenied);
+}
+
 bool CancelWriting()
 {
     EditorState &s = State();
     if (!s.SavingFile) return false;
-    const MsgAnswer result = ShowMsgBox(QStringLiteral("Saving File:") + CrLf + s.FileName[s.CurFile]
-                                      + CrLf2 + QStringLiteral("Do you want to cancel File writing?")
-                                      + CrLf2 + QStringLiteral("Click OK to cancel."),
-                                  MsgKind::OkCancel, QStringLiteral("Save"));
-    if (result != MsgAnswer::Ok) {
-        // The save goes on; the Esc that asked is spent.
-        s.StopRequested = false;
-        return false;
-    }
-    s.StopRequested = true;
-    s.SavingFile = false;
-    return true;
+    // The running write's own question; the save's when the flag was set without one.
+    WritingGuard *run = WritingGuard::running();
+    const bool stop = run ? run->confirmStop() : askToCancelSaving();
+    // A stop holds until the run sees it; a No spends the Esc that asked.
+    s.StopRequested = stop;
+    return stop;
 }
 
 bool PollCancel()

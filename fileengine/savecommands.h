@@ -32,10 +32,15 @@ void SaveFile(const QString &newName, platform::MsgAnswer &answer);
 void AskSaveChanges(int slot, const QString &title, platform::MsgAnswer &answer);
 // Writes the current slot's rich window to `name` as RTF; a failure is shown, false.
 bool SaveRtfFile(const QString &name);
-// While a save runs: asks whether to cancel it; true when the user cancels it.
+// Raises the error a save of `target` meets before it writes anything: the file read-only (75),
+// its folder missing (76) or not one we may write in (70).
+void RefuseUnwritableTarget(const QString &target);
+// While a file is written (a save, Replace in File): asks the run's stop question, unless the
+// user has said stop already; true when the run is to stop (StopRequested then stays set until
+// the run ends). The run stays busy until it has really ended.
 bool CancelWriting();
 // Lets pending events run; then whether the running operation must stop (Esc was pressed and,
-// during a save, the user confirmed the cancel).
+// while a file is written, the user confirmed the stop).
 bool PollCancel();
 // Puts a copy of `source` in place of the current slot's file (Undo), written as a save writes
 // (the save's questions and checks, a complete work file, then the rename); false when nothing

@@ -21,11 +21,14 @@
 #include "search/core/matchposition.h"
 #include "search/core/wholefilereplace.h"
 #include "search/replacecommands.h"
+#include "state/busy.h"
 #include "state/doevents.h"
 #include "state/scopedvalue.h"
 #include "state/state.h"
+#include "state/writingguard.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QFile>
 
 #include <algorithm>
@@ -40,8 +43,11 @@ const QString kTitle = QStringLiteral("Replace in File");
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kCrLf2 = QStringLiteral("\r\n\r\n");
 
-// The read-only bit of GetAttr_.
-constexpr int32_t AttrReadOnly = 1;
+// "1 occurrence", "12,345 occurrences": the count grouped as the length label groups it.
+QString occurrences(int64_t count)
+{
+    return GroupedNumber(count) + (count == 1 ? QStringLiteral(" occurrence") : QStringLiteral(" occurrences"));
+}
 
 // Whether the command can run on the current slot now; a beep when it cannot.
 bool mayRun()
@@ -49,8 +55,7 @@ bool mayRun()
     const EditorState &s = State();
     const FEdit &f = MainForm();
     const int slot = s.CurFile;
-    const bool busy = s.SavingFile || s.Searching || s.FindingFiles || s.CreatingPreview
-                      || s.LockEvents || f.LargeStep;
+    const bool busy = EditorBusy() || s.LockEvents || f.LargeStep;
     const int mode = s.FileMode[slot];
     const bool fileOpen = s.KernelIO[slot] && s.KernelIO[slot]->hFile() != 0;
     // A BINARY file with READ-ONLY on is open for reading only.
@@ -68,10 +73,12 @@ public:
     void run();
 
 private:
+    bool mayChangeFile();
     bool askToSave();
+    bool lengthAllowed(const FindPattern &pattern, const QByteArray &newBytes);
     bool progress(const QString &text, int64_t done, int64_t total);
     bool askToStop();
-    void replace(const ReplaceTexts &texts);
+    void replace(const FindPattern &pattern, const QByteArray &newBytes);
     void showBlockAt(int64_t offset);
     void report(const RuntimeError &e);
 
@@ -87,7 +94,7 @@ private:
 
 void ReplaceFileRun::run()
 {
-    if (!askToSave()) return;
+    if (!mayChangeFile() || !askToSave()) return;
     const std::optional<ReplaceTexts> texts =
         AskReplaceTexts(EditWindow::ofSlot(slot).widget(), QStringLiteral("(in the whole file)"),
                         kTitle, false);
@@ -95,21 +102,23 @@ void ReplaceFileRun::run()
     p.Verify = 0;
     p.Casesv = 0;
     if (!texts) return;
-    if (s.Settings.record.keepBackup && name.endsWith(QLatin1String(".BAK"), Qt::CaseInsensitive)) {
-        ShowMsgBox(QStringLiteral("A File .BAK cannot be saved or changed."), MsgKind::Warning, kTitle);
-        return;
-    }
+    const FindPattern pattern(texts->searchText, mode, texts->matchCase ? 1 : 0);
+    const QByteArray newBytes = mode == cKernelIO::ModeBinary
+                                    ? platform::codec::encodeBinary(texts->newText)
+                                    : platform::codec::encodeText(texts->newText);
+    if (!lengthAllowed(pattern, newBytes)) return;
     {
         const ScopedValue<bool> searching(s.Searching, true);
-        const ScopedValue<bool> saving(s.SavingFile, true);
+        const WritingGuard writing([this] { return askToStop(); });
         const WindowsLocked locked(slot);
         try {
-            replace(*texts);
+            replace(pattern, newBytes);
         } catch (const RuntimeError &e) {
             if (!terminated) report(e);
         }
-        if (io.hFile() == 0) {
-            // Closed for the replace that failed: the slot holds the file again.
+        // Closed for the replace that failed: the slot holds the file again, unless it no
+        // longer names it (a lock on a file the editor does not show would hold it from others).
+        if (io.hFile() == 0 && s.FileName[slot] == name) {
             try {
                 io.OPEN_(name, OpenAccess::Write, OpenShare::None, OpenDisposition::Existing);
             } catch (const RuntimeError &e) {
@@ -123,6 +132,24 @@ void ReplaceFileRun::run()
     s.StopRequested = false;
 }
 
+// What a save checks before it writes is checked before anything is asked or counted: a
+// backup (".BAK" with backups on) is never changed, the file must not be read-only and its
+// folder must take the work file.
+bool ReplaceFileRun::mayChangeFile()
+{
+    if (s.Settings.record.keepBackup && name.endsWith(QLatin1String(".BAK"), Qt::CaseInsensitive)) {
+        ShowMsgBox(QStringLiteral("A File .BAK cannot be saved or changed."), MsgKind::Warning, kTitle);
+        return false;
+    }
+    try {
+        RefuseUnwritableTarget(name);
+    } catch (const RuntimeError &e) {
+        report(e);
+        return false;
+    }
+    return true;
+}
+
 // The save question comes first, as before New: Cancel ends the command, No goes on with the
 // file as it is on the disk.
 bool ReplaceFileRun::askToSave()
@@ -134,7 +161,18 @@ bool ReplaceFileRun::askToSave()
     return answer == MsgAnswer::Yes || answer == MsgAnswer::No;
 }
 
-// Shows how far a pass is and lets the window's events run; true stops the pass.
+// In BINARY mode without INS (overwrite) a replacement must keep the file's length, as Replace
+// keeps the block's: refused with the beep of Replace otherwise.
+bool ReplaceFileRun::lengthAllowed(const FindPattern &pattern, const QByteArray &newBytes)
+{
+    if (mode != cKernelIO::ModeBinary || f.chkInsert->isChecked() || newBytes.size() == pattern.length())
+        return true;
+    platform::beep();
+    return false;
+}
+
+// Shows how far a pass is and lets the window's events run; true stops the pass: Esc or another
+// command asked, and the user said stop (CancelWriting asks once).
 bool ReplaceFileRun::progress(const QString &text, int64_t done, int64_t total)
 {
     ShowProgressAt(text, done, total);
@@ -143,26 +181,20 @@ bool ReplaceFileRun::progress(const QString &text, int64_t done, int64_t total)
         terminated = true;
         return true;
     }
-    return s.StopRequested && askToStop();
+    return s.StopRequested && CancelWriting();
 }
 
 bool ReplaceFileRun::askToStop()
 {
-    const MsgAnswer answer =
-        ShowMsgBox(QStringLiteral("Replace in File:") + kCrLf + name + kCrLf2
-                       + QStringLiteral("Do you want to stop replacing?") + kCrLf2
-                       + QStringLiteral("The File stays as it was."),
-                   MsgKind::YesNoCancel, kTitle);
-    s.StopRequested = false;
-    return answer == MsgAnswer::Yes;
+    return ShowMsgBox(QStringLiteral("Replace in File:") + kCrLf + name + kCrLf2
+                          + QStringLiteral("Do you want to stop replacing?") + kCrLf2
+                          + QStringLiteral("The File stays as it was."),
+                      MsgKind::YesNoCancel, kTitle)
+        == MsgAnswer::Yes;
 }
 
-void ReplaceFileRun::replace(const ReplaceTexts &texts)
+void ReplaceFileRun::replace(const FindPattern &pattern, const QByteArray &newBytes)
 {
-    const FindPattern pattern(texts.searchText, mode, texts.matchCase ? 1 : 0);
-    const QByteArray newBytes = mode == cKernelIO::ModeBinary
-                                    ? platform::codec::encodeBinary(texts.newText)
-                                    : platform::codec::encodeText(texts.newText);
     const QString work = savenames::workName(name);
     // The work name must not be a file the editor holds (editing "x.sav" in either slot).
     for (const QString &held : s.FileName) {
@@ -171,7 +203,8 @@ void ReplaceFileRun::replace(const ReplaceTexts &texts)
             throw RuntimeError(err::PathFileAccess);
         }
     }
-    if (io.GetAttr_(name, true) & AttrReadOnly) throw RuntimeError(err::PathFileAccess);
+    // Checked again: the file may have changed while the texts were typed.
+    RefuseUnwritableTarget(name);
 
     const int32_t handle = io.hFile();
     WholeFileReplace engine(io, handle, name, mode);
@@ -186,8 +219,8 @@ void ReplaceFileRun::replace(const ReplaceTexts &texts)
         ShowMsgBox(QStringLiteral("No Match Found."), MsgKind::Information, kTitle);
         return;
     }
-    if (ShowMsgBox(QString::number(*found)
-                       + QStringLiteral(" occurrences found in the whole file. Replace them all?"),
+    if (ShowMsgBox(occurrences(*found) + QStringLiteral(" found in the whole file. Replace them all?")
+                       + kCrLf2 + QStringLiteral("The file is written at once; this cannot be undone."),
                    MsgKind::YesNoCancel, kTitle)
         != MsgAnswer::Yes)
         return;
@@ -229,8 +262,7 @@ void ReplaceFileRun::replace(const ReplaceTexts &texts)
     showBlockAt(written->tracked);
     HideWorkMessage();
     if (!warning.isEmpty()) ShowMsgBox(warning, MsgKind::Warning, kTitle);
-    ShowMsgBox(QString::number(written->replaced) + QStringLiteral(" occurrences replaced."),
-               MsgKind::Information, kTitle);
+    ShowMsgBox(occurrences(written->replaced) + QStringLiteral(" replaced."), MsgKind::Information, kTitle);
 }
 
 // The window shows the new file again: the block that holds `offset` (or the whole file when it

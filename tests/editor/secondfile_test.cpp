@@ -290,9 +290,11 @@ void SecondFileTest::togglingDuringASaveSwitchesNothing()
     run.asker.pushButton(MsgAnswer::Ok);
     run.toggle();
     QCOMPARE(s.CurFile, int16_t(0));
-    QVERIFY(!s.SavingFile);
     QVERIFY(s.StopRequested);
+    // The save stays busy until it has seen the stop and ended.
+    QVERIFY(s.SavingFile);
     s.StopRequested = false;
+    s.SavingFile = false;
 }
 
 QTEST_MAIN(SecondFileTest)

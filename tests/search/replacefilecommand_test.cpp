@@ -4,14 +4,20 @@
 
 #include "fileengine/core/blockindex.h"
 #include "fileengine/core/savenames.h"
+#include "fileengine/newexit.h"
+#include "fileengine/switchfile.h"
+#include "platform/core/runtimeerror.h"
 #include "search/core/wholefilereplace.h"
 #include "search/replacefilecommand.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QLocale>
 #include <QMenu>
+#include <QTimer>
 
 #include <cerrno>
+#include <deque>
 #include <functional>
 
 #include <fcntl.h>
@@ -24,6 +30,13 @@ using namespace navsave;
 namespace {
 
 const QString kTitle = QStringLiteral("Replace in File");
+const QString kCannotUndo = QStringLiteral("\r\n\r\nThe file is written at once; this cannot be undone.");
+
+// The question before anything is written, for `count` occurrences as the user reads it.
+QString countQuestion(const QString &count)
+{
+    return count + QStringLiteral(" found in the whole file. Replace them all?") + kCannotUndo;
+}
 
 platform::Answer okInput(const QString &text, QVariantMap boxes = {})
 {
@@ -34,7 +47,7 @@ platform::Answer okInput(const QString &text, QVariantMap boxes = {})
 // user does while a box is open (Esc, another program writing the file).
 class HookedAsker : public platform::Asker {
 public:
-    HookedAsker(platform::ScriptedAsker &script, QString when, std::function<void()> hook)
+    HookedAsker(platform::Asker &script, QString when, std::function<void()> hook)
         : m_script(script), m_when(std::move(when)), m_hook(std::move(hook))
     {
         platform::setAsker(this);
@@ -47,9 +60,48 @@ public:
     }
 
 private:
-    platform::ScriptedAsker &m_script;
+    platform::Asker &m_script;
     QString m_when;
     std::function<void()> m_hook;
+};
+
+// A user who answers every question that offers to stop the run by intent (stop or go on, in
+// turn; go on once the list is spent), whatever buttons the box offers; the script answers the
+// rest.
+class StopAnswers : public platform::Asker {
+public:
+    StopAnswers(platform::ScriptedAsker &script, std::deque<bool> stops) : m_script(script), m_stops(std::move(stops))
+    {
+        platform::setAsker(this);
+    }
+    ~StopAnswers() override { platform::setAsker(&m_script); }
+    platform::Answer ask(const platform::Question &q) override
+    {
+        if (!q.text.contains(QStringLiteral("stop replacing")) && !q.text.contains(QStringLiteral("cancel File writing")))
+            return m_script.ask(q);
+        asked.push_back(q);
+        const bool stop = !m_stops.empty() && m_stops.front();
+        if (!m_stops.empty()) m_stops.pop_front();
+        if (q.msgKind() == MsgKind::OkCancel) return {stop ? MsgAnswer::Ok : MsgAnswer::Cancel, {}, {}};
+        return {stop ? MsgAnswer::Yes : MsgAnswer::No, {}, {}};
+    }
+    std::vector<platform::Question> asked;
+
+private:
+    platform::ScriptedAsker &m_script;
+    std::deque<bool> m_stops;
+};
+
+// The default locale for a scope (the count is grouped as the length label groups it).
+class LocaleScope {
+public:
+    explicit LocaleScope(const QLocale &locale) { QLocale::setDefault(locale); }
+    ~LocaleScope() { QLocale::setDefault(m_old); }
+    LocaleScope(const LocaleScope &) = delete;
+    LocaleScope &operator=(const LocaleScope &) = delete;
+
+private:
+    QLocale m_old;
 };
 
 struct ReplaceRun : Run {
@@ -104,6 +156,14 @@ private Q_SLOTS:
     void stopsAndFailuresLeaveTheFileAlone_data();
     void stopsAndFailuresLeaveTheFileAlone();
     void offeredForNamedTextAndBinaryFilesOnly();
+    void otherCommandsAskTheOneStopQuestion_data();
+    void otherCommandsAskTheOneStopQuestion();
+    void binaryOverwriteKeepsTheLength_data();
+    void binaryOverwriteKeepsTheLength();
+    void countsAreWordedAndGrouped_data();
+    void countsAreWordedAndGrouped();
+    void unwritableFilesAreRefusedFirst_data();
+    void unwritableFilesAreRefusedFirst();
 };
 
 void ReplaceFileCommandTest::replacesInEveryBlock_data()
@@ -143,6 +203,8 @@ void ReplaceFileCommandTest::replacesInEveryBlock()
     const QString name = run.path("big.txt");
     writeAll(name, original);
     run.open(name, mode);
+    // A longer replacement in BINARY mode needs INS, as Replace does.
+    if (mode == ModeBinary) run.setToggles(true, false, false);
     ReadNextBlock(4);
     QCOMPARE(s.CurBlock[0], 4);
     const int64_t shownStart = s.ShownBlock[0].start;
@@ -156,9 +218,8 @@ void ReplaceFileCommandTest::replacesInEveryBlock()
     const int64_t count = original.count(from);
     QVERIFY(count > 100);
     QVERIFY(readAll(name) == model);
-    QCOMPARE(run.messages(),
-             QStringList({QString::number(count) + " occurrences found in the whole file. Replace them all?",
-                          QString::number(count) + " occurrences replaced."}));
+    QCOMPARE(run.messages(), QStringList({countQuestion(QLocale().toString(count) + " occurrences"),
+                                          QLocale().toString(count) + " occurrences replaced."}));
     QCOMPARE(readAll(savenames::backupName(name)), backup ? original : QByteArray("<missing>"));
     QVERIFY(!QFile::exists(savenames::workName(name)));
 
@@ -246,7 +307,7 @@ void ReplaceFileCommandTest::nothingWrittenWithoutAYes()
     const QString name = run.path("note.txt");
     writeAll(name, "one two one\r\n");
     run.open(name, ModeText);
-    const QStringList counted = {"2 occurrences found in the whole file. Replace them all?"};
+    const QStringList counted = {countQuestion("2 occurrences")};
     struct {
         const char *search;
         MsgAnswer answer;
@@ -360,6 +421,204 @@ void ReplaceFileCommandTest::offeredForNamedTextAndBinaryFilesOnly()
     QVERIFY(run.asker.questions().empty());
     s.FileMode[0] = ModeRtf;
     QCOMPARE(menuState().first, false);
+}
+
+void ReplaceFileCommandTest::otherCommandsAskTheOneStopQuestion_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("stop");
+    for (const char *command : {"Next Block", "Toggle File", "File > Exit", "close box"}) {
+        QTest::newRow(qPrintable(QString(command) + ", stop")) << QString(command) << true;
+        QTest::newRow(qPrintable(QString(command) + ", go on")) << QString(command) << false;
+    }
+}
+
+// While the file is written, a command that offers to stop the run asks the run's own question,
+// once: a user who says stop and would say go on to a second question gets the file as it was.
+// Either way the slot stays busy until the run has ended: New chosen meanwhile is refused, and
+// the slot names and holds its file afterwards.
+void ReplaceFileCommandTest::otherCommandsAskTheOneStopQuestion()
+{
+    QFETCH(QString, command);
+    QFETCH(bool, stop);
+    ReplaceRun run;
+    EditorState &s = State();
+    run.form->show();
+    const QString name = run.path("big.txt");
+    const QByteArray original = mixedText(300000, 11);
+    writeAll(name, original);
+    run.open(name, ModeText);
+    ReadNextBlock(2);
+    run.asker.clear();
+    run.script("beta", "BETA");
+    bool newRefused = false;
+    const auto meanwhile = [&] {
+        if (command == "Next Block") {
+            QVERIFY(run.form->mnuBlockNext->isEnabled());
+            run.form->mnuBlockNext->trigger();
+        } else if (command == "Toggle File") {
+            run.form->MenuToggleWind();
+        } else if (command == "File > Exit") {
+            run.form->mnuExit->trigger();
+        } else {
+            run.form->close();
+        }
+        const int beeps = platform::beepCount();
+        NewFileCommand();
+        newRefused = platform::beepCount() > beeps;
+    };
+    {
+        StopAnswers user(run.asker, {stop, false});
+        HookedAsker hooked(user, QStringLiteral("Replace them all?"),
+                           [&] { QTimer::singleShot(0, run.form.get(), meanwhile); });
+        run.trigger();
+        QCOMPARE(int(user.asked.size()), 1);
+        QCOMPARE(user.asked[0].title, kTitle);
+        QVERIFY2(user.asked[0].text.contains("Do you want to stop replacing?"), qPrintable(user.asked[0].text));
+    }
+    QVERIFY(newRefused);
+    QByteArray expected = original;
+    if (!stop) expected.replace("beta", "BETA");
+    QVERIFY(readAll(name) == expected);
+    QVERIFY(!QFile::exists(savenames::workName(name)));
+    for (const QString &message : run.messages()) QVERIFY2(!message.contains("(75)"), qPrintable(message));
+    QCOMPARE(s.CurFile, int16_t(0));
+    QCOMPARE(s.FileName[0], name);
+    QVERIFY(s.KernelIO[0]->hFile() != 0);
+    QVERIFY(!s.SavingFile && !s.Searching && !s.StopRequested);
+    QVERIFY(!run.form->ClosingForm && !s.Terminating && run.form->isVisible());
+}
+
+void ReplaceFileCommandTest::binaryOverwriteKeepsTheLength_data()
+{
+    QTest::addColumn<bool>("ins");
+    QTest::addColumn<bool>("canc");
+    QTest::addColumn<QString>("search");
+    QTest::addColumn<QString>("replacement");
+    QTest::addColumn<QByteArray>("from");
+    QTest::addColumn<QByteArray>("to");
+    QTest::addColumn<bool>("allowed");
+    QTest::newRow("overwrite, same length") << false << false << "$7$8" << "AB" << QByteArray("\x07\x08") << QByteArray("AB") << true;
+    QTest::newRow("overwrite, longer") << false << false << "$7" << "$8$9" << QByteArray("\x07") << QByteArray("\x08\x09") << false;
+    QTest::newRow("overwrite, shorter") << false << false << "$7$8" << "$9" << QByteArray("\x07\x08") << QByteArray("\x09") << false;
+    QTest::newRow("overwrite, deleted") << false << false << "$7" << "" << QByteArray("\x07") << QByteArray() << false;
+    QTest::newRow("overwrite with CANC, shorter") << false << true << "$7$8" << "$9" << QByteArray("\x07\x08") << QByteArray("\x09") << false;
+    QTest::newRow("INS, longer") << true << false << "$7" << "$8$9" << QByteArray("\x07") << QByteArray("\x08\x09") << true;
+    QTest::newRow("INS, deleted") << true << false << "$7" << "" << QByteArray("\x07") << QByteArray() << true;
+}
+
+// BINARY mode with INS off is overwrite: as Replace in the block, a replacement must keep the
+// length (an executable keeps its offsets); one that would not is refused with a beep before
+// anything is counted or written.
+void ReplaceFileCommandTest::binaryOverwriteKeepsTheLength()
+{
+    QFETCH(bool, ins);
+    QFETCH(bool, canc);
+    QFETCH(QString, search);
+    QFETCH(QString, replacement);
+    QFETCH(QByteArray, from);
+    QFETCH(QByteArray, to);
+    QFETCH(bool, allowed);
+    ReplaceRun run;
+    const QString name = run.path("tool.exe");
+    const QByteArray original = QByteArray("MZ\x90\x00\x03\x07\x08\xFF", 8).repeated(6000);
+    writeAll(name, original);
+    run.open(name, ModeBinary);
+    run.setToggles(ins, canc, false);
+    run.asker.clear();
+    run.asker.push(okInput(search));
+    run.asker.push(okInput(replacement));
+    if (replacement.isEmpty()) run.asker.pushButton(MsgAnswer::Ok);  // "Delete All Occurrences?"
+    run.asker.pushButton(MsgAnswer::Yes);
+    const int beeps = platform::beepCount();
+    run.trigger();
+    QByteArray model = original;
+    if (allowed) model.replace(from, to);
+    QVERIFY(readAll(name) == model);
+    QCOMPARE(run.messages().join('|').contains("found in the whole file"), allowed);
+    // Refused with a beep (a message box beeps as it shows, so an allowed run beeps too).
+    if (!allowed) QVERIFY(platform::beepCount() > beeps);
+    QVERIFY(!QFile::exists(savenames::workName(name)));
+}
+
+void ReplaceFileCommandTest::countsAreWordedAndGrouped_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("worded");
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    QTest::newRow("one") << english << 1 << "1 occurrence";
+    QTest::newRow("two") << english << 2 << "2 occurrences";
+    QTest::newRow("thousands, English") << english << 1234 << "1,234 occurrences";
+    QTest::newRow("thousands, German") << QLocale(QLocale::German, QLocale::Germany) << 1234 << "1.234 occurrences";
+}
+
+// The count in both messages: "occurrence" for one, grouped in the default locale as the length
+// label groups the file's length; the question says that the file is written at once.
+void ReplaceFileCommandTest::countsAreWordedAndGrouped()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(int, count);
+    QFETCH(QString, worded);
+    const LocaleScope scope(locale);
+    ReplaceRun run;
+    const QString name = run.path("list.txt");
+    const QByteArray original = QByteArray("item x\r\n").repeated(count) + "end\r\n";
+    writeAll(name, original);
+    run.open(name, ModeText);
+    run.asker.clear();
+    run.script("x", "y");
+    run.trigger();
+    QCOMPARE(run.messages(), QStringList({countQuestion(worded), worded + " replaced."}));
+    QVERIFY(readAll(name) == QByteArray("item y\r\n").repeated(count) + "end\r\n");
+}
+
+void ReplaceFileCommandTest::unwritableFilesAreRefusedFirst_data()
+{
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow(".BAK with backups on") << "backup";
+    QTest::newRow("read-only file") << "read-only";
+    QTest::newRow("folder we may not write in") << "folder";
+}
+
+// What a save refuses is refused before anything is asked or counted, with the save's words: a
+// ".BAK" with backups on, a read-only file, a folder that cannot take the work file.
+void ReplaceFileCommandTest::unwritableFilesAreRefusedFirst()
+{
+    QFETCH(QString, refusal);
+    if (refusal == "folder" && ::geteuid() == 0) QSKIP("the superuser may write in any folder");
+    ReplaceRun run;
+    EditorState &s = State();
+    s.Settings.record.keepBackup = refusal == "backup";
+    const QString folder = run.path("sub");
+    QVERIFY(QDir().mkpath(folder));
+    const QString name = folder + (refusal == "backup" ? "/old.BAK" : "/note.txt");
+    const QByteArray original = QByteArray("one two one\r\n").repeated(100);
+    writeAll(name, original);
+    run.open(name, ModeText);
+    QString expected;
+    platform::MsgKind kind = MsgKind::Warning;
+    if (refusal == "backup") {
+        expected = "A File .BAK cannot be saved or changed.";
+    } else if (refusal == "read-only") {
+        QVERIFY(QFile::setPermissions(name, QFile::ReadOwner | QFile::ReadGroup));
+        expected = name + "\r\n\r\n" + platform::RuntimeError(platform::err::PathFileAccess).text();
+    } else {
+        QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+        expected = platform::RuntimeError(platform::err::PermissionDenied).text();
+        kind = MsgKind::Error;
+    }
+    run.asker.clear();
+    run.script("one", "1");
+    run.trigger();
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QVERIFY(readAll(name) == original);
+    QCOMPARE(int(run.asker.questions().size()), 1);
+    const platform::Question &q = run.asker.questions().front();
+    QCOMPARE(q.type, platform::Question::Type::MessageBox);
+    QCOMPARE(q.text, expected);
+    QCOMPARE(q.msgKind(), kind);
+    QCOMPARE(q.title, kTitle);
 }
 
 QTEST_MAIN(ReplaceFileCommandTest)

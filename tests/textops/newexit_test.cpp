@@ -4,6 +4,7 @@
 #include "tests/support/feditprobe.h"
 
 #include "dialogs/ffile.h"
+#include "fileengine/core/kernelio.h"
 #include "state/scopedvalue.h"
 #include "fileengine/newexit.h"
 #include "platform/core/tempfiles.h"
@@ -29,17 +30,19 @@ namespace {
 const QString kCrLf2 = QStringLiteral("\r\n\r\n");
 const QString kChanged = QStringLiteral("File is changed. Do you want to save it?");
 
-// What the window shows names the current file: the caption, the window on screen and the
-// length in the status row.
-void verifyShowsCurrentFile(FEdit &f)
+// What the window shows names the current file: the caption, the window on screen (unless the
+// program has ended and hidden it) and the length in the status row.
+void verifyShowsCurrentFile(FEdit &f, bool onScreen = true)
 {
     const EditorState &s = State();
     const int cur = s.CurFile;
     const QString name = s.FileName[cur];
     QCOMPARE(f.windowTitle(), s.AppTitle + QStringLiteral(" - [%1] ").arg(cur + 1) + name
                                   + (f.FlagChanged(cur) ? QStringLiteral("*") : QString()));
-    QVERIFY(f.WinTxt[cur]->isVisible());
-    QVERIFY(!f.WinTxt[1 - cur]->isVisible());
+    if (onScreen) {
+        QVERIFY(f.WinTxt[cur]->isVisible());
+        QVERIFY(!f.WinTxt[1 - cur]->isVisible());
+    }
     QCOMPARE(FEditProbe::Lablof(f)->text().trimmed(), QStringLiteral("LOF= %1").arg(QFileInfo(name).size()));
 }
 
@@ -64,6 +67,8 @@ class NewExitTest : public QObject {
 private Q_SLOTS:
     void exitAsksBothFilesInOrder_data();
     void exitAsksBothFilesInOrder();
+    void exitStopsWhenTheSaveDoesNotComplete_data();
+    void exitStopsWhenTheSaveDoesNotComplete();
     void exitFromFileTwoAsksItFirst();
     void closeBoxRunsTheExit();
     void closeRefusedWhilePreviewRuns();
@@ -90,11 +95,16 @@ void NewExitTest::exitAsksBothFilesInOrder_data()
     QTest::addColumn<QByteArray>("oneOnDisk");
     QTest::addColumn<QByteArray>("twoOnDisk");
     const int yes = int(MsgAnswer::Yes), no = int(MsgAnswer::No), cancel = int(MsgAnswer::Cancel);
-    QTest::newRow("cancel first") << QList<int>{cancel} << 1 << false << QByteArray("first\r\n") << QByteArray("second\r\n");
-    QTest::newRow("no, cancel second") << QList<int>{no, cancel} << 2 << false << QByteArray("first\r\n") << QByteArray("second\r\n");
-    QTest::newRow("yes first saves and stays") << QList<int>{yes} << 1 << false << QByteArray("first edited\r\n") << QByteArray("second\r\n");
-    QTest::newRow("no, yes second saves and stays") << QList<int>{no, yes} << 2 << false << QByteArray("first\r\n") << QByteArray("second edited\r\n");
-    QTest::newRow("no, no ends") << QList<int>{no, no} << 2 << true << QByteArray("first\r\n") << QByteArray("second\r\n");
+    const QByteArray one = "first\r\n", oneEdited = "first edited\r\n";
+    const QByteArray two = "second\r\n", twoEdited = "second edited\r\n";
+    QTest::newRow("cancel first") << QList<int>{cancel} << 1 << false << one << two;
+    QTest::newRow("no, cancel second") << QList<int>{no, cancel} << 2 << false << one << two;
+    // A Yes saves and goes on with the exit.
+    QTest::newRow("yes first saves, cancel second stays") << QList<int>{yes, cancel} << 2 << false << oneEdited << two;
+    QTest::newRow("yes first saves, no second ends") << QList<int>{yes, no} << 2 << true << oneEdited << two;
+    QTest::newRow("yes, yes saves both and ends") << QList<int>{yes, yes} << 2 << true << oneEdited << twoEdited;
+    QTest::newRow("no, yes second saves and ends") << QList<int>{no, yes} << 2 << true << one << twoEdited;
+    QTest::newRow("no, no ends") << QList<int>{no, no} << 2 << true << one << two;
 }
 
 void NewExitTest::exitAsksBothFilesInOrder()
@@ -131,6 +141,50 @@ void NewExitTest::exitAsksBothFilesInOrder()
         QCOMPARE(run.text(0), QStringLiteral("first edited\r\n"));
         QCOMPARE(run.text(1), QStringLiteral("second edited\r\n"));
     }
+}
+
+void NewExitTest::exitStopsWhenTheSaveDoesNotComplete_data()
+{
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<QStringList>("asked");  // after the exit's question for file 1
+    QTest::newRow("the file gone, the I/O question cancelled")
+        << "gone" << QStringList{QStringLiteral("There is an I/O problem. Please Check.")};
+    QTest::newRow("the file made read-only") << "read-only" << QStringList{QStringLiteral("(75)")};
+    QTest::newRow("a new text, Save as cancelled") << "noname" << QStringList();
+}
+
+// Yes to the exit's question asks to save and to go: a save that fails or is cancelled keeps
+// the program, the text and the other file's question.
+void NewExitTest::exitStopsWhenTheSaveDoesNotComplete()
+{
+    QFETCH(QString, failure);
+    QFETCH(QStringList, asked);
+    TwoChanged run;
+    run.f().show();
+    EditorState &s = State();
+    if (failure == "gone") {
+        QVERIFY(QFile::remove(run.one));
+    } else if (failure == "read-only") {
+        QVERIFY(QFile::setPermissions(run.one, QFile::ReadOwner | QFile::ReadGroup));
+    } else {
+        s.FileName[0].clear();
+        s.KernelIO[0]->CLOSE_(-1);
+    }
+    run.asker.pushButton(MsgAnswer::Yes);
+    run.asker.pushButton(MsgAnswer::Cancel);
+
+    QVERIFY(!ExitProgram());
+
+    const auto &questions = run.asker.questions();
+    QCOMPARE(int(questions.size()), int(1 + asked.size()));
+    QVERIFY(questions[0].text.startsWith(QStringLiteral("File [1]: ")));
+    for (int i = 0; i < asked.size(); ++i)
+        QVERIFY2(questions[size_t(i + 1)].text.contains(asked[i]), qPrintable(questions[size_t(i + 1)].text));
+    QVERIFY(!s.Terminating && !run.f().ClosingForm && run.f().isVisible());
+    QVERIFY(run.f().FlagChanged(0) && run.f().FlagChanged(1));
+    QCOMPARE(run.text(0), QStringLiteral("first edited\r\n"));
+    QCOMPARE(readAll(run.two), QByteArray("second\r\n"));
+    if (failure == "read-only") QCOMPARE(readAll(run.one), QByteArray("first\r\n"));
 }
 
 void NewExitTest::exitFromFileTwoAsksItFirst()
@@ -460,7 +514,8 @@ void NewExitTest::savingTheOtherFileShowsIt()
     if (exit) {
         run.asker.pushButton(MsgAnswer::No);
         run.asker.pushButton(MsgAnswer::Yes);
-        QVERIFY(!ExitProgram());
+        // Saved, the exit goes on and ends the program.
+        QVERIFY(ExitProgram());
     } else {
         run.asker.pushButton(MsgAnswer::Yes);
         run.f().mnuOpen2->trigger();
@@ -468,7 +523,7 @@ void NewExitTest::savingTheOtherFileShowsIt()
 
     QCOMPARE(readAll(two), QByteArray("second edited\r\n"));
     QCOMPARE(readAll(one), QByteArray("first\r\n"));
-    verifyShowsCurrentFile(run.f());
+    verifyShowsCurrentFile(run.f(), !exit);
     QCOMPARE(State().CurFile, int16_t(1));
     QVERIFY(!run.f().FlagChanged(1));
     QVERIFY(run.f().FlagChanged(0));
