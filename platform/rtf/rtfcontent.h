@@ -26,6 +26,10 @@ struct Run {
 // which shows no number, and kept as text when it is in none or in one a QTextList cannot show.
 inline constexpr int ListMarkerProperty = QTextFormat::UserProperty + 1;
 
+// \sl of single line spacing with \slmult1: a block's proportional line height is \sl in
+// hundredths of it.
+inline constexpr int SingleLineTwips = 240;
+
 struct Paragraph {
     std::vector<Run> runs;
     QTextBlockFormat format;

@@ -79,7 +79,7 @@ constexpr Entry Entries[] = {
     {"bin", {K::Bin}},
 
     {"ansicpg", {K::AnsiCpg}}, {"mac", {K::Mac}}, {"pc", {K::Pc}}, {"pca", {K::Pca}},
-    {"deff", {K::Deff}},
+    {"deff", {K::Deff}}, {"sectd", {K::Sectd}},
 
     {"uc", {K::Uc}}, {"u", {K::U}},
     {"par", {K::Par}}, {"sect", {K::Par}},
@@ -96,6 +96,9 @@ constexpr Entry Entries[] = {
 
     {"pard", {K::Pard}}, {"ql", {K::Ql}}, {"qr", {K::Qr}}, {"qc", {K::Qc}}, {"qj", {K::Qj}},
     {"qd", {K::Qj}},
+    {"sb", {K::Sb}}, {"sa", {K::Sa}}, {"sl", {K::Sl}}, {"slmult", {K::SlMult}},
+    {"li", {K::Li}}, {"lin", {K::Li}}, {"ri", {K::Ri}}, {"rin", {K::Ri}}, {"fi", {K::Fi}},
+    {"tx", {K::Tx}}, {"tqr", {K::Tqr}}, {"tqc", {K::Tqc}}, {"tqdec", {K::Tqdec}},
 
     {"plain", {K::Plain}}, {"fs", {K::Fs}}, {"b", {K::B}}, {"i", {K::I}},
     {"ul", {K::Ul}}, {"uld", {K::Ul}}, {"uldash", {K::Ul}}, {"uldashd", {K::Ul}},

@@ -46,6 +46,7 @@ enum class Keyword : uint8_t {
     Pc,
     Pca,
     Deff,
+    Sectd,
     // Text
     Uc,
     U,
@@ -59,6 +60,17 @@ enum class Keyword : uint8_t {
     Qr,
     Qc,
     Qj,
+    Sb,  // space before, twips
+    Sa,  // space after
+    Sl,  // line spacing: at least (positive), exactly (negative), or a multiple with \slmult1
+    SlMult,
+    Li,  // left indent
+    Ri,
+    Fi,  // first line indent, relative to the left one
+    Tx,  // a tab stop's position; the \tq word before it gives its kind
+    Tqr,
+    Tqc,
+    Tqdec,
     // Character
     Plain,
     Fs,

@@ -7,6 +7,7 @@
 #include <QTextImageFormat>
 
 #include <algorithm>
+#include <cstring>
 #include <string_view>
 #include <utility>
 
@@ -19,6 +20,9 @@ constexpr int64_t MaxParam = 0x7FFFFFFF;
 constexpr int MaxWordLength = 32;
 // Longer font names are damage; they are cut here, after decoding, whatever their encoding.
 constexpr qsizetype MaxFontName = 256;
+// Paragraph lengths beyond this (22 inches) and more tab stops than this are damage.
+constexpr int MaxParagraphTwips = 31680;
+constexpr qsizetype MaxTabStops = 64;
 
 bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -56,6 +60,7 @@ void read(const QByteArray &rtf, QTextDocument *doc)
     RtfReader reader(cursor, false);
     reader.parse(rtf, true);
     cursor.endEditBlock();
+    reader.kept().store(doc);
     doc->setUndoRedoEnabled(undo);
     doc->setModified(false);
 }
@@ -88,10 +93,13 @@ qsizetype RtfReader::checkHeader(const QByteArray &rtf)
 
 void RtfReader::parse(const QByteArray &rtf, bool wholeDocument)
 {
-    const char *p = rtf.constData() + checkHeader(rtf);
+    m_data = &rtf;
+    m_documentStart = checkHeader(rtf);
+    const char *p = rtf.constData() + m_documentStart;
     const char *const end = rtf.constData() + rtf.size();
     while (p < end) {
         const char c = *p;
+        m_tokenStart = p - rtf.constData();
         if (c == '{') {
             if (!m_trailing.isEmpty()) {
                 for (const char byte : std::exchange(m_trailing, {})) {
@@ -138,6 +146,9 @@ void RtfReader::parse(const QByteArray &rtf, bool wholeDocument)
         }
     }
     // A truncated file leaves groups open: close them so their pictures and names still count.
+    // What it opened with is not kept: it may end inside one of them.
+    if (m_bodyStart < 0)
+        m_data = nullptr;
     while (!m_stack.empty() || m_overflow > 0)
         closeGroup();
     prepareRun();
@@ -145,6 +156,7 @@ void RtfReader::parse(const QByteArray &rtf, bool wholeDocument)
     if (m_endAlignment) {
         m_state.alignment = *m_endAlignment;
         m_state.list = m_endList;
+        m_state.paragraph = m_endParagraph;
     }
     Paragraph last = takeParagraph();
     last.applyFormat = wholeDocument || m_paragraphs > 0;
@@ -261,6 +273,8 @@ void RtfReader::openGroup()
             m_overflowBase = m_state;
         return;
     }
+    if (m_stack.size() == 1)
+        m_childStart = m_tokenStart;
     m_stack.push_back(m_state);
 }
 
@@ -288,6 +302,30 @@ void RtfReader::closeGroup()
         m_endAlignment = m_state.alignment;
         m_endLevel = tableLevel();
         m_endList = m_state.list;
+        m_endParagraph = m_state.paragraph;
+    }
+    if (m_bodyStart < 0 && m_data) {
+        if (m_stack.size() == 1) {
+            // The document ends before any text: all of it is its opening.
+            setBodyStart(m_bodyCandidate >= 0 ? m_bodyCandidate : m_tokenStart);
+        } else if (m_stack.size() == 2 && m_state.dest != Dest::Text) {
+            const qsizetype groupEnd = m_tokenStart + 1;
+            switch (m_state.dest) {
+            case Dest::FontTable:
+                m_openingTables.push_back({m_childStart, groupEnd, KeptRtf::Piece::FontTable});
+                break;
+            case Dest::ColorTable:
+                m_openingTables.push_back({m_childStart, groupEnd, KeptRtf::Piece::ColorTable});
+                break;
+            case Dest::ListTable:
+            case Dest::ListOverrideTable:
+                m_openingTables.push_back({m_childStart, groupEnd, KeptRtf::Piece::ListTables});
+                break;
+            default: break;
+            }
+            // A \pard before a header or another destination begins no text.
+            m_bodyCandidate = -1;
+        }
     }
     const bool pnEnds = m_state.dest == Dest::Pn && outer != Dest::Pn;
     m_state = m_stack.back();
@@ -367,6 +405,8 @@ void RtfReader::word(const KeywordInfo &info, bool hasParam, int64_t param)
     case Dest::Text:
         break;
     }
+    if (m_bodyStart < 0 && m_stack.size() == 1)
+        openingWord(info.keyword);
 
     switch (info.keyword) {
     case Keyword::AnsiCpg:
@@ -401,6 +441,7 @@ void RtfReader::word(const KeywordInfo &info, bool hasParam, int64_t param)
         m_state.itap = 0;
         m_state.list = ListRef();
         m_state.alignment = Qt::AlignLeft;
+        m_state.paragraph = ParagraphProps();
         break;
     case Keyword::Ql: m_state.alignment = Qt::AlignLeft; break;
     case Keyword::Qr: m_state.alignment = Qt::AlignRight; break;
@@ -409,10 +450,133 @@ void RtfReader::word(const KeywordInfo &info, bool hasParam, int64_t param)
     default:
         if (characterWord(info.keyword, hasParam, value))
             m_formatDirty = true;
-        else
+        else if (!paragraphWord(info.keyword, hasParam, value))
             tableWord(info.keyword, hasParam, value);
         break;
     }
+}
+
+void RtfReader::openingWord(Keyword keyword)
+{
+    if ((keyword == Keyword::Pard || keyword == Keyword::Trowd) && m_bodyCandidate < 0)
+        m_bodyCandidate = m_tokenStart;
+    else if (keyword == Keyword::Sectd)
+        m_bodyCandidate = -1;  // the page setup that follows belongs to the opening
+}
+
+void RtfReader::noteBody()
+{
+    if (m_bodyStart >= 0 || m_stack.empty())
+        return;
+    setBodyStart(m_bodyCandidate >= 0 ? m_bodyCandidate : m_stack.size() > 1 ? m_childStart : m_tokenStart);
+}
+
+void RtfReader::setBodyStart(qsizetype at)
+{
+    m_bodyStart = at;
+    // Tables given later, in the text, are not the opening's: its RTF means these.
+    m_openingFonts = m_fonts;
+    m_openingColors = m_colors;
+}
+
+KeptRtf RtfReader::kept() const
+{
+    KeptRtf kept;
+    if (!m_data || m_bodyStart < 0)
+        return kept;
+    const qsizetype bodyStart = std::min(m_bodyStart, m_data->size());
+    qsizetype at = m_documentStart + 1;
+    auto raw = [&](qsizetype to) {
+        // Line ends after a table are the writer's, written again with the table.
+        if (!kept.opening.empty()) {
+            while (at < to && ((*m_data)[at] == '\r' || (*m_data)[at] == '\n'))
+                ++at;
+        }
+        if (to > at)
+            kept.opening.push_back({KeptRtf::Piece::Raw, m_data->mid(at, to - at)});
+    };
+    for (const OpeningTable &t : m_openingTables) {
+        if (t.start < at || t.end > bodyStart)
+            continue;
+        raw(t.start);
+        at = t.end;
+        // A table given twice is written once, where it first stood.
+        if (!kept.has(t.piece))
+            kept.opening.push_back({t.piece, {}});
+        if (t.piece == KeptRtf::Piece::FontTable) {
+            QByteArray inside = m_data->mid(t.start + 1, t.end - t.start - 2);
+            const qsizetype word = inside.indexOf("\\fonttbl");
+            kept.fontEntries += word < 0 ? QByteArray() : inside.mid(word + qsizetype(std::strlen("\\fonttbl")));
+        }
+    }
+    raw(bodyStart);
+    // The numbers the kept RTF uses mean something only where its tables are written back.
+    if (kept.has(KeptRtf::Piece::FontTable)) {
+        QList<int> numbers = m_openingFonts.keys();
+        std::sort(numbers.begin(), numbers.end());
+        for (const int number : numbers) {
+            if (const QString &name = m_openingFonts.value(number).name; !name.isEmpty())
+                kept.fonts.append({number, name});
+        }
+    }
+    if (kept.has(KeptRtf::Piece::ColorTable))
+        kept.colors = m_openingColors;
+    return kept;
+}
+
+bool RtfReader::paragraphWord(Keyword keyword, bool hasParam, int value)
+{
+    // Beyond a page's width any length is damage.
+    const int twips = std::clamp(hasParam ? value : 0, -MaxParagraphTwips, MaxParagraphTwips);
+    ParagraphProps &p = m_state.paragraph;
+    switch (keyword) {
+    case Keyword::Sb: p.spaceBefore = std::max(0, twips); return true;
+    case Keyword::Sa: p.spaceAfter = std::max(0, twips); return true;
+    case Keyword::Sl: p.lineSpacing = twips; return true;
+    case Keyword::SlMult: p.lineMultiple = !hasParam || value != 0; return true;
+    case Keyword::Li: p.leftIndent = twips; return true;
+    case Keyword::Ri: p.rightIndent = twips; return true;
+    case Keyword::Fi: p.firstIndent = twips; return true;
+    case Keyword::Tqr: p.nextTab = QTextOption::RightTab; return true;
+    case Keyword::Tqc: p.nextTab = QTextOption::CenterTab; return true;
+    case Keyword::Tqdec: p.nextTab = QTextOption::DelimiterTab; return true;
+    case Keyword::Tx:
+        if (p.tabs.size() < MaxTabStops) {
+            p.tabs.append(QTextOption::Tab(double(std::max(0, twips)) / TwipsPerPixel, p.nextTab,
+                                           p.nextTab == QTextOption::DelimiterTab ? QChar(u'.') : QChar()));
+        }
+        p.nextTab = QTextOption::LeftTab;
+        return true;
+    default: return false;
+    }
+}
+
+void RtfReader::applyParagraphProps(Paragraph &paragraph) const
+{
+    const ParagraphProps &p = m_state.paragraph;
+    QTextBlockFormat &f = paragraph.format;
+    auto pixels = [](int twips) { return double(twips) / TwipsPerPixel; };
+    if (p.spaceBefore)
+        f.setTopMargin(pixels(*p.spaceBefore));
+    if (p.spaceAfter)
+        f.setBottomMargin(pixels(*p.spaceAfter));
+    if (p.rightIndent)
+        f.setRightMargin(pixels(*p.rightIndent));
+    // A list item's indent is its list's.
+    if (paragraph.listKey == 0) {
+        if (p.leftIndent)
+            f.setLeftMargin(pixels(*p.leftIndent));
+        if (p.firstIndent)
+            f.setTextIndent(pixels(*p.firstIndent));
+    }
+    if (p.lineSpacing > 0 && p.lineMultiple)
+        f.setLineHeight(p.lineSpacing * 100.0 / SingleLineTwips, QTextBlockFormat::ProportionalHeight);
+    else if (p.lineSpacing > 0)
+        f.setLineHeight(pixels(p.lineSpacing), QTextBlockFormat::MinimumHeight);
+    else if (p.lineSpacing < 0)
+        f.setLineHeight(pixels(-p.lineSpacing), QTextBlockFormat::FixedHeight);
+    if (!p.tabs.isEmpty())
+        f.setTabPositions(p.tabs);
 }
 
 void RtfReader::fontTableWord(Keyword keyword, int64_t param)
@@ -555,6 +719,7 @@ bool RtfReader::characterWord(Keyword keyword, bool hasParam, int value)
         plain.anchor = m_state.anchor;
         plain.list = m_state.list;
         plain.listText = m_state.listText;
+        plain.paragraph = m_state.paragraph;
         plain.font = m_defaultFont;
         m_state = plain;
         return true;

@@ -8,11 +8,13 @@
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
 #include <QTextCursor>
+#include <QTextOption>
 
 #include "platform/rtf/rtfcodepage.h"
 #include "platform/rtf/rtfcontent.h"
 #include "platform/rtf/rtfcontentwriter.h"
 #include "platform/rtf/rtfimage.h"
+#include "platform/rtf/rtfkept.h"
 #include "platform/rtf/rtfkeywords.h"
 #include "platform/rtf/rtflistnumbering.h"
 #include "platform/rtf/rtftablebuilder.h"
@@ -50,6 +52,8 @@ public:
     // even without a closing \par; otherwise RTF without any \par leaves the paragraph format
     // at the cursor alone.
     void parse(const QByteArray &rtf, bool wholeDocument);
+    // What the file holds before its text, after parse(); empty when it has no text.
+    KeptRtf kept() const;
 
 private:
     enum class Dest : uint8_t {
@@ -61,6 +65,16 @@ private:
     enum class NumberTextOf : uint8_t { Level, PnBefore, PnAfter };
     // Which of the associated fonts the text is in: \loch, \hich, \dbch.
     enum class Slot : uint8_t { None, Low, High, DoubleByte };
+
+    // What \pard resets beside the alignment: spacing, indents and tab stops, as the file gave
+    // them (twips); what it did not give is left to the document.
+    struct ParagraphProps {
+        std::optional<int> spaceBefore, spaceAfter, leftIndent, rightIndent, firstIndent;
+        int lineSpacing = 0;  // \sl; 0: single
+        bool lineMultiple = false;  // \slmult1
+        QList<QTextOption::Tab> tabs;
+        QTextOption::TabType nextTab = QTextOption::LeftTab;
+    };
 
     struct State {
         Dest dest = Dest::Text;
@@ -83,6 +97,7 @@ private:
         QString anchor;  // the target of the hyperlink field whose result this is
         ListRef list;  // \ls, \ilvl, \pn
         bool listText = false;  // inside \listtext or \pntext: a list item's number
+        ParagraphProps paragraph;
     };
 
     struct Font {
@@ -97,6 +112,8 @@ private:
     bool destinationWord(Keyword keyword);
     bool characterWord(Keyword keyword, bool hasParam, int value);
     bool tableWord(Keyword keyword, bool hasParam, int value);
+    bool paragraphWord(Keyword keyword, bool hasParam, int value);
+    void applyParagraphProps(Paragraph &paragraph) const;
     bool fieldWord(Keyword keyword);
     void listTableWord(Keyword keyword, int value);
     void pnWord(Keyword keyword, bool hasParam, int value);
@@ -105,6 +122,9 @@ private:
     void pictureWord(Keyword keyword, int value);
     void openGroup();
     void closeGroup();
+    void openingWord(Keyword keyword);
+    void noteBody();
+    void setBodyStart(qsizetype at);
     bool consumeFallback();
 
     void textByte(char byte);
@@ -179,8 +199,24 @@ private:
     std::optional<Qt::Alignment> m_endAlignment;  // in force where the document's group closed
     int m_endLevel = 0;  // the table level there
     ListRef m_endList;  // and the list there
+    ParagraphProps m_endParagraph;  // and the paragraph's properties
     TableBuilder m_tables;
     ContentWriter m_body;
+
+    // Where the text begins, so that what comes before it is kept (offsets into the data).
+    struct OpeningTable {
+        qsizetype start, end;
+        KeptRtf::Piece piece;
+    };
+    const QByteArray *m_data = nullptr;
+    qsizetype m_documentStart = 0;  // the document's '{'
+    qsizetype m_tokenStart = 0;  // of the token being read
+    qsizetype m_childStart = 0;  // the last group opened right inside the document's
+    qsizetype m_bodyCandidate = -1;  // a \pard or \trowd of the document's group before any text
+    qsizetype m_bodyStart = -1;
+    std::vector<OpeningTable> m_openingTables;
+    QHash<int, Font> m_openingFonts;  // the font and colour tables where the text began
+    QList<QColor> m_openingColors;
 };
 
 }  // namespace platform::rtf

@@ -107,6 +107,7 @@ QTextCharFormat RtfReader::charFormat() const
 
 void RtfReader::prepareRun()
 {
+    noteBody();
     if (!m_formatDirty)
         return;
     m_formatDirty = false;
@@ -161,6 +162,7 @@ Paragraph RtfReader::takeParagraph()
     paragraph.endFormat = m_runFormat;
     paragraph.endFormat.clearProperty(ListMarkerProperty);
     resolveList(paragraph);
+    applyParagraphProps(paragraph);
     return paragraph;
 }
 

@@ -33,6 +33,9 @@ constexpr int MaxBorderWidth = 255;
 constexpr int ListIndent = 720;
 constexpr int ListHang = 360;
 
+// Paragraph lengths are written up to 22 inches, as the reader takes them.
+constexpr int MaxParagraphTwips = 31680;
+
 constexpr int ListBulletFormat = 23;
 constexpr int MaxListLevels = 9;
 // Longer prefixes and suffixes of numbers are cut: a level's text holds 255 characters.
@@ -122,7 +125,7 @@ QImage resourceImage(const QTextDocument *doc, const QString &name)
 
 QByteArray write(const QTextDocument *doc)
 {
-    return RtfWriter(doc, 0, std::max(0, doc->characterCount() - 1)).write();
+    return RtfWriter(doc, 0, std::max(0, doc->characterCount() - 1), KeptRtf::of(doc)).write();
 }
 
 QByteArray write(const QTextCursor &selection)
@@ -133,8 +136,8 @@ QByteArray write(const QTextCursor &selection)
     return RtfWriter(doc, selection.selectionStart(), selection.selectionEnd()).write();
 }
 
-RtfWriter::RtfWriter(const QTextDocument *doc, int start, int end)
-    : m_doc(doc), m_start(start), m_end(std::max(start, end))
+RtfWriter::RtfWriter(const QTextDocument *doc, int start, int end, KeptRtf kept)
+    : m_doc(doc), m_start(start), m_end(std::max(start, end)), m_kept(std::move(kept))
 {
 }
 
@@ -340,10 +343,24 @@ void RtfWriter::writeCell(const QTextTableCell &cell, int level)
 
 void RtfWriter::collectTables()
 {
-    auto addFont = [this](const QString &name) {
+    // The file's fonts and colours keep their numbers; the others follow them.
+    int nextFont = 0;
+    for (const auto &[number, name] : std::as_const(m_kept.fonts)) {
+        if (!m_fontIndex.contains(name))
+            m_fontIndex.insert(name, number);
+        nextFont = std::max(nextFont, number + 1);
+    }
+    m_colors = m_kept.colors.isEmpty() ? QList<QColor>{QColor()} : m_kept.colors;
+    for (qsizetype i = 1; i < m_colors.size(); ++i) {
+        if (m_colors.at(i).isValid() && !m_colorIndex.contains(m_colors.at(i).rgb() & 0xFFFFFF))
+            m_colorIndex.insert(m_colors.at(i).rgb() & 0xFFFFFF, int(i));
+    }
+    auto addFont = [this, &nextFont](const QString &name) {
+        if (m_firstFont.isEmpty())
+            m_firstFont = name;
         if (!m_fontIndex.contains(name)) {
-            m_fontIndex.insert(name, int(m_fonts.size()));
-            m_fonts.append(name);
+            m_fontIndex.insert(name, nextFont);
+            m_fonts.append({nextFont++, name});
         }
     };
     auto addColor = [this](const QBrush &brush) {
@@ -351,8 +368,8 @@ void RtfWriter::collectTables()
             return;
         const QRgb rgb = brush.color().rgb() & 0xFFFFFF;
         if (!m_colorIndex.contains(rgb)) {
-            m_colors.append(QColor::fromRgb(rgb));
             m_colorIndex.insert(rgb, int(m_colors.size()));
+            m_colors.append(QColor::fromRgb(rgb));
         }
     };
     addFont(m_doc ? m_doc->defaultFont().family() : QStringLiteral("Arial"));
@@ -383,8 +400,8 @@ void RtfWriter::collectCellColors(QTextFrame *frame)
             return;
         const QRgb rgb = brush.color().rgb() & 0xFFFFFF;
         if (!m_colorIndex.contains(rgb)) {
-            m_colors.append(QColor::fromRgb(rgb));
             m_colorIndex.insert(rgb, int(m_colors.size()));
+            m_colors.append(QColor::fromRgb(rgb));
         }
     };
     for (QTextFrame *child : frame->childFrames()) {
@@ -406,22 +423,60 @@ void RtfWriter::collectCellColors(QTextFrame *frame)
 
 void RtfWriter::writeHeader()
 {
-    m_out += "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\r\n{\\fonttbl";
-    for (qsizetype i = 0; i < m_fonts.size(); ++i) {
-        m_out += "{\\f" + QByteArray::number(i) + "\\fnil\\fcharset0 ";
-        QString name = m_fonts.at(i);
+    if (m_kept.isEmpty()) {
+        m_out += "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\r\n";
+        writeFontTable();
+        writeColorTable();
+        writeListTables();
+        m_out += "\\viewkind4";
+        return;
+    }
+    m_out += '{';
+    for (const KeptRtf::Part &part : m_kept.opening) {
+        switch (part.piece) {
+        case KeptRtf::Piece::Raw: m_out += part.raw; break;
+        case KeptRtf::Piece::FontTable: writeFontTable(); break;
+        case KeptRtf::Piece::ColorTable: writeColorTable(); break;
+        case KeptRtf::Piece::ListTables: writeListTables(); break;
+        }
+    }
+    // Tables the file did not have go where its text began.
+    if (!m_kept.has(KeptRtf::Piece::FontTable))
+        writeFontTable();
+    if (!m_kept.has(KeptRtf::Piece::ColorTable))
+        writeColorTable();
+    if (!m_kept.has(KeptRtf::Piece::ListTables))
+        writeListTables();
+    // The text is written with one fallback character per \\u, whatever the file said (a file
+    // we wrote says it last).
+    if (!m_out.endsWith("\\uc1"))
+        m_out += "\\uc1";
+}
+
+void RtfWriter::writeFontTable()
+{
+    m_out += "{\\fonttbl" + m_kept.fontEntries;
+    for (const auto &[number, font] : std::as_const(m_fonts)) {
+        m_out += "{\\f" + QByteArray::number(number) + "\\fnil\\fcharset0 ";
+        QString name = font;
         name.removeIf([](QChar c) { return c == u';' || c.unicode() < 0x20 || c.unicode() == 0x7F; });
         writeText(name);
         m_out += ";}";
     }
-    m_out += "}\r\n{\\colortbl;";
-    for (const QColor &c : m_colors) {
-        m_out += "\\red" + QByteArray::number(c.red()) + "\\green" + QByteArray::number(c.green())
-                 + "\\blue" + QByteArray::number(c.blue()) + ';';
+    m_out += "}\r\n";
+}
+
+void RtfWriter::writeColorTable()
+{
+    m_out += "{\\colortbl";
+    for (const QColor &c : std::as_const(m_colors)) {
+        if (c.isValid()) {
+            m_out += "\\red" + QByteArray::number(c.red()) + "\\green" + QByteArray::number(c.green())
+                     + "\\blue" + QByteArray::number(c.blue());
+        }
+        m_out += ';';
     }
     m_out += "}\r\n";
-    writeListTables();
-    m_out += "\\viewkind4";
 }
 
 void RtfWriter::writeBlock(const QTextBlock &block, int level)
@@ -437,8 +492,10 @@ void RtfWriter::writeBlock(const QTextBlock &block, int level)
     case Qt::AlignJustify: m_out += "\\qj"; break;
     default: m_out += "\\ql"; break;
     }
+    QTextList *const list = block.textList();
+    writeParagraphProps(block.blockFormat(), list && m_lists.contains(list));
     m_runStarted = false;
-    if (QTextList *list = block.textList(); list && m_lists.contains(list)) {
+    if (list && m_lists.contains(list)) {
         // The item's number as text too, for readers without lists.
         const int indent = ListIndent * std::max(1, list->format().indent());
         m_out += "\\ls" + QByteArray::number(m_lists.indexOf(list) + 1);
@@ -482,6 +539,48 @@ void RtfWriter::writeBlock(const QTextBlock &block, int level)
     endLink();
     if (!wroteText)
         writeRunFormat(block.charFormat());
+}
+
+void RtfWriter::writeParagraphProps(const QTextBlockFormat &format, bool listItem)
+{
+    auto twips = [](qreal pixels) {
+        return QByteArray::number(std::clamp<int64_t>(std::llround(pixels * TwipsPerPixel), -MaxParagraphTwips,
+                                                      MaxParagraphTwips));
+    };
+    if (format.hasProperty(QTextFormat::BlockTopMargin))
+        m_out += "\\sb" + twips(format.topMargin());
+    if (format.hasProperty(QTextFormat::BlockBottomMargin))
+        m_out += "\\sa" + twips(format.bottomMargin());
+    // A list item's indent is written with its list.
+    if (!listItem && format.hasProperty(QTextFormat::BlockLeftMargin))
+        m_out += "\\li" + twips(format.leftMargin());
+    if (format.hasProperty(QTextFormat::BlockRightMargin))
+        m_out += "\\ri" + twips(format.rightMargin());
+    if (!listItem && format.hasProperty(QTextFormat::TextIndent))
+        m_out += "\\fi" + twips(format.textIndent());
+    switch (format.lineHeightType()) {
+    case QTextBlockFormat::ProportionalHeight:
+        m_out += "\\sl" + QByteArray::number(std::clamp<int64_t>(std::llround(format.lineHeight() * SingleLineTwips / 100),
+                                                                  1, MaxParagraphTwips))
+                 + "\\slmult1";
+        break;
+    case QTextBlockFormat::MinimumHeight:
+        m_out += "\\sl" + twips(std::max<qreal>(format.lineHeight(), 1.0 / TwipsPerPixel)) + "\\slmult0";
+        break;
+    case QTextBlockFormat::FixedHeight:
+        m_out += "\\sl-" + twips(std::max<qreal>(format.lineHeight(), 1.0 / TwipsPerPixel)) + "\\slmult0";
+        break;
+    default: break;
+    }
+    for (const QTextOption::Tab &tab : format.tabPositions()) {
+        switch (tab.type) {
+        case QTextOption::RightTab: m_out += "\\tqr"; break;
+        case QTextOption::CenterTab: m_out += "\\tqc"; break;
+        case QTextOption::DelimiterTab: m_out += "\\tqdec"; break;
+        default: break;
+        }
+        m_out += "\\tx" + twips(std::max<qreal>(0, tab.position));
+    }
 }
 
 void RtfWriter::endLink()
@@ -568,7 +667,7 @@ QString RtfWriter::family(const QTextCharFormat &format) const
         return families.first();
     if (format.hasProperty(QTextFormat::FontFamily) && !format.stringProperty(QTextFormat::FontFamily).isEmpty())
         return format.stringProperty(QTextFormat::FontFamily);
-    return m_fonts.isEmpty() ? QString() : m_fonts.first();
+    return m_firstFont;
 }
 
 int RtfWriter::halfPoints(const QTextCharFormat &format) const

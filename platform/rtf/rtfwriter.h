@@ -7,9 +7,12 @@
 #include <QString>
 #include <QTextCharFormat>
 
+#include "platform/rtf/rtfkept.h"
+
 #include <cstdint>
 
 class QTextBlock;
+class QTextBlockFormat;
 class QTextCursor;
 class QTextDocument;
 class QTextFrame;
@@ -29,22 +32,26 @@ QByteArray write(const QTextCursor &selection);
 // paragraph, runs with their character properties, non-ASCII text as \uN, pictures as PNG,
 // hyperlinks as HYPERLINK fields, tables as \trowd ... \cell ... \row with nested tables as
 // \itap paragraphs ending in \nestcell and \nestrow. A table only partly in the range is
-// written as its paragraphs.
+// written as its paragraphs. The whole of a document read from RTF opens with what its file
+// opened with (KeptRtf).
 class RtfWriter {
 public:
-    RtfWriter(const QTextDocument *doc, int start, int end);
+    RtfWriter(const QTextDocument *doc, int start, int end, KeptRtf kept = {});
     QByteArray write();
 
 private:
     void collectTables();
     void collectCellColors(QTextFrame *frame);
     void writeHeader();
+    void writeFontTable();
+    void writeColorTable();
     void writeListTables();
     void writeFrame(QTextFrame *frame, int level);
     void writeTable(QTextTable *table, int level);
     void writeRowDef(QTextTable *table, int row);
     void writeCell(const QTextTableCell &cell, int level);
     void writeBlock(const QTextBlock &block, int level);
+    void writeParagraphProps(const QTextBlockFormat &format, bool listItem);
     void endLink();
     bool inRange(const QTextBlock &block) const;
     void writeRunFormat(const QTextCharFormat &format);
@@ -58,9 +65,11 @@ private:
     int m_start;
     int m_end;
     QByteArray m_out;
-    QList<QString> m_fonts;
-    QHash<QString, int> m_fontIndex;
-    QList<QColor> m_colors;  // index 0 is the automatic colour and not listed
+    KeptRtf m_kept;
+    QList<std::pair<int, QString>> m_fonts;  // number and name of the fonts the file did not have
+    QHash<QString, int> m_fontIndex;  // the number of each font
+    QString m_firstFont;
+    QList<QColor> m_colors;  // invalid for the automatic colour (index 0 unless the file said otherwise)
     QHash<QRgb, int> m_colorIndex;
     bool m_runStarted = false;
     QTextCharFormat m_lastFormat;
