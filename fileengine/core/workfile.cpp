@@ -119,7 +119,7 @@ WorkFile::~WorkFile()
 {
     if (m_handle != 0) KernelHandles::instance().take(m_handle);
     // Removed while still locked, so that no cleaner takes it for a dead run's.
-    if (!m_name.isEmpty()) {
+    if (!m_name.isEmpty() && m_fd >= 0) {
         struct stat open, named;
         if (::fstat(m_fd, &open) == 0 && ::lstat(m_name.constData(), &named) == 0
             && posixfiles::sameFile(open, named))
@@ -189,7 +189,12 @@ QByteArray WorkFile::nameForRename()
 
 void WorkFile::renamed()
 {
+    // The file is the target now: its lock would refuse the slot's own open of it.
     m_name.clear();
+    if (m_handle != 0) KernelHandles::instance().take(m_handle);
+    m_handle = 0;
+    ::close(m_fd);
+    m_fd = -1;
 }
 
 void WorkFile::removeLeftovers(const QString &folder)

@@ -40,7 +40,8 @@ public:
     void sync();
 
     // For FileReplace: a name in the target's folder for the complete work file (given now
-    // when it has none), which the rename then takes away.
+    // when it has none), which the rename then takes away; once renamed, the work file is
+    // closed (and its lock let go).
     QByteArray nameForRename();
     void renamed();
 

@@ -180,6 +180,8 @@ void WritePathsTest::killedSaveThroughALinkIsRolledBack()
         QVERIFY(readAll(target) == e.expected);
     }
     QCOMPARE(journalName, savenames::journalName(target));
+    // Killed there: the next start finds the file as the kill left it.
+    Run run;
     writeAll(journalName, journalThen);
     QFile file(target);
     QVERIFY(file.open(QIODevice::ReadWrite));
@@ -187,8 +189,6 @@ void WritePathsTest::killedSaveThroughALinkIsRolledBack()
     file.close();
     for (const auto &[listed, journal] : listingThen) QVERIFY(QFile::link(journal, listed));
     QVERIFY(readAll(target) != e.original);
-
-    Run run;
     run.open(link, ModeText);
     QVERIFY(run.asked(target + "\r\n\r\nA save of this file was interrupted. The file is back as it was before that save.",
                       MsgKind::Information, "Open"));

@@ -433,6 +433,7 @@ void ReplaceFileCommandTest::anotherProgramsSaveIsAskedAbout()
 void ReplaceFileCommandTest::writesTheFileALinkNamesAndNothingBeside()
 {
     ReplaceRun run;
+    State().Settings.record.keepBackup = false;
     const QByteArray original = mixedText(300000, 9);
     const QString target = run.makeFile("files/real.txt", original);
     QVERIFY(::chmod(QFile::encodeName(target).constData(), 0600) == 0);
