@@ -8,6 +8,7 @@
 #include "fileengine/core/blockwalk.h"
 #include "fileengine/core/filerebuild.h"
 #include "fileengine/core/filereplace.h"
+#include "fileengine/core/workfile.h"
 #include "fileengine/core/kernelio.h"
 #include "fileengine/core/savenames.h"
 #include "platform/core/runtimeerror.h"
@@ -19,6 +20,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <optional>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -68,7 +70,6 @@ int main(int argc, char **argv)
     const int64_t size = megabytes << 20;
     const QString folder = QDir::tempPath();
     const QString name = folder + QStringLiteral("/bench_blocks.txt");
-    const QString work = savenames::workName(name);
     const QString copy = folder + QStringLiteral("/bench_blocks_copy.txt");
 
     std::printf("bench_blocks: %lld MB text file in %s\n", (long long)megabytes, qPrintable(folder));
@@ -135,6 +136,7 @@ int main(int argc, char **argv)
         QByteArray edited = middle->block.bytes;
         edited.insert(edited.size() / 2, "an edit in the middle\r\n");
         double cp = 1e100, cpSync = 1e100, rebuild = 1e100;
+        std::optional<WorkFile> work;
         for (int i = 0; i < 2; ++i) {
             shell(QStringLiteral("sync"));
             const double plain =
@@ -146,14 +148,16 @@ int main(int argc, char **argv)
             QFile::remove(copy);
             shell(QStringLiteral("sync"));
             rebuild = std::min(rebuild, seconds([&] {
+                work.reset();
+                work.emplace(name);
                 FileRebuild::rebuildAroundBlock(slot, h, middle->block.start,
                                                 middle->block.end - middle->block.trailer, edited,
-                                                work);
+                                                *work);
             }));
         }
         slot.CLOSE_(-1);
         const double replace = seconds(
-            [&] { FileReplace::replaceByWork(work, name, savenames::backupName(name)); });
+            [&] { FileReplace::replaceByWork(*work, name, savenames::backupName(name)); });
 
         std::printf("\n%-44s %12s %12s %8s %s\n", "operation", "ours", "reference", "ratio", "target");
         std::printf("%-44s %10.3f ms %10.3f ms %8.2f %s\n", "next block (one read + cut) vs cat of it",
@@ -176,7 +180,6 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "error %d: %s\n", e.number(), qPrintable(e.description()));
     }
     QFile::remove(name);
-    QFile::remove(work);
     QFile::remove(savenames::backupName(name));
     QFile::remove(copy);
     return 0;

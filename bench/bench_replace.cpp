@@ -13,6 +13,7 @@
 #include "benchtiming.h"
 
 #include "fileengine/core/filereplace.h"
+#include "fileengine/core/workfile.h"
 #include "fileengine/core/kernelio.h"
 #include "fileengine/core/progressthrottle.h"
 #include "search/core/chunkscanner.h"
@@ -102,7 +103,6 @@ int main(int argc, char **argv)
     const QString file = QDir(dir).filePath(QStringLiteral("bench_replace.txt"));
     const QString out = QDir(dir).filePath(QStringLiteral("bench_replace.out"));
     const QString ours = QDir(dir).filePath(QStringLiteral("bench_replace.ours"));
-    const QString work = QDir(dir).filePath(QStringLiteral("bench_replace.sav"));
 
     // English-like lines, four in five beginning with the word replaced.
     {
@@ -145,6 +145,7 @@ int main(int argc, char **argv)
         return seconds([&] {
             WholeFileReplace engine(io, handle, file, cKernelIO::ModeText);
             countTime = seconds([&] { engine.count(pattern, windowProgress()); });
+            WorkFile work(ours);
             const auto written = engine.write(pattern, To, work, -1, windowProgress());
             replaced = written ? written->replaced : 0;
             FileReplace::replaceByWork(work, ours, QString());

@@ -16,6 +16,7 @@
 #include "fileengine/core/blockreader.h"
 #include "fileengine/core/blockwalk.h"
 #include "fileengine/core/filerebuild.h"
+#include "fileengine/core/workfile.h"
 #include "fileengine/core/inplacesave.h"
 #include "fileengine/core/kernelio.h"
 #include "fileengine/core/progressthrottle.h"
@@ -112,7 +113,6 @@ int main(int argc, char **argv)
         size = fits;
     }
     const QString file = QDir(dir).filePath(QStringLiteral("bench_speed.txt"));
-    const QString work = QDir(dir).filePath(QStringLiteral("bench_speed.work"));
     const QString copy = QDir(dir).filePath(QStringLiteral("bench_speed.copy"));
 
     // The file: English-like lines, the needle once in the last line.
@@ -226,11 +226,10 @@ int main(int argc, char **argv)
     const QByteArray longer = "edited " + middle.bytes;
     const auto saveTime = [&](const QByteArray &edited) {
         const double t = bestOf(2, [&] {
-            QFile::remove(work);
+            WorkFile work(file);
             FileRebuild::rebuildAroundBlock(io, handle, middle.start, middle.end - middle.trailer,
                                             edited, work);
         });
-        QFile::remove(work);
         return t;
     };
     // What needs a second copy of the file runs only where one fits beside it.

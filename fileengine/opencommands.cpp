@@ -13,6 +13,8 @@
 #include "fileengine/core/blockreader.h"
 #include "fileengine/core/filenames.h"
 #include "fileengine/core/kernelio.h"
+#include "fileengine/core/posixfiles.h"
+#include "fileengine/core/workfile.h"
 #include "fileengine/savecommands.h"
 #include "platform/core/asker.h"
 #include "platform/core/codec.h"
@@ -25,6 +27,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 
 #include <new>
@@ -240,8 +243,11 @@ bool OpenFile(int slot, const QString &name, int64_t &shownLength, bool reopen)
         return false;
     }
 
-    // A save of this file killed half-way is undone before anything of it is read.
-    RecoverJournalOf(name, title);
+    // A save of this file killed half-way is undone before anything of it is read. The file is
+    // the link's target where the name is a symbolic link: its journal lies beside it.
+    const QString file = posixfiles::linkTarget(name);
+    RecoverJournalOf(file, title);
+    WorkFile::removeLeftovers(QFileInfo(file).absolutePath());
 
     shownLength = 0;
     s.UndoIndex = -1;

@@ -16,9 +16,12 @@
 #include "fileengine/core/filerebuild.h"
 #include "fileengine/core/filereplace.h"
 #include "fileengine/core/inplacesave.h"
+#include "fileengine/core/kernelhandles.h"
 #include "fileengine/core/kernelio.h"
 #include "fileengine/core/progressthrottle.h"
+#include "fileengine/core/posixfiles.h"
 #include "fileengine/core/savenames.h"
+#include "fileengine/core/workfile.h"
 #include "platform/core/asker.h"
 #include "platform/core/codec.h"
 #include "platform/core/oserror.h"
@@ -33,6 +36,10 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <memory>
+
+#include <grp.h>
+#include <pwd.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -94,21 +101,16 @@ void reportSaveError(const RuntimeError &e, const QString &handled, const QStrin
     }
 }
 
-// Writes a text that has no file behind it (a new text) as the work file, on the disk.
-void writeNewWorkFile(const QString &workName, const QByteArray &bytes)
+QString userName(uid_t uid)
 {
-    cKernelIO work;
-    const int32_t handle = work.OPEN_(workName, OpenAccess::Write, OpenShare::None, OpenDisposition::Create);
-    if (handle == 0) throw RuntimeError(err::PathFileAccess);
-    int32_t written = 0;
-    try {
-        if (!bytes.isEmpty()) work.PUT_(handle, bytes, written);
-        work.Flush_(handle);
-    } catch (const RuntimeError &) {
-        if (work.lastResult() == platform::win32::DiskFull) throw RuntimeError(err::DiskFull);
-        throw;
-    }
-    work.CLOSE_(-1);
+    const passwd *user = ::getpwuid(uid);
+    return user ? QString::fromLocal8Bit(user->pw_name) : QString::number(uid);
+}
+
+QString groupName(gid_t gid)
+{
+    const group *g = ::getgrgid(gid);
+    return g ? QString::fromLocal8Bit(g->gr_name) : QString::number(gid);
 }
 
 // One save of the current slot, step by step; run() catches and reports its failures.
@@ -127,6 +129,7 @@ private:
     bool blockFits(int32_t handle);
     void keepAsRead(int32_t handle);
     void refuseUnsafeNames();
+    bool makeWorkFile(const QString &forName);
     bool writeTextFile();
     void writeRtfFile();
     void writeCopy();
@@ -139,7 +142,8 @@ private:
     cKernelIO &io = *s.KernelIO[slot];
     MsgAnswer &answer;
     QString newName;  // "" unless this is a Save as
-    QString target;   // the name written
+    QString target;   // the file written: the name's own file, a symbolic link followed
+    std::unique_ptr<WorkFile> work;
     QString handled;  // the file being handled, for the messages
     bool blocks = false;
     bool inPlace = false;  // the edit was written into the file itself
@@ -161,7 +165,7 @@ SaveRun::SaveRun(const QString &newNameGiven, MsgAnswer &answerOut) : answer(ans
     const QString &own = s.FileName[slot];
     if (!newNameGiven.isEmpty() && (own.isEmpty() || !SameFile(newNameGiven, own)))
         newName = newNameGiven;
-    target = newName.isEmpty() ? own : newName;
+    target = posixfiles::linkTarget(newName.isEmpty() ? own : newName);
     handled = target;
 }
 
@@ -219,11 +223,8 @@ bool SaveRun::confirmExternalChange()
         return !blocks || blockFits(io.hFile());
     }
     handled = own;
-    const QString what = change.replaced
-        ? QStringLiteral("This File has been replaced by another program since it was read.")
-        : QStringLiteral("This File has been changed by another program since it was read.");
-    answer = s.MsgResult = ShowMsgBox(own + CrLf2 + what + CrLf2 + QStringLiteral("Do you want to save anyway?"),
-                                      MsgKind::YesNoCancel, title);
+    answer = s.MsgResult = AskAboutExternalChange(own, change, title,
+                                                  QStringLiteral("Do you want to save anyway?"));
     if (answer != MsgAnswer::Yes) return false;
     external = true;
     if (rtf) return true;
@@ -273,17 +274,10 @@ void SaveRun::keepAsRead(int32_t handle)
         read.stamp = now.stamp;
 }
 
-// Names the save must not touch: a work or backup name that is the file itself (editing
-// "x.sav"), a file that another program replaced while it was shown, a read-only target.
+// Names the save must not touch: a file that another program replaced while it was shown, a
+// read-only target.
 void SaveRun::refuseUnsafeNames()
 {
-    const QString work = savenames::workName(target);
-    for (const QString &name : {s.FileName[slot], target, s.FileName[1 - slot]}) {
-        if (!name.isEmpty() && FileExists(name) && SameFile(work, name)) {
-            handled = work;
-            throw RuntimeError(err::PathFileAccess);
-        }
-    }
     const int32_t handle = io.hFile();
     if (newName.isEmpty() && handle != 0 && s.FileMode[slot] != ModeRtf
         && !namesOpenFile(target, handle))
@@ -291,14 +285,23 @@ void SaveRun::refuseUnsafeNames()
     RefuseUnwritableTarget(target);
 }
 
+// The work file of `forName`; false when the file would change hands and the user keeps it
+// as it is.
+bool SaveRun::makeWorkFile(const QString &forName)
+{
+    handled = forName;
+    work = std::make_unique<WorkFile>(forName);
+    if (OwnerChangeAccepted(*work, forName, title)) return true;
+    answer = MsgAnswer::Cancel;
+    return false;
+}
+
 // The TEXT and BINARY save: the work file is the file with the window's text in place of the
 // range the window shows; false when the user cancelled the write.
 bool SaveRun::writeTextFile()
 {
-    const QString work = savenames::workName(target);
     const QByteArray bytes = WindowBytes(slot);
     const int32_t handle = io.hFile();
-    handled = work;
     // Without the file open, the window's block cannot be put back into it.
     if (handle == 0 && blocks) {
         handled = s.FileName[slot];
@@ -311,7 +314,9 @@ bool SaveRun::writeTextFile()
         // with the final SUB it had when it was read.
         saved.trailer = handle == 0 ? 0 : shown.trailer;
         saved.end = bytes.size() + saved.trailer;
-        writeNewWorkFile(work, bytes + QByteArray(saved.trailer, SubChar));
+        if (!makeWorkFile(target)) return false;
+        work->append(bytes + QByteArray(saved.trailer, SubChar));
+        work->sync();
     } else {
         const int64_t fileLength = io.LOF_(handle);
         int64_t start = 0;
@@ -340,23 +345,26 @@ bool SaveRun::writeTextFile()
                 if (!external) keepAsRead(handle);
                 throw;
             }
-            handled = work;
         }
         if (blocks) keptBefore = start;
         if (!inPlace) {
+            if (!makeWorkFile(target)) return false;
             const ProgressThrottle progress([](int64_t done, int64_t total) {
                 ShowProgressAt(QStringLiteral("Writing File..."), done, total);
                 return PollCancel();
             });
-            if (!FileRebuild::rebuildAroundBlock(io, handle, start, end, bytes, work, progress))
+            if (!FileRebuild::rebuildAroundBlock(io, handle, start, end, bytes, *work, progress))
                 return false;
         }
     }
     io.CLOSE_(-1);
     handled = target;
     const bool backup = s.Settings.record.keepBackup && newName.isEmpty();
+    // The file the save was decided on must still be the one under the name at the rename.
+    const FileStamp expected = newName.isEmpty() ? decided : FileStamp{};
     const QString warning = inPlace ? QString()
-        : FileReplace::replaceByWork(work, target, backup ? savenames::backupName(target) : QString());
+        : FileReplace::replaceByWork(*work, target, backup ? savenames::backupName(target) : QString(),
+                                     expected);
     // The file holds the window's text from here on, even if what follows fails.
     if (!newName.isEmpty()) s.FileName[slot] = newName;
     saved.bytes = bytes;
@@ -369,12 +377,19 @@ bool SaveRun::writeTextFile()
 
 void SaveRun::writeRtfFile()
 {
-    const QString rtf = savenames::rtfName(target);
-    const QString work = savenames::workName(rtf);
-    handled = work;
-    if (!SaveRtfFile(work)) return;
+    const QString rtf = savenames::rtfName(newName.isEmpty() ? s.FileName[slot] : newName);
+    const QString written = posixfiles::linkTarget(rtf);
+    QByteArray bytes;
+    try {
+        bytes = f.WinBin[slot]->TextRTF();
+    } catch (const RuntimeError &e) {
+        ShowMsgBox(e.text(), MsgKind::Error, QStringLiteral("Save"));
+        return;
+    }
+    if (!makeWorkFile(written)) return;
+    work->append(bytes);
     handled = rtf;
-    const QString warning = FileReplace::replaceByWork(work, rtf, QString());
+    const QString warning = FileReplace::replaceByWork(*work, written, QString());
     s.FileName[slot] = rtf;
     s.ShownBlock[slot].stamp = FileStamp::ofName(rtf);
     f.setFlagChanged(slot, false);
@@ -387,11 +402,10 @@ void SaveRun::writeCopy()
 {
     handled = copyFrom;
     const QByteArray bytes = platform::richtextfile::readAll(copyFrom);
-    const QString work = savenames::workName(target);
-    handled = work;
-    writeNewWorkFile(work, bytes);
+    if (!makeWorkFile(target)) return;
+    work->append(bytes);
     handled = target;
-    const QString warning = FileReplace::replaceByWork(work, target, QString());
+    const QString warning = FileReplace::replaceByWork(*work, target, QString());
     m_written = true;
     s.ShownBlock[slot].stamp = FileStamp::ofName(target);
     if (!warning.isEmpty()) ShowMsgBox(warning, MsgKind::Warning, title);
@@ -461,12 +475,6 @@ void SaveRun::run()
     try {
         if (askQuestions() && confirmExternalChange()) {
             refuseUnsafeNames();
-            const QString work = savenames::workName(target);
-            if (FileExists(work)) {
-                handled = work;
-                io.SetAttr_(work, 32, true);
-                io.Kill_(work);
-            }
             ShowWorkMessage(QStringLiteral(" Writing File..."));
             if (!copyFrom.isEmpty()) {
                 writeCopy();
@@ -645,6 +653,28 @@ bool ReplaceFileFromCopy(const QString &source)
     SaveRun undo(QString(), answer);
     undo.takeFromCopy(source);
     return undo.written();
+}
+
+MsgAnswer AskAboutExternalChange(const QString &name, const ExternalChange &change, const QString &title,
+                                 const QString &question)
+{
+    const QString what = change.replaced
+        ? QStringLiteral("This File has been replaced by another program since it was read.")
+        : QStringLiteral("This File has been changed by another program since it was read.");
+    return ShowMsgBox(name + CrLf2 + what + CrLf2 + question, MsgKind::YesNoCancel, title);
+}
+
+bool OwnerChangeAccepted(const WorkFile &work, const QString &name, const QString &title)
+{
+    if (work.ownerKept()) return true;
+    const QString text = name + CrLf2
+        + QStringLiteral("This File belongs to %1 (group %2). Written anew, it cannot keep that "
+                         "owner and group: it would belong to %3 (group %4).")
+              .arg(userName(work.targetOwner()), groupName(work.targetGroup()),
+                   userName(::geteuid()), groupName(::getegid()))
+        + CrLf2 + QStringLiteral("Do you want to write it anyway?");
+    return platform::systemMessageBox(text, title, platform::sysmsg::YesNo + platform::sysmsg::IconQuestion)
+           == MsgAnswer::Yes;
 }
 
 void ConnectSaveCommands(FEdit &form)

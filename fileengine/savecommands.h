@@ -5,9 +5,12 @@
 #include <QString>
 
 class FEdit;
+class WorkFile;
+struct ExternalChange;
 
-// Writing the current slot's window back to its file. A complete work file (ending "sav") is
-// written and put on the disk beside it, then takes the file's name in one step, the old
+// Writing the current slot's window back to its file. A complete work file (WorkFile, unnamed
+// while it is written) is made in the file's folder and put on the disk, then takes the file's
+// name in one step, the old
 // content kept under the ending "bak" when the backup setting is on. The one exception is a
 // block of a large file edited without changing its length, with no backup asked for: it is
 // written into the file itself behind a journal (InPlaceSave), which the next open or start-up
@@ -46,6 +49,14 @@ bool PollCancel();
 // (the save's questions and checks, a complete work file, then the rename); false when nothing
 // was written: no such file, a question answered other than Yes, or a failure that was shown.
 bool ReplaceFileFromCopy(const QString &source);
+
+// "This File has been changed (replaced) by another program since it was read." with
+// `question`, Yes, No and Cancel; the answer.
+platform::MsgAnswer AskAboutExternalChange(const QString &name, const ExternalChange &change,
+                                           const QString &title, const QString &question);
+// When the file `name` cannot keep its owner or group once `work` takes its place: asks (Yes,
+// No) whether it may change hands. True to go on.
+bool OwnerChangeAccepted(const WorkFile &work, const QString &name, const QString &title);
 
 // Wires mnuSave and mnuSavas to the main window.
 void ConnectSaveCommands(FEdit &form);

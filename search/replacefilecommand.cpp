@@ -7,11 +7,14 @@
 #include "fileengine/blockcontrols.h"
 #include "fileengine/blocknavigation.h"
 #include "fileengine/core/blockwalk.h"
+#include "fileengine/core/externalchange.h"
 #include "fileengine/core/filenames.h"
 #include "fileengine/core/filereplace.h"
 #include "fileengine/core/kernelio.h"
+#include "fileengine/core/posixfiles.h"
 #include "fileengine/core/progressthrottle.h"
 #include "fileengine/core/savenames.h"
+#include "fileengine/core/workfile.h"
 #include "fileengine/savecommands.h"
 #include "fileengine/windowslocked.h"
 #include "platform/core/asker.h"
@@ -78,6 +81,7 @@ private:
     bool lengthAllowed(const FindPattern &pattern, const QByteArray &newBytes);
     bool progress(const QString &text, int64_t done, int64_t total);
     bool askToStop();
+    bool confirmExternalChange();
     void replace(const FindPattern &pattern, const QByteArray &newBytes);
     void showBlockAt(int64_t offset);
     void report(const RuntimeError &e);
@@ -193,18 +197,34 @@ bool ReplaceFileRun::askToStop()
         == MsgAnswer::Yes;
 }
 
+// Another program's save since the file was read (written into it, or a new file under its
+// name) is not written over without a word, as a save asks. Yes replaces in the file as it is
+// now, the one under the name.
+bool ReplaceFileRun::confirmExternalChange()
+{
+    const ExternalChange change = ExternalChange::of(io.hFile(), name, s.ShownBlock[slot]);
+    if (!change.any()) return true;
+    if (AskAboutExternalChange(name, change, kTitle, QStringLiteral("Do you want to replace in it anyway?"))
+        != MsgAnswer::Yes)
+        return false;
+    s.BlockIdx[slot].invalidate();
+    if (change.replaced) {
+        io.CLOSE_(-1);
+        if (io.OPEN_(name, OpenAccess::Write, OpenShare::None, OpenDisposition::Existing) == 0)
+            throw RuntimeError(err::PathFileAccess);
+    }
+    return true;
+}
+
 void ReplaceFileRun::replace(const FindPattern &pattern, const QByteArray &newBytes)
 {
-    const QString work = savenames::workName(name);
-    // The work name must not be a file the editor holds (editing "x.sav" in either slot).
-    for (const QString &held : s.FileName) {
-        if (!held.isEmpty() && FileExists(held) && SameFile(work, held)) {
-            handled = work;
-            throw RuntimeError(err::PathFileAccess);
-        }
-    }
     // Checked again: the file may have changed while the texts were typed.
     RefuseUnwritableTarget(name);
+    if (!confirmExternalChange()) return;
+    // The file itself is written: a symbolic link to it stays a link.
+    const QString target = posixfiles::linkTarget(name);
+    WorkFile work(target);
+    if (!OwnerChangeAccepted(work, name, kTitle)) return;
 
     const int32_t handle = io.hFile();
     WholeFileReplace engine(io, handle, name, mode);
@@ -243,15 +263,10 @@ void ReplaceFileRun::replace(const FindPattern &pattern, const QByteArray &newBy
 
     handled = name;
     io.CLOSE_(-1);
-    QString warning;
-    try {
-        warning = FileReplace::replaceByWork(
-            work, name, s.Settings.record.keepBackup ? savenames::backupName(name) : QString());
-    } catch (const RuntimeError &) {
-        // Raised before the work file took the name: the file is as it was.
-        QFile::remove(work);
-        throw;
-    }
+    // Raised before the work file took the name, the file is as it was.
+    const QString warning = FileReplace::replaceByWork(
+        work, target, s.Settings.record.keepBackup ? savenames::backupName(target) : QString(),
+        engine.stamp());
     // From here on the file holds the replacements.
     const int32_t reopened = io.OPEN_(name, OpenAccess::Write, OpenShare::None, OpenDisposition::Existing);
     if (reopened == 0) throw RuntimeError(err::PathFileAccess);

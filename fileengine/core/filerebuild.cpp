@@ -1,9 +1,8 @@
 #include "fileengine/core/filerebuild.h"
 
 #include "fileengine/core/blockindex.h"
-#include "fileengine/core/kernelhandles.h"
 #include "fileengine/core/kernelio.h"
-#include "platform/core/codec.h"
+#include "fileengine/core/workfile.h"
 #include "platform/core/oserror.h"
 #include "platform/core/runtimeerror.h"
 
@@ -18,14 +17,6 @@ namespace err = platform::err;
 namespace {
 
 constexpr int32_t InvalidCall = 5;
-
-bool namesFile(const QString &name, const FileStamp &file)
-{
-    struct stat st;
-    const QByteArray path = platform::codec::encodeText(name);
-    return ::stat(path.constData(), &st) == 0 && uint64_t(st.st_dev) == file.device
-           && uint64_t(st.st_ino) == file.inode;
-}
 
 // Runs one write step of the work file; a full disk becomes the classic 61, whatever
 // cKernelIO calls it.
@@ -44,19 +35,16 @@ void writeStep(cKernelIO &work, Step &&step)
 
 bool FileRebuild::rebuildAroundBlock(cKernelIO &source, int32_t sourceHandle, int64_t blockStart,
                                      int64_t blockEnd, const QByteArray &newBytes,
-                                     const QString &workName, const ProgressCallback &progress)
+                                     WorkFile &workFile, const ProgressCallback &progress)
 {
     const int64_t length = source.LOF_(sourceHandle);
     if (blockStart < 0 || blockEnd < blockStart || blockEnd > length)
         throw RuntimeError(InvalidCall, QStringLiteral("Invalid procedure call or argument"));
-    if (namesFile(workName, FileStamp::ofHandle(sourceHandle)))
-        throw RuntimeError(err::PathFileAccess);
 
     const FileStamp before = FileStamp::ofHandle(sourceHandle);
     cKernelIO work;
-    const int32_t out = work.OPEN_(workName, OpenAccess::Write, OpenShare::None, OpenDisposition::Create);
-    if (out == 0) throw RuntimeError(err::PathFileAccess);
-    const int outFd = KernelHandles::instance().fd(out);
+    const int32_t out = workFile.handle();
+    const int outFd = workFile.fd();
     const int64_t total = blockStart + newBytes.size() + (length - blockEnd);
     int64_t done = 0;
     const auto copy = [&](int64_t from, int64_t to) {
@@ -89,6 +77,5 @@ bool FileRebuild::rebuildAroundBlock(cKernelIO &source, int32_t sourceHandle, in
     // Written or resized by another program meanwhile: the copy is of neither version.
     if (FileStamp::ofHandle(sourceHandle) != before) throw RuntimeError(err::PathFileAccess);
     writeStep(work, [&] { work.Flush_(out); });
-    work.CLOSE_(-1);
     return true;
 }

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+class WorkFile;
 class cKernelIO;
 
 // Writes a new version of a large file shown in blocks: the file with one block replaced.
@@ -15,13 +16,12 @@ public:
     // Bytes copied between two calls of the progress callback.
     static constexpr int64_t PieceSize = int64_t(4) << 20;
 
-    // Creates `workName` (OPEN_ 2, 3, 1 through its own cKernelIO object) and writes exactly
-    // source[0, blockStart) + newBytes + source[blockEnd, end of file), reading the source
-    // through the slot's object and handle (the slot holds the file's lock, which a second open
-    // would not get). `progress` is asked after every piece; when it cancels, the work file is
-    // left as written so far and false is returned. On success the work file is on the disk
-    // (fdatasync) and closed, and the result is true. The source's content and file pointer
-    // are never changed.
+    // Writes into the fresh `work` file exactly source[0, blockStart) + newBytes +
+    // source[blockEnd, end of file), reading the source through the slot's object and handle
+    // (the slot holds the file's lock, which a second open would not get). `progress` is asked
+    // after every piece; when it cancels, false is returned and the caller lets the work file
+    // go. On success the work file is on the disk (fdatasync) and the result is true. The
+    // source's content and file pointer are never changed.
     //
     // The unchanged ranges go through cKernelIO::CopyRange_ (copy_file_range): on file systems
     // with shared extents (XFS with reflink, Btrfs) they are not copied at all where the new
@@ -29,9 +29,9 @@ public:
     // elsewhere the copy stays in the kernel.
     //
     // Failures are raised as platform::RuntimeError; a full disk (ENOSPC, EDQUOT) as 61 "Disk
-    // full". A work name that is the source itself, or a source that changes during the copy
-    // (its size, identity or modification time), raises 75.
+    // full". A source that changes during the copy (its size, identity or modification time)
+    // raises 75.
     static bool rebuildAroundBlock(cKernelIO &source, int32_t sourceHandle, int64_t blockStart,
                                    int64_t blockEnd, const QByteArray &newBytes,
-                                   const QString &workName, const ProgressCallback &progress = {});
+                                   WorkFile &work, const ProgressCallback &progress = {});
 };

@@ -2,6 +2,7 @@
 
 #include "fileengine/core/kernelio.h"
 #include "fileengine/core/posixfiles.h"
+#include "fileengine/core/workfile.h"
 #include "platform/core/codec.h"
 #include "platform/core/oserror.h"
 #include "platform/core/runtimeerror.h"
@@ -118,15 +119,22 @@ private:
 
 }  // namespace
 
-QString FileReplace::replaceByWork(const QString &workName, const QString &targetName,
-                                const QString &backupName)
+QString FileReplace::replaceByWork(WorkFile &work, const QString &targetName,
+                                   const QString &backupName, const FileStamp &expected)
 {
-    const QByteArray work = native(workName);
     const QByteArray target = native(targetName);
     const QByteArray backup = backupName.isEmpty() ? QByteArray() : native(backupName);
 
     struct stat workSt, targetSt, backupSt;
-    if (::stat(work.constData(), &workSt) != 0) raiseErrno(errno);
+    if (::fstat(work.fd(), &workSt) != 0) raiseErrno(errno);
+    // The file as the caller decided on it: still under its name, with that content.
+    const auto stillExpected = [&] {
+        struct stat now;
+        if (!expected.isEmpty()
+            && (::stat(target.constData(), &now) != 0 || FileStamp::ofStat(now) != expected))
+            throw RuntimeError(err::PathFileAccess);
+    };
+    stillExpected();
     const bool targetExists = ::stat(target.constData(), &targetSt) == 0;
     if (!targetExists && errno != ENOENT) raiseErrno(errno);
     if (targetExists) {
@@ -136,21 +144,24 @@ QString FileReplace::replaceByWork(const QString &workName, const QString &targe
         if (sameFile(workSt, targetSt) || backupIsTarget) throw RuntimeError(err::PathFileAccess);
     }
 
-    syncPath(work, 0);
+    work.sync();
     if (targetExists) {
         if ((workSt.st_mode & 07777) != (targetSt.st_mode & 07777)
-            && ::chmod(work.constData(), targetSt.st_mode & 07777) != 0)
+            && ::fchmod(work.fd(), targetSt.st_mode & 07777) != 0)
             raiseErrno(errno);
         if (!backup.isEmpty()) makeBackup(targetName, target, backupName, backup);
     }
+    const QByteArray workName = work.nameForRename();
     OldFile old(targetExists && backup.isEmpty() ? target : QByteArray());
-    if (::rename(work.constData(), target.constData()) != 0) raiseErrno(errno);
+    stillExpected();
+    if (::rename(workName.constData(), target.constData()) != 0) raiseErrno(errno);
+    work.renamed();
     old.letGo();
     QByteArray folder = posixfiles::parentFolder(target);
     try {
         syncPath(folder, O_DIRECTORY);
-        if (posixfiles::parentFolder(work) != posixfiles::parentFolder(target)) {
-            folder = posixfiles::parentFolder(work);
+        if (posixfiles::parentFolder(workName) != folder) {
+            folder = posixfiles::parentFolder(workName);
             syncPath(folder, O_DIRECTORY);
         }
     } catch (const RuntimeError &e) {

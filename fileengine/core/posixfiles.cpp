@@ -3,6 +3,7 @@
 #include "platform/core/codec.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 
@@ -222,6 +223,28 @@ int renameNoReplace(const QByteArray &from, const QByteArray &to)
         return -1;
     }
     return ::rename(from.constData(), to.constData());
+}
+
+QString linkTarget(const QString &name)
+{
+    // The kernel's own limit of links followed in one lookup.
+    constexpr int MaxLinks = 40;
+    QByteArray path;
+    if (!nativeName(name, path)) return name;
+    bool followed = false;
+    for (int hop = 0; hop < MaxLinks; ++hop) {
+        char buffer[PATH_MAX];
+        const ssize_t n = ::readlink(path.constData(), buffer, sizeof buffer);
+        if (n <= 0 || size_t(n) >= sizeof buffer) break;
+        QByteArray link(buffer, n);
+        if (!link.startsWith('/')) {
+            const QByteArray folder = parentFolder(path);
+            link = (folder == "/" ? folder : folder + '/') + link;
+        }
+        path = link;
+        followed = true;
+    }
+    return followed ? platform::codec::decodeText(path) : name;
 }
 
 bool exists(const QByteArray &path)

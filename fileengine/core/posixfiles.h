@@ -53,6 +53,11 @@ bool syncPath(const QByteArray &path, bool folder);
 bool copyFile(const QByteArray &source, const QByteArray &destination, bool failIfExists,
               platform::OsError &error);
 
+// The file a name stands for when its last part is a symbolic link (followed link by link,
+// each relative one taken from its link's folder); the name itself otherwise. Saves write the
+// file this names, so that the link stays a link.
+QString linkTarget(const QString &name);
+
 // rename() that never replaces an existing name (EEXIST).
 int renameNoReplace(const QByteArray &from, const QByteArray &to);
 

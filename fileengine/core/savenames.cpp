@@ -15,11 +15,6 @@ QString backupName(const QString &fileName)
     return withExtension(fileName, QStringLiteral("bak"));
 }
 
-QString workName(const QString &fileName)
-{
-    return withExtension(fileName, QStringLiteral("sav"));
-}
-
 QString rtfName(const QString &fileName)
 {
     return withExtension(fileName, QStringLiteral("rtf"));

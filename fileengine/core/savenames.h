@@ -10,7 +10,6 @@ namespace savenames {
 
 QString withExtension(const QString &fileName, const QString &extension);
 QString backupName(const QString &fileName); // "bak"
-QString workName(const QString &fileName);   // "sav"
 QString rtfName(const QString &fileName);    // "rtf"
 
 // The journal of a save written in place: hidden beside the file, the whole name kept

@@ -3,12 +3,10 @@
 #include "fileengine/core/kernelhandles.h"
 #include "fileengine/core/kernelio.h"
 #include "fileengine/core/posixfiles.h"
-#include "platform/core/codec.h"
+#include "fileengine/core/workfile.h"
 #include "platform/core/runtimeerror.h"
 #include "search/core/findpattern.h"
 
-#include <QFile>
-#include <QFileInfo>
 
 #include <algorithm>
 #include <atomic>
@@ -87,26 +85,13 @@ std::optional<int64_t> countRange(int fd, const FindPattern &pattern, int64_t be
 
 }  // namespace
 
-// The work file, written through one buffer; removed unless finished.
+// The work file, written through one buffer.
 class WholeFileReplace::Output {
 public:
-    Output(const QString &name, int sourceFd, int64_t bufferSize) : m_name(name)
+    Output(WorkFile &work, int64_t bufferSize) : m_fd(work.fd())
     {
-        m_handle = m_io.OPEN_(name, OpenAccess::Write, OpenShare::None, OpenDisposition::Create);
-        m_fd = m_handle == 0 ? -1 : KernelHandles::instance().fd(m_handle);
-        if (m_fd < 0) throw RuntimeError(err::PathFileAccess);
-        // The new file belongs to whoever owned the old one, where we may say so.
-        struct stat st;
-        if (::fstat(sourceFd, &st) == 0) (void)!::fchown(m_fd, st.st_uid, st.st_gid);
         m_buffer.resize(bufferSize);
     }
-    ~Output()
-    {
-        if (m_handle != 0) m_io.CLOSE_(-1);
-        if (!m_finished) QFile::remove(m_name);
-    }
-    Output(const Output &) = delete;
-    Output &operator=(const Output &) = delete;
 
     void put(const char *data, int64_t size)
     {
@@ -119,14 +104,11 @@ public:
         m_used += size;
     }
 
-    // Everything on the disk and the file closed.
+    // Everything on the disk.
     void finish()
     {
         flush();
         if (!posixfiles::syncData(m_fd)) throw RuntimeError::fromErrno(errno);
-        m_handle = 0;
-        m_io.CLOSE_(-1);
-        m_finished = true;
     }
 
 private:
@@ -152,15 +134,11 @@ private:
         }
     }
 
-    QString m_name;
-    cKernelIO m_io;
-    int32_t m_handle = 0;
     int m_fd = -1;
     QByteArray m_buffer;
     int64_t m_used = 0;
     int64_t m_written = 0;
     int64_t m_started = 0;  // written before this offset, the disk has been told to write
-    bool m_finished = false;
 };
 
 WholeFileReplace::WholeFileReplace(cKernelIO &io, int32_t handle, const QString &fileName,
@@ -187,20 +165,14 @@ std::optional<int64_t> WholeFileReplace::count(const FindPattern &pattern,
 
 std::optional<WholeFileReplace::Written>
 WholeFileReplace::write(const FindPattern &pattern, const QByteArray &newBytes,
-                        const QString &workName, int64_t track, const ProgressCallback &progress)
+                        WorkFile &work, int64_t track, const ProgressCallback &progress)
 {
     const FileStamp now = FileStamp::ofHandle(m_handle);
     if (now.isEmpty()) throw RuntimeError(err::BadFileHandle);
     if (m_stamp.isEmpty()) m_stamp = now;
     if (now != m_stamp) throw RuntimeError(err::PathFileAccess);
     checkFile(true);
-    // Writing the work file would truncate the source itself.
-    if (FileStamp::ofName(workName).sameFile(m_stamp)) throw RuntimeError(err::PathFileAccess);
-    if (QFileInfo::exists(workName) || QFileInfo(workName).isSymLink()) {
-        const QByteArray work = platform::codec::encodeText(workName);
-        if (::unlink(work.constData()) != 0 && errno != ENOENT) throw RuntimeError::fromErrno(errno);
-    }
-    Output out(workName, KernelHandles::instance().fd(m_handle), std::max<int64_t>(m_readSize, 4096));
+    Output out(work, std::max<int64_t>(m_readSize, 4096));
     const std::optional<Written> written = pass(pattern, newBytes, &out, track, progress);
     if (!written) return std::nullopt;
     out.finish();
@@ -348,9 +320,14 @@ void WholeFileReplace::checkFile(bool byName) const
     struct stat st;
     if (fd < 0 || ::fstat(fd, &st) != 0) throw RuntimeError(err::PathFileAccess);
     // A file deleted while open has no name left: seen without looking the name up.
-    if (!m_fileName.isEmpty() && (st.st_nlink == 0 || (byName && !QFileInfo::exists(m_fileName))))
-        throw RuntimeError(err::FileNotFound);
+    if (!m_fileName.isEmpty() && st.st_nlink == 0) throw RuntimeError(err::FileNotFound);
     if (FileStamp::ofStat(st) != m_stamp) throw RuntimeError(err::PathFileAccess);
+    if (m_fileName.isEmpty() || !byName) return;
+    // Another program may have saved under the name (the old file renamed away, a new one
+    // written): what this file becomes must not go over that one.
+    const FileStamp named = FileStamp::ofName(m_fileName);
+    if (named.isEmpty()) throw RuntimeError(err::FileNotFound);
+    if (!named.sameFile(m_stamp)) throw RuntimeError(err::PathFileAccess);
 }
 
 void WholeFileReplace::setWriteFault(std::function<int(int64_t written)> fault)

@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 
+class WorkFile;
 class cKernelIO;
 class FindPattern;
 
@@ -22,7 +23,8 @@ class FindPattern;
 //
 // The source is read through the slot's own handle (the slot holds its lock); its file pointer
 // is not moved. Another program's change of the file during a pass (its size, identity or
-// modification time, or its name gone) raises 75, a vanished name 53; a full disk raises 61.
+// modification time, or its name given to another file) raises 75, a vanished name 53; a full
+// disk raises 61.
 class WholeFileReplace {
 public:
     // Bytes read at a time: the walks' buffer (1 MiB measured no faster by bench_replace).
@@ -55,15 +57,18 @@ public:
     // expects.
     std::optional<int64_t> count(const FindPattern &pattern, const ProgressCallback &progress = {});
 
-    // Writes the work file: the file with every occurrence replaced by `newBytes`, on the disk
-    // (fdatasync) and closed, with the source's owner where it may be given. `track` is an
-    // offset of the old file whose place in the new one is wanted (a byte inside an occurrence
-    // goes to the start of its replacement). A work file of that name is replaced; one that
-    // is the source itself raises 75. On cancel (nullopt) and on any failure the work file is
-    // removed. A file that is not the one count() saw raises 75 before anything is written.
+    // Writes the fresh `work` file: the file with every occurrence replaced by `newBytes`, on
+    // the disk (fdatasync). `track` is an offset of the old file whose place in the new one is
+    // wanted (a byte inside an occurrence goes to the start of its replacement). On cancel
+    // (nullopt) and on any failure the caller lets the work file go. A file that is not the one
+    // count() saw raises 75 before anything is written.
     std::optional<Written> write(const FindPattern &pattern, const QByteArray &newBytes,
-                                 const QString &workName, int64_t track = -1,
+                                 WorkFile &work, int64_t track = -1,
                                  const ProgressCallback &progress = {});
+
+    // The file as the last pass saw it: what the work file is made of, which FileReplace
+    // expects to find under the name.
+    const FileStamp &stamp() const { return m_stamp; }
 
     // For tests: asked before every write of the work file with the bytes written so far; a
     // non-zero errno it returns makes that write fail with it. An empty function removes it.

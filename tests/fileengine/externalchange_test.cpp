@@ -158,7 +158,7 @@ void ExternalChangeTest::saveAsksAndKeepsBothVersionsSafe()
     QVERIFY2(readAll(name) == expected, "the window's text in their version of the file");
     QCOMPARE(run.asker.questions().size(), size_t(1));
     QVERIFY(!run.form->FlagChanged(0));
-    QVERIFY(!QFile::exists(savenames::workName(name)));
+    QVERIFY(!QFile::exists(savenames::withExtension(name, "sav")));
     if (backup) QVERIFY(readAll(savenames::backupName(name)) == theirs);
 
     // The file as saved is the one read from now on: the next save asks nothing.

@@ -1,15 +1,18 @@
 // Rebuilding a large file around an edited block, checked against a model of the file.
 
 #include "blocks_fixture.h"
+#include "killtrials.h"
 
 #include "fileengine/core/blockindex.h"
 #include "fileengine/core/blockwalk.h"
 #include "fileengine/core/filerebuild.h"
 #include "fileengine/core/filereplace.h"
 #include "fileengine/core/savenames.h"
+#include "fileengine/core/workfile.h"
 
 #include <cerrno>
 #include <cstdlib>
+#include <optional>
 
 #include <fcntl.h>
 #include <sched.h>
@@ -58,7 +61,7 @@ protected:
         const QByteArray newBytes = edited(b.bytes, edit);
         const int64_t pointer = slot.LOC_(h);
 
-        const QString work = savenames::workName(name);
+        WorkFile work(name);
         int64_t lastDone = -1, total = 0;
         ASSERT_TRUE(FileRebuild::rebuildAroundBlock(slot, h, b.start, rangeEnd, newBytes, work,
                                                     [&](int64_t done, int64_t all) {
@@ -76,7 +79,7 @@ protected:
 
         FileReplace::replaceByWork(work, name, backup ? savenames::backupName(name) : QString());
         EXPECT_TRUE(contents(name) == model) << "block " << target;
-        EXPECT_FALSE(QFile::exists(work));
+        EXPECT_EQ(killtrials::leftovers(QFileInfo(name).absolutePath()), QStringList());
         if (backup) {
             EXPECT_TRUE(contents(savenames::backupName(name)) == before);
         }
@@ -123,33 +126,41 @@ TEST_F(FileRebuildTest, CancelLeavesTheSourceUntouched)
     cKernelIO slot;
     const int32_t h = slot.OPEN_(name, OpenAccess::Write, OpenShare::None, OpenDisposition::Existing);
     slot.SEEK_(h, 777, 1);
-    const QString work = savenames::workName(name);
+    std::optional<WorkFile> work(std::in_place, name);
     int calls = 0;
-    EXPECT_FALSE(FileRebuild::rebuildAroundBlock(slot, h, 100, 200, "new", work,
+    EXPECT_FALSE(FileRebuild::rebuildAroundBlock(slot, h, 100, 200, "new", *work,
                                                  [&](int64_t, int64_t) { return ++calls == 2; }));
     EXPECT_EQ(calls, 2);
     EXPECT_EQ(slot.LOC_(h), 777);
     slot.CLOSE_(-1);
     EXPECT_TRUE(contents(name) == data);
-    EXPECT_TRUE(QFile::exists(work)); // left for the next save to delete
+    work.reset();
+    // Nothing is left of the work file: it never had a name.
+    EXPECT_EQ(killtrials::leftovers(QFileInfo(name).absolutePath()), QStringList());
 }
 
-TEST_F(FileRebuildTest, RefusesBadRangesAndTheSourceAsWorkFile)
+TEST_F(FileRebuildTest, RefusesBadRanges)
 {
     const QString name = write("small.txt", "0123456789");
     cKernelIO slot;
     const int32_t h = slot.OPEN_(name, OpenAccess::Write, OpenShare::None, OpenDisposition::Existing);
-    const QString work = path("small.sav");
-    EXPECT_RAISES(FileRebuild::rebuildAroundBlock(slot, h, 5, 4, "x", work), 5);
-    EXPECT_RAISES(FileRebuild::rebuildAroundBlock(slot, h, 0, 11, "x", work), 5);
-    EXPECT_RAISES(FileRebuild::rebuildAroundBlock(slot, h, -1, 3, "x", work), 5);
-    EXPECT_RAISES(FileRebuild::rebuildAroundBlock(slot, h, 0, 3, "x", name), err::PathFileAccess);
+    {
+        WorkFile work(name);
+        EXPECT_RAISES(FileRebuild::rebuildAroundBlock(slot, h, 5, 4, "x", work), 5);
+        EXPECT_RAISES(FileRebuild::rebuildAroundBlock(slot, h, 0, 11, "x", work), 5);
+        EXPECT_RAISES(FileRebuild::rebuildAroundBlock(slot, h, -1, 3, "x", work), 5);
+    }
     EXPECT_TRUE(contents(name) == "0123456789");
     // Whole-range edge cases: replace everything, insert at the very end.
-    ASSERT_TRUE(FileRebuild::rebuildAroundBlock(slot, h, 0, 10, "all", work));
-    EXPECT_TRUE(contents(work) == "all");
-    ASSERT_TRUE(FileRebuild::rebuildAroundBlock(slot, h, 10, 10, "+", work));
-    EXPECT_TRUE(contents(work) == "0123456789+");
+    const auto rebuilt = [&](int64_t start, int64_t end, const QByteArray &bytes) {
+        WorkFile work(name);
+        EXPECT_TRUE(FileRebuild::rebuildAroundBlock(slot, h, start, end, bytes, work));
+        QByteArray data(64, '\0');
+        const ssize_t n = ::pread(work.fd(), data.data(), size_t(data.size()), 0);
+        return data.left(n < 0 ? 0 : n);
+    };
+    EXPECT_TRUE(rebuilt(0, 10, "all") == "all");
+    EXPECT_TRUE(rebuilt(10, 10, "+") == "0123456789+");
 }
 
 // A small tmpfs in a private mount namespace of a child process, so nothing stays mounted.
@@ -189,7 +200,8 @@ TEST_F(FileRebuildTest, FullDiskIsError61)
             const int32_t h = slot.OPEN_(source, OpenAccess::Write, OpenShare::None, OpenDisposition::Existing);
             int code = 2;
             try {
-                FileRebuild::rebuildAroundBlock(slot, h, 10, 20, "edit", mountPoint + "/work.sav");
+                WorkFile work(mountPoint + "/work.txt");
+                FileRebuild::rebuildAroundBlock(slot, h, 10, 20, "edit", work);
             } catch (const platform::RuntimeError &e) {
                 code = e.number() == err::DiskFull && e.description() == "Disk full" ? 0 : 1;
             }
@@ -227,7 +239,7 @@ TEST_F(FileRebuildTest, SourceChangedDuringTheCopyIsAnError)
         const QString name = write("changing.txt", blocksdata::mixedText(rng, 3 * FileRebuild::PieceSize));
         cKernelIO slot;
         const int32_t h = slot.OPEN_(name, OpenAccess::Write, OpenShare::None, OpenDisposition::Existing);
-        const QString work = savenames::workName(name);
+        WorkFile work(name);
         bool changed = false;
         EXPECT_RAISES(FileRebuild::rebuildAroundBlock(
                           slot, h, 100, 200, "new", work,
@@ -242,7 +254,6 @@ TEST_F(FileRebuildTest, SourceChangedDuringTheCopyIsAnError)
                       err::PathFileAccess);
         EXPECT_TRUE(changed);
         slot.CLOSE_(-1);
-        QFile::remove(work);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "fileengine/core/filerebuild.h"
 #include "fileengine/core/filereplace.h"
 #include "fileengine/core/savenames.h"
+#include "fileengine/core/workfile.h"
 #include "platform/core/runtimeerror.h"
 
 #include <QDir>
@@ -38,26 +39,34 @@ mode_t permissions(const QString &name)
     return ::stat(QFile::encodeName(name).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
 }
 
+// A new version of `target` holding `bytes` put in its place.
+QString replaceWith(const QString &target, const QByteArray &bytes, const QString &backup,
+                    const FileStamp &expected = {})
+{
+    WorkFile work(target);
+    work.append(bytes);
+    return FileReplace::replaceByWork(work, target, backup, expected);
+}
+
 }  // namespace
 
 TEST(SaveNames, Table)
 {
     struct {
-        const char *name, *backup, *work, *rtf;
+        const char *name, *backup, *rtf;
     } cases[] = {
-        {"/a/note.txt", "/a/note.bak", "/a/note.sav", "/a/note.rtf"},
-        {"note.txt", "note.bak", "note.sav", "note.rtf"},
-        {"noext", "noext.bak", "noext.sav", "noext.rtf"},
-        {"a.b/noext", "a.b/noext.bak", "a.b/noext.sav", "a.b/noext.rtf"},
-        {"/x/archive.tar.gz", "/x/archive.tar.bak", "/x/archive.tar.sav", "/x/archive.tar.rtf"},
-        {"/x/ends.", "/x/ends.bak", "/x/ends.sav", "/x/ends.rtf"},
-        {"/x/.profile", "/x/.profile.bak", "/x/.profile.sav", "/x/.profile.rtf"},
-        {"/x/.config.old", "/x/.config.bak", "/x/.config.sav", "/x/.config.rtf"},
+        {"/a/note.txt", "/a/note.bak", "/a/note.rtf"},
+        {"note.txt", "note.bak", "note.rtf"},
+        {"noext", "noext.bak", "noext.rtf"},
+        {"a.b/noext", "a.b/noext.bak", "a.b/noext.rtf"},
+        {"/x/archive.tar.gz", "/x/archive.tar.bak", "/x/archive.tar.rtf"},
+        {"/x/ends.", "/x/ends.bak", "/x/ends.rtf"},
+        {"/x/.profile", "/x/.profile.bak", "/x/.profile.rtf"},
+        {"/x/.config.old", "/x/.config.bak", "/x/.config.rtf"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(savenames::backupName(c.name), c.backup);
-        EXPECT_EQ(savenames::workName(c.name), c.work);
         EXPECT_EQ(savenames::rtfName(c.name), c.rtf);
     }
 }
@@ -66,19 +75,16 @@ TEST_F(FileReplaceTest, BackupOnKeepsThePreviousVersion)
 {
     const QString target = write("note.txt", "version 1");
     const QString backup = savenames::backupName(target);
-    const QString work = savenames::workName(target);
     write("note.bak", "an old backup");
     ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0640), 0);
 
-    write("note.sav", "version 2");
-    FileReplace::replaceByWork(work, target, backup);
+    replaceWith(target, "version 2", backup);
     EXPECT_TRUE(contents(target) == "version 2");
     EXPECT_TRUE(contents(backup) == "version 1");
-    EXPECT_FALSE(QFile::exists(work));
+    EXPECT_EQ(killtrials::leftovers(path("")), QStringList());
     EXPECT_EQ(permissions(target), 0640u);
 
-    write("note.sav", "version 3");
-    FileReplace::replaceByWork(work, target, backup);
+    replaceWith(target, "version 3", backup);
     EXPECT_TRUE(contents(target) == "version 3");
     EXPECT_TRUE(contents(backup) == "version 2");
 }
@@ -86,14 +92,12 @@ TEST_F(FileReplaceTest, BackupOnKeepsThePreviousVersion)
 TEST_F(FileReplaceTest, BackupOffAndSaveAs)
 {
     const QString target = write("plain", "old");
-    write("plain.sav", "new");
-    FileReplace::replaceByWork(path("plain.sav"), target, QString());
+    replaceWith(target, "new", QString());
     EXPECT_TRUE(contents(target) == "new");
     EXPECT_FALSE(QFile::exists(path("plain.bak")));
 
     // Save as: the target does not exist yet.
-    write("other.sav", "saved as");
-    FileReplace::replaceByWork(path("other.sav"), path("other.txt"), path("other.bak"));
+    replaceWith(path("other.txt"), "saved as", path("other.bak"));
     EXPECT_TRUE(contents(path("other.txt")) == "saved as");
     EXPECT_FALSE(QFile::exists(path("other.bak")));
 }
@@ -105,8 +109,7 @@ TEST_F(FileReplaceTest, TheReplacedFileIsLetGo)
     const int before = heldDeletedFiles();
     const QString target = write("big.txt", QByteArray(1 << 20, 'a'));
     for (const char *version : {"b", "c", "d"}) {
-        write("big.sav", QByteArray(1 << 20, version[0]));
-        FileReplace::replaceByWork(path("big.sav"), target, QString());
+        replaceWith(target, QByteArray(1 << 20, version[0]), QString());
         EXPECT_TRUE(contents(target) == QByteArray(1 << 20, version[0]));
     }
     QElapsedTimer waited;
@@ -118,15 +121,10 @@ TEST_F(FileReplaceTest, TheReplacedFileIsLetGo)
 TEST_F(FileReplaceTest, RefusalsTouchNothing)
 {
     const QString target = write("keep.bak", "precious");
-    write("keep.sav", "new");
     // A backup name that is the file itself would delete it.
-    EXPECT_RAISES(FileReplace::replaceByWork(path("keep.sav"), target, path("keep.bak")),
-                  err::PathFileAccess);
-    EXPECT_RAISES(FileReplace::replaceByWork(target, target, QString()), err::PathFileAccess);
-    EXPECT_RAISES(FileReplace::replaceByWork(path("missing.sav"), target, QString()),
-                  err::FileNotFound);
+    EXPECT_RAISES(replaceWith(target, "new", path("keep.bak")), err::PathFileAccess);
     EXPECT_TRUE(contents(target) == "precious");
-    EXPECT_TRUE(contents(path("keep.sav")) == "new");
+    EXPECT_EQ(killtrials::leftovers(path("")), QStringList());
 }
 
 // A save killed after the backup link was made and before the rename leaves the backup as a
@@ -136,17 +134,14 @@ TEST_F(FileReplaceTest, BackupLinkLeftByAnInterruptedSave)
     const QString target = write("linked.txt", "old");
     const QString backup = path("linked.bak");
     ASSERT_EQ(::link(QFile::encodeName(target).constData(), QFile::encodeName(backup).constData()), 0);
-    write("linked.sav", "new");
-    EXPECT_RAISES_NOTHING(FileReplace::replaceByWork(path("linked.sav"), target, backup));
+    EXPECT_RAISES_NOTHING(replaceWith(target, "new", backup));
     EXPECT_TRUE(contents(target) == "new");
     EXPECT_TRUE(contents(backup) == "old");
     // A symbolic link to the file as its backup name is still refused.
     const QString other = write("other.txt", "keep");
     const QString symlinked = path("other.bak");
     ASSERT_TRUE(QFile::link(other, symlinked));
-    write("other.sav", "new");
-    EXPECT_RAISES(FileReplace::replaceByWork(path("other.sav"), other, symlinked),
-                  err::PathFileAccess);
+    EXPECT_RAISES(replaceWith(other, "new", symlinked), err::PathFileAccess);
     EXPECT_TRUE(contents(other) == "keep");
 }
 
@@ -162,23 +157,81 @@ TEST_F(FileReplaceTest, SigkillNeverLeavesAPartialOrMissingFile)
     const QByteArray versionA = prefix + blockA + suffix;
     const QByteArray versionB = prefix + blockB + suffix;
     const QString target = write("crash.txt", versionA);
-    const QString work = savenames::workName(target);
     const QString backup = savenames::backupName(target);
+    // A file of the user's that a work file's name of old would have taken.
+    const QString users = write("crash.sav", "a statistics package's data");
 
-    // One save: from whichever version is there to the other, with or without a backup.
-    const auto saveOnce = [&](bool withBackup, const std::function<void()> &complete) {
-        cKernelIO slot;
-        const int32_t h = slot.OPEN_(target, OpenAccess::Write, OpenShare::None, OpenDisposition::Existing);
-        const bool isA = slot.LOF_(h) == versionA.size();
-        const QByteArray &now = isA ? blockA : blockB;
-        const QByteArray &next = isA ? blockB : blockA;
-        FileRebuild::rebuildAroundBlock(slot, h, prefix.size(), prefix.size() + now.size(), next,
-                                        work);
-        slot.CLOSE_(-1);
-        complete();
-        FileReplace::replaceByWork(work, target, withBackup ? backup : QString());
+    // Unnamed work files, then named ones as on file systems without unnamed files.
+    for (const bool unnamed : {true, false}) {
+        SCOPED_TRACE(unnamed ? "unnamed work file" : "named work file");
+        // One save: from whichever version is there to the other, with or without a backup.
+        const auto saveOnce = [&](bool withBackup, const std::function<void()> &complete) {
+            WorkFile::setUnnamedUnsupported(!unnamed);
+            cKernelIO slot;
+            const int32_t h = slot.OPEN_(target, OpenAccess::Write, OpenShare::None, OpenDisposition::Existing);
+            const bool isA = slot.LOF_(h) == versionA.size();
+            const QByteArray &now = isA ? blockA : blockB;
+            const QByteArray &next = isA ? blockB : blockA;
+            WorkFile work(target);
+            FileRebuild::rebuildAroundBlock(slot, h, prefix.size(), prefix.size() + now.size(), next, work);
+            slot.CLOSE_(-1);
+            complete();
+            FileReplace::replaceByWork(work, target, withBackup ? backup : QString());
+        };
+        killtrials::run(rng, unnamed ? 400 : 100, saveOnce, [&](int trial) {
+            killtrials::expectOneVersion(target, backup, versionA, versionB, trial);
+            EXPECT_TRUE(contents(users) == "a statistics package's data");
+            QFile::remove(users);
+            killtrials::expectNothingLeft(path(""), trial);
+            write("crash.sav", "a statistics package's data");
+        });
+        WorkFile::setUnnamedUnsupported(false);
+    }
+}
+
+// Another program saves under the name (the old file renamed away, a new one written) or writes
+// into the file while the new version is made: the rename does not go over its work.
+TEST_F(FileReplaceTest, AFileChangedUnderItsNameIsNotReplaced)
+{
+    struct Row {
+        const char *name;
+        std::function<void(const QString &target)> change;
     };
-    killtrials::run(rng, 400, saveOnce, [&](int trial) {
-        killtrials::expectOneVersion(target, backup, versionA, versionB, trial);
-    });
+    const std::vector<Row> rows = {
+        {"saved by renaming away",
+         [](const QString &target) {
+             ASSERT_TRUE(QFile::rename(target, target + ".old"));
+             QFile f(target);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+             f.write("theirs");
+         }},
+        {"written into",
+         [](const QString &target) {
+             QFile f(target);
+             ASSERT_TRUE(f.open(QIODevice::Append));
+             f.write(" and a line of theirs");
+         }},
+        {"deleted",
+         [](const QString &target) { ASSERT_TRUE(QFile::remove(target)); }},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString target = write("theirs.txt", "ours");
+        const FileStamp decided = FileStamp::ofName(target);
+        WorkFile work(target);
+        work.append("ours, replaced");
+        const QByteArray before = [&] {
+            row.change(target);
+            return contents(target);
+        }();
+        EXPECT_RAISES(FileReplace::replaceByWork(work, target, path("theirs.bak"), decided), err::PathFileAccess);
+        EXPECT_TRUE(contents(target) == before);
+        EXPECT_FALSE(QFile::exists(path("theirs.bak")));
+        QFile::remove(target + ".old");
+    }
+    EXPECT_EQ(killtrials::leftovers(path("")), QStringList());
+    // Unchanged, it is replaced.
+    const QString target = write("theirs.txt", "ours");
+    EXPECT_RAISES_NOTHING(replaceWith(target, "new", QString(), FileStamp::ofName(target)));
+    EXPECT_TRUE(contents(target) == "new");
 }

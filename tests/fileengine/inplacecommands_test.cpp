@@ -47,7 +47,7 @@ void expectSavedIntoTheFile(Run &run, const QString &name, const QByteArray &exp
     QCOMPARE(State().CurBlock[0], block);
     QCOMPARE(run.windowText(), shownInFile(expected));
     QVERIFY(!run.form->FlagChanged(0));
-    QVERIFY(!QFile::exists(savenames::workName(name)));
+    QVERIFY(!QFile::exists(savenames::withExtension(name, "sav")));
     QVERIFY(!QFile::exists(savenames::journalName(name)));
 }
 

@@ -4,12 +4,17 @@
 // and is killed with SIGKILL, aimed every other trial at the moment its work file is complete;
 // after each kill the caller checks what the file's name holds.
 
+#include "workleftovers.h"
+
+#include "fileengine/core/workfile.h"
 #include "platform/core/runtimeerror.h"
 
 #include <QByteArray>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QString>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -23,6 +28,11 @@
 #include <unistd.h>
 
 namespace killtrials {
+
+inline QStringList leftovers(const QString &folder)
+{
+    return workleftovers::in(folder);
+}
 
 // `save(withBackup, complete)`: one save, calling complete() once its work file is complete and
 // before it is put in place; run once with and once without a backup to measure a cycle.
@@ -98,6 +108,16 @@ inline void expectOneVersion(const QString &target, const QString &backup, const
         const QByteArray saved = contents(backup);
         ASSERT_TRUE(saved == versionA || saved == versionB) << "trial " << trial << ": backup";
     }
+}
+
+// After a kill: no ".sav" in `folder` and, once the next open or save there has removed the
+// leftovers of killed runs, no work file either.
+inline void expectNothingLeft(const QString &folder, int trial)
+{
+    for (const QString &entry : leftovers(folder))
+        ASSERT_TRUE(WorkFile::isWorkName(QFile::encodeName(entry))) << "trial " << trial << ": " << entry.toStdString();
+    WorkFile::removeLeftovers(folder);
+    ASSERT_EQ(leftovers(folder), QStringList()) << "trial " << trial;
 }
 
 }  // namespace killtrials

@@ -1,6 +1,7 @@
 // Block navigation, go-to and saving through the main window, compared byte for byte with an
 // independent model of the file.
 #include "navsave_fixture.h"
+#include "workleftovers.h"
 #include "tests/support/feditprobe.h"
 
 #include "dialogs/ffile.h"
@@ -66,7 +67,7 @@ private Q_SLOTS:
     void backupsKeepThePreviousVersion_data();
     void backupsKeepThePreviousVersion();
     void bakFileIsNotSaved();
-    void workNameThatIsTheFileItself();
+    void filesNamedLikeAWorkFileAreLeftAlone();
     void leavingAChangedBlockSavesItFirst_data();
     void leavingAChangedBlockSavesItFirst();
     void growingWholeFileIsShownInBlocks();
@@ -137,7 +138,7 @@ void NavSaveTest::editsOfFirstMiddleAndLastBlockAreSaved()
         QCOMPARE(s.CurBlock[0], int(k));
         QCOMPARE(run.windowText(), m.shown(k));
         QVERIFY(!run.form->FlagChanged(0));
-        QVERIFY(!QFile::exists(savenames::workName(name)));
+        QVERIFY(!QFile::exists(savenames::withExtension(name, "sav")));
     }
     QVERIFY(run.asker.questions().empty());
     // Back to an early block after the saves: as reading from the start gives it.
@@ -166,8 +167,8 @@ void NavSaveTest::backupsKeepThePreviousVersion()
     QDir().mkpath(QFileInfo(run.path(name)).absolutePath());
     State().Settings.record.keepBackup = true;
     writeAll(run.path(name), "first\r\n");
-    // A stale, read-only work file of an earlier save is cleared away first.
-    const QString work = savenames::workName(run.path(name));
+    // A file named as the work file of old ("name.sav") is someone's data: it stays as it is.
+    const QString work = savenames::withExtension(run.path(name), "sav");
     QVERIFY(work.endsWith(name.contains('.') ? ".sav" : name + ".sav"));
     writeAll(work, "stale");
     QFile::setPermissions(work, QFile::ReadOwner);
@@ -176,7 +177,7 @@ void NavSaveTest::backupsKeepThePreviousVersion()
     SaveCommand();
     QCOMPARE(readAll(run.path(name)), QByteArray("second\r\n"));
     QCOMPARE(readAll(run.path(backup)), QByteArray("first\r\n"));
-    QVERIFY(!QFile::exists(work));
+    QCOMPARE(readAll(work), QByteArray("stale"));
     run.edit(0, 6, "third");
     SaveCommand();
     QCOMPARE(readAll(run.path(name)), QByteArray("third\r\n"));
@@ -252,27 +253,37 @@ void NavSaveTest::bakFileIsNotSaved()
     QVERIFY(!State().SavingFile);
 }
 
-void NavSaveTest::workNameThatIsTheFileItself()
+// The work file has no name of the file's: "x.sav" is a file like any other, saved as any
+// other, and beside "x.txt" it is someone's data that no save of "x.txt" touches.
+void NavSaveTest::filesNamedLikeAWorkFileAreLeftAlone()
 {
     Run run;
     writeAll(run.path("x.sav"), "precious\n");
     run.open(run.path("x.sav"), ModeText);
     run.edit(0, 0, "more ");
     SaveCommand();
-    QVERIFY(run.asked(run.path("x.sav") + "\r\n\r\nPath/File access error (75)", MsgKind::Warning, "Save"));
-    QCOMPARE(readAll(run.path("x.sav")), QByteArray("precious\n"));
-    // Save as x.txt would make its work file x.sav: the file shown.
-    run.asker.clear();
+    QCOMPARE(readAll(run.path("x.sav")), QByteArray("more precious\n"));
+    QVERIFY(!run.form->FlagChanged(0));
+    // Save as x.txt beside it, and x.txt saved again (whole and rebuilt in blocks).
     MsgAnswer answer = MsgAnswer::None;
+    run.edit(0, 0, "even ");
     SaveFile(run.path("x.txt"), answer);
-    QVERIFY(run.asked(run.path("x.sav") + "\r\n\r\nPath/File access error (75)", MsgKind::Warning, "Save"));
-    QCOMPARE(readAll(run.path("x.sav")), QByteArray("precious\n"));
-    QVERIFY(!QFile::exists(run.path("x.txt")));
-    QVERIFY(run.form->FlagChanged(0));
-    // Another name is fine.
-    SaveFile(run.path("y.txt"), answer);
-    QCOMPARE(readAll(run.path("y.txt")), QByteArray("more precious\n"));
-    QCOMPARE(readAll(run.path("x.sav")), QByteArray("precious\n"));
+    QCOMPARE(readAll(run.path("x.txt")), QByteArray("even more precious\n"));
+    QCOMPARE(readAll(run.path("x.sav")), QByteArray("more precious\n"));
+    run.edit(0, 0, "yet ");
+    SaveCommand();
+    QCOMPARE(readAll(run.path("x.txt")), QByteArray("yet even more precious\n"));
+    QCOMPARE(readAll(run.path("x.sav")), QByteArray("more precious\n"));
+    const QByteArray big = mixedText(1200 << 10, 3);
+    writeAll(run.path("big.txt"), big);
+    writeAll(run.path("big.sav"), "a data set");
+    run.open(run.path("big.txt"), ModeText);
+    QCOMPARE(State().BlockState[0], BlockMode::Blocks);
+    run.edit(0, 0, "more ");
+    SaveCommand();
+    QVERIFY(readAll(run.path("big.txt")) == "more " + big);
+    QCOMPARE(readAll(run.path("big.sav")), QByteArray("a data set"));
+    QCOMPARE(workleftovers::in(run.path("")), QStringList({"big.sav", "x.sav"}));
 }
 
 void NavSaveTest::growingWholeFileIsShownInBlocks()
@@ -869,10 +880,9 @@ void NavSaveTest::fullDiskKeepsTheFile()
     QVERIFY(!State().SavingFile);
 
     // An edit of the same length goes into the file itself; with no room left even for its
-    // journal the file stays as it was too. (The failed save's work file stays until the next
-    // save deletes it; the disk is filled as that save will find it.)
+    // journal the file stays as it was too. (The failed save left no work file behind.)
     run.edit(0, 5, QString());
-    QVERIFY(QFile::remove(savenames::workName(name)));
+    QCOMPARE(QDir(disk).entryList(QDir::Files | QDir::Hidden), QStringList{"full.txt"});
     {
         const int filler = ::open(QFile::encodeName(disk + "/filler").constData(), O_WRONLY | O_CREAT, 0600);
         QVERIFY(filler >= 0);

@@ -124,7 +124,7 @@ void SaveBusyTest::commandsRefusedWhileSaving()
     QCOMPARE(State().FileName[0], name);
     QVERIFY(!run.f().FlagChanged(0));
     QVERIFY(State().KernelIO[0]->hFile() != 0);
-    QVERIFY(!QFile::exists(savenames::workName(name)));
+    QVERIFY(!QFile::exists(savenames::withExtension(name, "sav")));
     QVERIFY(run.windowText().startsWith(QStringLiteral("saved ")));
     // Open to typing again.
     QVERIFY(!run.f().WinTxt[0]->Locked());

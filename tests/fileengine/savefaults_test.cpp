@@ -88,7 +88,7 @@ void SaveFaultsTest::failedFolderSyncStillCountsAsSaved()
         QVERIFY(!run.form->FlagChanged(0));
         QVERIFY(!State().SavingFile);
     }
-    QVERIFY(!QFile::exists(savenames::workName(name)));
+    QVERIFY(!QFile::exists(savenames::withExtension(name, "sav")));
 }
 
 void SaveFaultsTest::blockSaveWithoutTheFileOpenIsRefused()

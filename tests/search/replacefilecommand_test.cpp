@@ -1,6 +1,8 @@
 // Replace in File through the main window: a file of several blocks rewritten, the block shown
 // afterwards, the questions, and the stops and failures that leave the file as it was.
 #include "tests/fileengine/navsave_fixture.h"
+#include "tests/fileengine/workleftovers.h"
+#include "tests/fileengine/writepathprobes.h"
 
 #include "fileengine/core/blockindex.h"
 #include "fileengine/core/savenames.h"
@@ -164,6 +166,10 @@ private Q_SLOTS:
     void countsAreWordedAndGrouped();
     void unwritableFilesAreRefusedFirst_data();
     void unwritableFilesAreRefusedFirst();
+    void anotherProgramsSaveIsAskedAbout_data();
+    void anotherProgramsSaveIsAskedAbout();
+    void writesTheFileALinkNamesAndNothingBeside();
+    void ownerIsKeptOrTheUserAsked();
 };
 
 void ReplaceFileCommandTest::replacesInEveryBlock_data()
@@ -221,7 +227,7 @@ void ReplaceFileCommandTest::replacesInEveryBlock()
     QCOMPARE(run.messages(), QStringList({countQuestion(QLocale().toString(count) + " occurrences"),
                                           QLocale().toString(count) + " occurrences replaced."}));
     QCOMPARE(readAll(savenames::backupName(name)), backup ? original : QByteArray("<missing>"));
-    QVERIFY(!QFile::exists(savenames::workName(name)));
+    QVERIFY(!QFile::exists(savenames::withExtension(name, "sav")));
 
     // The window's first byte, after the occurrences before it changed length.
     const int64_t moved = shownStart + original.left(shownStart).count(from) * (to.size() - from.size());
@@ -325,7 +331,7 @@ void ReplaceFileCommandTest::nothingWrittenWithoutAYes()
         run.trigger();
         QCOMPARE(run.messages(), c.messages);
         QVERIFY(readAll(name) == "one two one\r\n");
-        QVERIFY(!QFile::exists(savenames::workName(name)));
+        QVERIFY(!QFile::exists(savenames::withExtension(name, "sav")));
     }
     // Cancel in the first box asks nothing more.
     run.asker.clear();
@@ -382,7 +388,7 @@ void ReplaceFileCommandTest::stopsAndFailuresLeaveTheFileAlone()
     QByteArray expected = original;
     if (fault == -1) expected += 'x';
     QVERIFY(readAll(name) == expected);
-    QVERIFY(!QFile::exists(savenames::workName(name)));
+    QVERIFY(!QFile::exists(savenames::withExtension(name, "sav")));
     const QStringList messages = run.messages();
     if (fault == 0) {
         QVERIFY(messages.last().contains("Do you want to stop replacing?"));
@@ -480,7 +486,7 @@ void ReplaceFileCommandTest::otherCommandsAskTheOneStopQuestion()
     QByteArray expected = original;
     if (!stop) expected.replace("beta", "BETA");
     QVERIFY(readAll(name) == expected);
-    QVERIFY(!QFile::exists(savenames::workName(name)));
+    QVERIFY(!QFile::exists(savenames::withExtension(name, "sav")));
     for (const QString &message : run.messages()) QVERIFY2(!message.contains("(75)"), qPrintable(message));
     QCOMPARE(s.CurFile, int16_t(0));
     QCOMPARE(s.FileName[0], name);
@@ -538,7 +544,7 @@ void ReplaceFileCommandTest::binaryOverwriteKeepsTheLength()
     QCOMPARE(run.messages().join('|').contains("found in the whole file"), allowed);
     // Refused with a beep (a message box beeps as it shows, so an allowed run beeps too).
     if (!allowed) QVERIFY(platform::beepCount() > beeps);
-    QVERIFY(!QFile::exists(savenames::workName(name)));
+    QVERIFY(!QFile::exists(savenames::withExtension(name, "sav")));
 }
 
 void ReplaceFileCommandTest::countsAreWordedAndGrouped_data()
@@ -619,6 +625,148 @@ void ReplaceFileCommandTest::unwritableFilesAreRefusedFirst()
     QCOMPARE(q.text, expected);
     QCOMPARE(q.msgKind(), kind);
     QCOMPARE(q.title, kTitle);
+}
+
+void ReplaceFileCommandTest::anotherProgramsSaveIsAskedAbout_data()
+{
+    QTest::addColumn<QString>("when");  // "" before the command, else the question it happens at
+    QTest::addColumn<bool>("renamedAway");
+    QTest::addColumn<MsgAnswer>("answer");
+    QTest::addColumn<QString>("asked");
+    QTest::addColumn<QByteArray>("expected");
+    const QString replaced = "This File has been replaced by another program since it was read.";
+    const QString changed = "This File has been changed by another program since it was read.";
+    QTest::newRow("saved by renaming away, No") << "" << true << MsgAnswer::No << replaced << QByteArray("their beta\r\n");
+    QTest::newRow("saved by renaming away, Yes") << "" << true << MsgAnswer::Yes << replaced << QByteArray("their BETA\r\n");
+    QTest::newRow("written into, Cancel") << "" << false << MsgAnswer::Cancel << changed << QByteArray("their beta\r\n");
+    QTest::newRow("saved while the count is shown") << "Replace them all?" << true << MsgAnswer::Yes
+                                                   << "Path/File access error (75)" << QByteArray("their beta\r\n");
+}
+
+// Another program saves the file, by writing a new file under its name (the old one renamed away
+// as its backup) or by writing into it: Replace in File asks as Save asks, and what it makes is
+// never renamed over the other program's file.
+void ReplaceFileCommandTest::anotherProgramsSaveIsAskedAbout()
+{
+    QFETCH(QString, when);
+    QFETCH(bool, renamedAway);
+    QFETCH(MsgAnswer, answer);
+    QFETCH(QString, asked);
+    QFETCH(QByteArray, expected);
+    ReplaceRun run;
+    const QString name = run.path("note.txt");
+    const QByteArray original = mixedText(100000, 5);
+    writeAll(name, original);
+    run.open(name, ModeText);
+    const auto saveAnother = [&] {
+        if (renamedAway) QVERIFY(QFile::rename(name, name + "~"));
+        QFile f(name);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("their beta\r\n");
+    };
+    run.asker.clear();
+    run.asker.push(okInput("beta"));
+    run.asker.push(okInput("BETA"));
+    run.asker.pushButton(answer);
+    if (when.isEmpty()) {
+        saveAnother();
+        if (answer == MsgAnswer::Yes) run.asker.pushButton(MsgAnswer::Yes);
+        run.trigger();
+    } else {
+        HookedAsker hooked(run.asker, when, saveAnother);
+        run.trigger();
+    }
+    QVERIFY(readAll(name) == expected);
+    if (renamedAway) QVERIFY(readAll(name + "~") == original);
+    bool seen = false;
+    for (const QString &text : run.messages()) seen = seen || text.contains(asked);
+    QVERIFY2(seen, qPrintable(run.messages().join(" | ")));
+    QCOMPARE(workleftovers::in(run.path("")), QStringList());
+    QVERIFY(!State().SavingFile && !State().Searching);
+    QVERIFY(State().KernelIO[0]->hFile() != 0);
+}
+
+// A link in one folder to a private file in another: the file gets the replacements and the link
+// stays a link; while the new version is written, every file held open beside the file has the
+// file's permission bits; files beside both, ".sav" ones included, are left as they are.
+void ReplaceFileCommandTest::writesTheFileALinkNamesAndNothingBeside()
+{
+    ReplaceRun run;
+    State().Settings.record.keepBackup = false;
+    const QByteArray original = mixedText(300000, 9);
+    const QString target = run.makeFile("files/real.txt", original);
+    QVERIFY(::chmod(QFile::encodeName(target).constData(), 0600) == 0);
+    run.makeFile("files/real.sav", "a data set");
+    run.makeFile("links/link.sav", "a game's save");
+    const QString link = run.path("links/link.txt");
+    QVERIFY(QFile::link(target, link));
+    run.open(link, ModeText);
+    run.asker.clear();
+    run.script("gamma", "GAMMA RAY");
+    {
+        const writepathprobes::OpenFilesWatch watch(run.path("files"), target);
+        run.trigger();
+        QVERIFY2(watch.seen() > 0, "the work file was seen while it was written");
+        QCOMPARE(watch.modes(), QSet<int>{0600});
+    }
+    QByteArray model = original;
+    model.replace("gamma", "GAMMA RAY");
+    QVERIFY(readAll(target) == model);
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(QFileInfo(link).symLinkTarget(), target);
+    QCOMPARE(writepathprobes::modeOf(target), 0600);
+    QCOMPARE(readAll(run.path("files/real.sav")), QByteArray("a data set"));
+    QCOMPARE(readAll(run.path("links/link.sav")), QByteArray("a game's save"));
+    QCOMPARE(QDir(run.path("files")).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+             QStringList({"real.sav", "real.txt"}));
+    QCOMPARE(QDir(run.path("links")).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name),
+             QStringList({"link.sav", "link.txt"}));
+}
+
+// A file of another user that we may write keeps its owner and group; where they cannot be kept,
+// the user is asked before anything is written, and No leaves the file as it was.
+void ReplaceFileCommandTest::ownerIsKeptOrTheUserAsked()
+{
+    if (::geteuid() != 0) QSKIP("only root can make a file of another user");
+    ReplaceRun run;
+    const QString name = run.makeFile("shared/s.txt", "one two one\r\n");
+    QVERIFY(::chown(QFile::encodeName(name).constData(), 12345, 12345) == 0);
+    QVERIFY(::chmod(QFile::encodeName(name).constData(), 0664) == 0);
+    run.open(name, ModeText);
+    const auto askedAboutOwner = [&run] {
+        for (const platform::Question &q : run.asker.questions())
+            if (q.type == platform::Question::Type::SystemMessageBox && q.title == kTitle
+                && q.text.contains("Written anew, it cannot keep that owner and group"))
+                return true;
+        return false;
+    };
+    run.asker.clear();
+    run.script("one", "1");
+    run.trigger();
+    QVERIFY(readAll(name) == "1 two 1\r\n");
+    QCOMPARE(writepathprobes::ownerOf(name), QStringLiteral("12345:12345"));
+    QVERIFY(!askedAboutOwner());
+
+    const writepathprobes::WithoutChown withoutChown;
+    if (!withoutChown.active()) QSKIP("cannot drop CAP_CHOWN here");
+    run.asker.clear();
+    run.asker.push(okInput("two"));
+    run.asker.push(okInput("2"));
+    run.asker.pushButton(MsgAnswer::No);
+    run.trigger();
+    QVERIFY(askedAboutOwner());
+    QVERIFY(readAll(name) == "1 two 1\r\n");
+    QCOMPARE(writepathprobes::ownerOf(name), QStringLiteral("12345:12345"));
+    QCOMPARE(workleftovers::in(run.path("shared")), QStringList());
+    run.asker.clear();
+    run.asker.push(okInput("two"));
+    run.asker.push(okInput("2"));
+    run.asker.pushButton(MsgAnswer::Yes);
+    run.asker.pushButton(MsgAnswer::Yes);
+    run.trigger();
+    QVERIFY(askedAboutOwner());
+    QVERIFY(readAll(name) == "1 2 1\r\n");
+    QCOMPARE(writepathprobes::ownerOf(name).section(':', 0, 0), QString::number(::geteuid()));
 }
 
 QTEST_MAIN(ReplaceFileCommandTest)

@@ -7,6 +7,7 @@
 
 #include "fileengine/core/filereplace.h"
 #include "fileengine/core/savenames.h"
+#include "fileengine/core/workfile.h"
 #include "platform/core/codec.h"
 #include "platform/core/runtimeerror.h"
 #include "search/core/wholefilereplace.h"
@@ -25,7 +26,27 @@ namespace {
 
 class WholeFileReplaceTest : public ScanTest {
 protected:
-    QString work() const { return path("data.sav"); }
+    // A fresh work file of the data file, in place of the one before.
+    WorkFile &work()
+    {
+        m_work.reset();
+        m_work.emplace(path("data"));
+        return *m_work;
+    }
+    QByteArray workContents() const
+    {
+        QByteArray data;
+        char buffer[1 << 16];
+        for (int64_t at = 0;;) {
+            const ssize_t n = ::pread(m_work->fd(), buffer, sizeof buffer, off_t(at));
+            if (n <= 0) return data;
+            data.append(buffer, n);
+            at += n;
+        }
+    }
+    QString folder() const { return QFileInfo(path("data")).absolutePath(); }
+
+    std::optional<WorkFile> m_work;
 
     static QByteArray contents(const QString &name)
     {
@@ -137,7 +158,7 @@ TEST_F(WholeFileReplaceTest, WritesWhatFindFinds)
             ASSERT_TRUE(written.has_value());
             EXPECT_EQ(written->replaced, found);
             EXPECT_EQ(written->length, expected.size());
-            EXPECT_TRUE(contents(work()) == expected);
+            EXPECT_TRUE(workContents() == expected);
             EXPECT_TRUE(contents(path("data")) == row.data);
         }
     }
@@ -235,7 +256,8 @@ TEST_F(WholeFileReplaceTest, StopsAndFailuresLeaveTheFileAlone)
         WholeFileReplace engine(m_io, m_handle, path("data"), Text);
         engine.setReadSize(64 << 10);
         EXPECT_EQ(c.run(engine), expected[i]);
-        EXPECT_FALSE(QFile::exists(work()));
+        m_work.reset();
+        EXPECT_EQ(killtrials::leftovers(folder()), QStringList());
         // The file as the stop, the failure or the other program left it.
         const QByteArray left = expected[i] == err::PathFileAccess ? data + "more" : data;
         if (expected[i] != err::FileNotFound) {
@@ -282,13 +304,63 @@ TEST_F(WholeFileReplaceTest, ACountInHalvesStopsAndSeesTheFileGo)
                   err::FileNotFound);
 }
 
-TEST_F(WholeFileReplaceTest, AWorkNameThatIsTheFileIsRefused)
+// Files beside the file are the user's, whatever their names: "x.sav" stays as it is, and a
+// file named "x.sav" is replaced in like any other.
+TEST_F(WholeFileReplaceTest, FilesBesideTheFileAreLeftAlone)
 {
-    const QString name = open("a word", "x.sav");
     const FindPattern pattern("word", Text, 1);
-    WholeFileReplace engine(m_io, m_handle, name, Text);
-    EXPECT_RAISES(engine.write(pattern, "WORD", savenames::workName(name)), err::PathFileAccess);
-    EXPECT_TRUE(contents(name) == "a word");
+    for (const char *name : {"x.txt", "x.sav"}) {
+        SCOPED_TRACE(name);
+        const QString users = path("x.sav");
+        const QString target = open("a word", name);
+        if (users != target) {
+            QFile f(users);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("a game's save");
+        }
+        WholeFileReplace engine(m_io, m_handle, target, Text);
+        WorkFile work(target);
+        ASSERT_TRUE(engine.write(pattern, "WORD", work).has_value());
+        m_io.CLOSE_(-1);
+        FileReplace::replaceByWork(work, target, QString(), engine.stamp());
+        EXPECT_TRUE(contents(target) == "a WORD");
+        if (users != target) {
+            EXPECT_TRUE(contents(users) == "a game's save");
+        }
+    }
+}
+
+// Another program saves under the name while the file is counted or written, by renaming the
+// old file away and writing a new one: the pass stops before what it makes can go over that.
+TEST_F(WholeFileReplaceTest, AFileSavedUnderTheNameStopsThePass)
+{
+    const FindPattern pattern("word", Text, 1);
+    const auto saveAnother = [&] {
+        EXPECT_TRUE(QFile::rename(path("data"), path("data~")));
+        QFile f(path("data"));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("their word");
+    };
+    open(QByteArray(1 << 20, 'a') + " word");
+    {
+        WholeFileReplace engine(m_io, m_handle, path("data"), Text);
+        ASSERT_TRUE(engine.count(pattern).has_value());
+        saveAnother();
+        EXPECT_RAISES(engine.write(pattern, "WORD", work()), err::PathFileAccess);
+    }
+    EXPECT_TRUE(contents(path("data")) == "their word");
+    QFile::remove(path("data~"));
+    open(QByteArray(1 << 20, 'a') + " word");
+    WholeFileReplace engine(m_io, m_handle, path("data"), Text);
+    engine.setReadSize(64 << 10);
+    bool saved = false;
+    EXPECT_RAISES(engine.write(pattern, "WORD", work(), -1,
+                               [&](int64_t, int64_t) {
+                                   if (!std::exchange(saved, true)) saveAnother();
+                                   return false;
+                               }),
+                  err::PathFileAccess);
+    EXPECT_TRUE(contents(path("data")) == "their word");
 }
 
 // A child turns version A into B and back with count, write and the replace of a save, and is
@@ -303,7 +375,6 @@ TEST_F(WholeFileReplaceTest, SigkillNeverLeavesAPartialOrMissingFile)
     const QString target = open(versionA, "crash.txt");
     m_io.CLOSE_(-1);
     m_handle = 0;
-    const QString work = savenames::workName(target);
     const QString backup = savenames::backupName(target);
 
     const auto replaceOnce = [&](bool withBackup, const std::function<void()> &complete) {
@@ -312,14 +383,16 @@ TEST_F(WholeFileReplaceTest, SigkillNeverLeavesAPartialOrMissingFile)
         const bool isA = slot.LOF_(h) == versionA.size();
         const FindPattern pattern(isA ? "alpha" : "beta!!", Text, 1);
         WholeFileReplace engine(slot, h, target, Text);
+        WorkFile work(target);
         engine.count(pattern);
         engine.write(pattern, isA ? "beta!!" : "alpha", work);
         slot.CLOSE_(-1);
         complete();
-        FileReplace::replaceByWork(work, target, withBackup ? backup : QString());
+        FileReplace::replaceByWork(work, target, withBackup ? backup : QString(), engine.stamp());
     };
     killtrials::run(rng, 300, replaceOnce, [&](int trial) {
         killtrials::expectOneVersion(target, backup, versionA, versionB, trial);
+        killtrials::expectNothingLeft(folder(), trial);
     });
     EXPECT_TRUE(contents(target) == versionA || contents(target) == versionB);
 }
