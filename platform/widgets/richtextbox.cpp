@@ -696,13 +696,19 @@ void RichTextBox::focusOutEvent(QFocusEvent *event)
 // for a key without characters, the key's own action unless KeyDown consumed it.
 void RichTextBox::keyPressEvent(QKeyEvent *event)
 {
+    // A Ctrl chord (Ctrl+M, Ctrl+Shift+Z ...) is a command, which KeyDown has: its characters
+    // are not raised, so that no handler types them.
+    const bool chord = keys::isCommandChord(keys::shiftState(event->modifiers()));
     classic::dispatchKey(
         *event, [this](int &keyCode, int shift) { Q_EMIT KeyDown(keyCode, shift); },
-        [this](int &keyAscii) { Q_EMIT KeyPress(keyAscii); },
-        [this](int keyAscii, const keys::KeyStroke &stroke) {
-            // Ctrl+H, Ctrl+I, Ctrl+M ... are characters for the events only: the editor decides.
-            const bool ctrl = (stroke.shift & (keys::CtrlMask | keys::AltMask)) == keys::CtrlMask;
-            if (keyAscii >= 32 || (keyAscii != 0 && !ctrl)) keyPressDefault(keyAscii);
+        [this, chord](int &keyAscii) {
+            if (chord)
+                keyAscii = 0;
+            else
+                Q_EMIT KeyPress(keyAscii);
+        },
+        [this](int keyAscii, const keys::KeyStroke &) {
+            if (keyAscii != 0) keyPressDefault(keyAscii);
         },
         [this, event](const keys::KeyStroke &stroke) { keyDownDefault(event, stroke.keyCode, stroke.shift); });
 }

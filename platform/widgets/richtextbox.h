@@ -33,7 +33,8 @@ class BinaryGlyphHighlighter;
 // Setting keyAscii to 0 drops the character, changing it types another. The control's own actions
 // are few: caret moves (Ctrl+Home/End too), Backspace, Delete, Shift+Delete cut, Ctrl+Insert copy,
 // Shift+Insert paste, Tab, Enter (a paragraph; CR LF in binary content) and printable characters.
-// Ctrl+letters and every formatting shortcut type nothing: the editor decides. Change follows
+// A Ctrl chord (Ctrl without Alt; Ctrl+Alt is AltGr) raises KeyDown and KeyUp but no KeyPress
+// and types nothing, nor does any formatting shortcut: the editor decides. Change follows
 // every change of the text or its formats, SelChange every move of the caret or selection.
 class RichTextBox : public QTextEdit, public classic::Colours<RichTextBox> {
     Q_OBJECT

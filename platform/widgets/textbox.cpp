@@ -37,6 +37,12 @@ QString charFromCode(int code)
     return QString::fromUcs4(&ucs4, 1);
 }
 
+// The characters that put text in: Tab, Enter (and LF), printable characters.
+bool typesText(int keyAscii)
+{
+    return keyAscii == '\t' || keyAscii == '\n' || keyAscii == '\r' || (keyAscii >= 32 && keyAscii != 127);
+}
+
 }  // namespace
 
 TextBox::TextBox(QWidget *parent)
@@ -363,7 +369,8 @@ void TextBox::keyPressEvent(QKeyEvent *event)
                 select(*caret, *caret);
                 changed();
                 ensureCursorVisible();
-            } else if (keyAscii != 0) {
+            } else if (keyAscii != 0 && !(keys::isCommandChord(stroke.shift) && typesText(keyAscii))) {
+                // A Ctrl chord's characters are commands (Ctrl+A, Ctrl+V ...); Ctrl+M is no Enter.
                 keyPressDefault(keyAscii);
             }
         },

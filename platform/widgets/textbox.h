@@ -31,7 +31,9 @@ class TextBoxContent;
 // nothing and raises nothing). GotFocus and LostFocus leave out popups and window switches.
 // The text changes only through setText, setSelText and the user: QPlainTextEdit's own setters
 // (setPlainText, insertPlainText, ...) would bypass the record of line ends.
-// Menu shortcuts take keys before the box (as classic accelerators do), except plain typing.
+// Menu shortcuts take keys before the box (as classic accelerators do), except plain typing. A
+// Ctrl chord (Ctrl without Alt; Ctrl+Alt is AltGr) types no text: Ctrl+M, Ctrl+I and Ctrl+Enter
+// are no Enter or Tab, while Ctrl+A, C, V, X, Z and Ctrl+Backspace keep their commands.
 //
 // Overwrite mode is the editor's business: Insert does nothing here. As the classic control, the
 // box undoes its own last edits on Ctrl+Z (Ctrl+Shift+Z puts them back); setText ends the history.
