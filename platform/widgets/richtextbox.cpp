@@ -277,6 +277,8 @@ QString RichTextBox::SelText() const
 
 void RichTextBox::setSelText(const QString &text)
 {
+    if (refusedWhileHeld())
+        return;
     ChangeHold hold(this);
     QTextCursor c = textCursor();
     insertPlain(c, text);
@@ -285,6 +287,8 @@ void RichTextBox::setSelText(const QString &text)
 
 void RichTextBox::setSelCharacters(const QString &text)
 {
+    if (refusedWhileHeld())
+        return;
     QTextCursor c = textCursor();
     const int from = c.selectionStart();
     const int to = c.selectionEnd();
@@ -350,6 +354,8 @@ QByteArray RichTextBox::SelRTF() const
 
 void RichTextBox::setSelRTF(const QByteArray &rtf)
 {
+    if (refusedWhileHeld())
+        return;
     ChangeHold hold(this);
     QTextCursor c = textCursor();
     insertRtf(c, rtf);
@@ -397,6 +403,9 @@ richtextformat::SelectionFont RichTextBox::selectionFont() const
 
 void RichTextBox::mergeFormat(const QTextCharFormat &format)
 {
+    // Binary content shows its formats only; a rich selection's format is part of the file.
+    if (!m_binary && textCursor().hasSelection() && refusedWhileHeld())
+        return;
     ChangeHold hold(this);
     mergeCurrentCharFormat(format);
 }
@@ -497,6 +506,8 @@ void RichTextBox::setSelAlignment(int alignment)
 {
     if (alignment < 0 || alignment > 2)
         throw RuntimeError(err::InvalidPropertyValue);
+    if (!m_binary && refusedWhileHeld())
+        return;
     ChangeHold hold(this);
     QTextBlockFormat f;
     f.setAlignment(richtextformat::alignmentFlag(alignment));
@@ -613,8 +624,12 @@ bool RichTextBox::canInsertFromMimeData(const QMimeData *source) const
 void RichTextBox::insertFromMimeData(const QMimeData *source)
 {
     m_inserted = false;
-    if (m_locked || !canInsertFromMimeData(source))
+    if (!canInsertFromMimeData(source))
         return;
+    if (m_locked) {
+        platform::beep();
+        return;
+    }
     bool cancel = false;
     Q_EMIT BeforeInsert(source->text(), cancel);
     if (cancel)
@@ -723,6 +738,8 @@ void RichTextBox::keyDownDefault(QKeyEvent *event, int keyCode, int shift)
     if (keyCode == vbKeyDelete) {
         if (shift == 0)
             deleteAt(true, false);
+        else if (shift == ShiftMask && m_locked && textCursor().hasSelection())
+            platform::beep();
         else if (shift == ShiftMask)
             cut();
         else if (shift == CtrlMask)
@@ -816,6 +833,14 @@ void RichTextBox::deleteAt(bool forward, bool word)
     c.removeSelectedText();
     setTextCursor(c);
     ensureCursorVisible();
+}
+
+bool RichTextBox::refusedWhileHeld() const
+{
+    if (!m_held)
+        return false;
+    platform::beep();
+    return true;
 }
 
 bool RichTextBox::roomFor(int64_t added) const

@@ -114,6 +114,12 @@ public:
     // beeps); code still can.
     bool Locked() const { return m_locked; }
     void setLocked(bool on);
+    // Held: the file the box shows is being rewritten, and no edit may reach the text meanwhile,
+    // the program's neither: setSelText, setSelCharacters, setSelRTF and, in rich content, a
+    // format change of the text beep and change nothing. setText, setTextRTF and LoadFile, which
+    // show the file again, still work. Held goes with Locked, which refuses the user's edits.
+    bool Held() const { return m_held; }
+    void setHeld(bool on) { m_held = on; }
     // The most characters the user may type or paste; 0 for no limit.
     int64_t MaxLength() const { return m_maxLength; }
     void setMaxLength(int64_t length) { m_maxLength = length < 0 ? 0 : length; }
@@ -189,6 +195,8 @@ private:
     void typeText(const QString &text);
     void deleteAt(bool forward, bool word);
     bool roomFor(int64_t added) const;
+    // True, after a beep, while the box is held.
+    bool refusedWhileHeld() const;
     void contentChanged();
     void cursorMoved();
     void setBinaryFlag(bool on);
@@ -199,6 +207,7 @@ private:
     bool m_binary = false;
     BinaryGlyphHighlighter *m_highlighter = nullptr;
     bool m_locked = false;
+    bool m_held = false;
     bool m_blockCaret = false;
     int64_t m_maxLength = 0;
     QString m_tag;

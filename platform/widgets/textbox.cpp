@@ -154,6 +154,10 @@ QString TextBox::SelText() const
 
 void TextBox::setSelText(const QString &text)
 {
+    if (m_held) {
+        beep();
+        return;
+    }
     const Selection sel = selection();
     editRange(sel.start, sel.end, text);
 }
@@ -238,8 +242,12 @@ void TextBox::copy()
 
 void TextBox::cut()
 {
-    if (Locked() || SelLength() == 0)
+    if (SelLength() == 0)
         return;
+    if (Locked()) {
+        beep();
+        return;
+    }
     copy();
     deleteSelection();
 }
@@ -496,6 +504,7 @@ void TextBox::dropEvent(QDropEvent *event)
     QPlainTextEdit::dragLeaveEvent(&leave);  // takes the drop caret away
     const QMimeData *mime = event->mimeData();
     if (Locked() || !mime || !canInsertFromMimeData(mime)) {
+        if (Locked() && mime && canInsertFromMimeData(mime)) beep();
         event->ignore();
         return;
     }

@@ -59,6 +59,11 @@ public:
     // the program still can.
     bool Locked() const;
     void setLocked(bool locked);
+    // Held: the file the box shows is being rewritten, and no edit may reach the text meanwhile,
+    // the program's neither: setSelText beeps and changes nothing. setText, which shows the file
+    // again, still works. Held goes with Locked, which refuses the user's edits.
+    bool Held() const { return m_held; }
+    void setHeld(bool held) { m_held = held; }
     // The most characters the user can bring in by typing or pasting; 0 = no limit.
     int MaxLength() const { return m_maxLength; }
     void setMaxLength(int maxLength) { m_maxLength = maxLength < 0 ? 0 : maxLength; }
@@ -149,6 +154,7 @@ private:
 
     TextBoxContent *m_content;
     int m_maxLength = 0;
+    bool m_held = false;
     int m_tabWidth = 8;
     // A selection set by the program with an end between CR and LF, while the caret stays put.
     bool m_exactValid = false;
