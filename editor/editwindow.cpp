@@ -2,6 +2,7 @@
 
 #include "editor/fedit.h"
 #include "state/state.h"
+#include "platform/core/asker.h"
 #include "platform/core/codec.h"
 #include "platform/widgets/richtextbox.h"
 #include "platform/widgets/textbox.h"
@@ -33,6 +34,18 @@ QWidget *EditWindow::widget() const
 {
     if (m_rich) return m_rich;
     return m_text;
+}
+
+bool EditWindow::isHeld() const
+{
+    return m_rich ? m_rich->Held() : m_text && m_text->Held();
+}
+
+bool EditWindow::refusedWhileHeld() const
+{
+    if (!isHeld()) return false;
+    platform::beep();
+    return true;
 }
 
 bool EditWindow::isPlainRich() const { return m_rich && m_rich->isBinary(); }

@@ -22,6 +22,10 @@ public:
 
     QWidget *widget() const;
     bool isRich() const { return m_rich != nullptr; }
+    // Held, the window takes no edit: its file is being rewritten. refusedWhileHeld beeps then;
+    // a command asks it before it records, asks or changes anything.
+    bool isHeld() const;
+    bool refusedWhileHeld() const;
     // A rich window holding plain content (BINARY mode), where edits carry no formatting.
     bool isPlainRich() const;
 

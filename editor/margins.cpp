@@ -1,6 +1,7 @@
 #include "editor/margins.h"
 
 #include "state/doevents.h"
+#include "editor/editwindow.h"
 #include "editor/fedit.h"
 #include "state/scopedvalue.h"
 #include "state/state.h"
@@ -59,6 +60,7 @@ void mnuSin_Click(int index)
     FEdit &f = MainForm();
     const int slot = s.CurFile;
     platform::TextBox *w = f.WinTxt[slot];
+    if (EditWindow(w).refusedWhileHeld()) return;
     if (index > 0 && w->textLength() > 0) {
         platform::beep();
         return;
@@ -91,6 +93,7 @@ void mnuDes_Click(int index)
     FEdit &f = MainForm();
     const int slot = s.CurFile;
     if (s.FileMode[slot] != ModeText) return;
+    if (EditWindow(f.WinTxt[slot]).refusedWhileHeld()) return;
     if (index > 0) {
         s.RightMargin[slot] = index * kColumnsPerItem;
         f.mnuDes[0]->setChecked(false);

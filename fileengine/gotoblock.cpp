@@ -16,6 +16,7 @@ namespace {
 
 constexpr int KeyBackspace = 8;
 constexpr int KeyEnter = 13;
+constexpr int KeyEscape = 27;
 
 // The value of the field: its leading digits, 0 when there are none.
 int64_t fieldValue(const QString &text)
@@ -86,7 +87,14 @@ void GoToControls::txtBlockNum_KeyPress(int &keyAscii)
     FEdit &f = MainForm();
     if (keyAscii == KeyBackspace) return;
     if (keyAscii >= '0' && keyAscii <= '9') {
-        if (f.txtBlockNum->text().size() >= MaxDigits) keyAscii = 0;
+        // A digit typed over selected digits takes their place.
+        const QLineEdit &field = *f.txtBlockNum;
+        if (field.text().size() - field.selectedText().size() >= MaxDigits) keyAscii = 0;
+        return;
+    }
+    if (keyAscii == KeyEscape) {
+        keyAscii = 0;
+        focusSlotWindow();
         return;
     }
     if (keyAscii == KeyEnter) {
@@ -136,6 +144,7 @@ bool GoToControls::eventFilter(QObject *watched, QEvent *event)
     case Qt::Key_Return:
     case Qt::Key_Enter: keyAscii = KeyEnter; break;
     case Qt::Key_Backspace: keyAscii = KeyBackspace; break;
+    case Qt::Key_Escape: keyAscii = KeyEscape; break;
     default:
         // Keys without a character (arrows, Home, End, Delete) move and delete as usual.
         if (key->text().isEmpty() || key->key() == Qt::Key_Delete) return false;

@@ -22,7 +22,9 @@ public:
     static void mnuGoto_Click();
     // lblGoTo: shows the field emptied and focused, or hides it.
     static void lblGoTo_Click();
-    // A character typed into the field; keyAscii 0 drops it. Enter (13) runs the jump.
+    // A character typed into the field; keyAscii 0 drops it. A digit replaces the selection
+    // while the field then holds at most MaxDigits; Enter (13) runs the jump; Esc (27) gives
+    // the focus back to the slot's window, which keeps its block.
     static void txtBlockNum_KeyPress(int &keyAscii);
     // The jump to block number n (1-based, as the user sees it): refused with a beep while a
     // save, a preview, a find or another jump runs. A number past the last block ends there.

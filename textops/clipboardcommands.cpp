@@ -205,6 +205,7 @@ void CutSelection()
     FEdit &f = MainForm();
     QWidget *window = currentWindow();
     EditWindow w(window);
+    if (w.refusedWhileHeld()) return;
     if (w.selLength() == 0) {
         platform::beep();
         return;
@@ -223,6 +224,7 @@ void CutSelection()
 void PasteClipboard()
 {
     FEdit &f = MainForm();
+    if (EditWindow(currentWindow()).refusedWhileHeld()) return;
     const ClipboardContent clip = ReadClipboard();
     if (clip.empty()) {
         platform::beep();

@@ -22,11 +22,13 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-// The text window of a TEXT-mode slot with some text; beeps and gives nullptr otherwise.
+// The text window of a TEXT-mode slot with some text, taking edits; beeps and gives nullptr
+// otherwise.
 platform::TextBox *textWindowOrBeep()
 {
     EditorState &s = State();
     FEdit &f = MainForm();
+    if (EditWindow::ofSlot(s.CurFile).refusedWhileHeld()) return nullptr;
     if (s.FileMode[s.CurFile] != ModeText) {
         platform::beep();
         return nullptr;
@@ -82,6 +84,7 @@ void SplitLongLinesCommand()
 {
     EditorState &s = State();
     FEdit &f = MainForm();
+    if (EditWindow::ofSlot(s.CurFile).refusedWhileHeld()) return;
     if (s.FileMode[s.CurFile] != ModeText) {
         platform::beep();
         return;

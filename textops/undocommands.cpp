@@ -83,6 +83,7 @@ void UndoEdit(QWidget *window)
 {
     EditorState &s = State();
     FEdit &f = MainForm();
+    if (EditWindow(window).refusedWhileHeld()) return;
     if (!f.mnuUndo->isEnabled()) return;
     UndoStore &store = TheUndoStore();
     const int slot = s.CurFile;
@@ -137,6 +138,8 @@ void RecordEdit(QWidget *window, int keyCode, int shift)
     const int16_t entry = s.UndoIndex;
     try {
         const EditWindow w(window);
+        // A window that refuses the key records nothing of it.
+        if (w.isHeld()) return;
         const qsizetype selLength = w.selLength();
         // Most keys record nothing: the text is read only when one may.
         if (selLength == 0 && keyCode != textops::kKeyBack && keyCode != textops::kKeyDelete) return;

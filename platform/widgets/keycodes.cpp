@@ -171,7 +171,6 @@ QString keyChars(int qtKey, Qt::KeyboardModifiers modifiers, const QString &text
         case Qt::Key_BracketRight: return QString(QChar(29));
         case Qt::Key_AsciiCircum: return QString(QChar(30));
         case Qt::Key_Underscore: return QString(QChar(31));
-        case Qt::Key_Space: return QStringLiteral(" ");
         default: return {};
         }
     }
@@ -197,6 +196,11 @@ KeyStroke translate(const QKeyEvent &event)
         stroke.shift |= ShiftMask;
     stroke.chars = keyChars(event.key(), modifiers, event.text());
     return stroke;
+}
+
+bool isCommandChord(int shift)
+{
+    return (shift & (CtrlMask | AltMask)) == CtrlMask;
 }
 
 int mouseButton(Qt::MouseButton button)

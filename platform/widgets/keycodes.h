@@ -94,9 +94,13 @@ int keyCode(int qtKey, Qt::KeyboardModifiers modifiers);
 int shiftState(Qt::KeyboardModifiers modifiers);
 // The KeyAscii characters of a key: Enter 13 (Ctrl+Enter 10), Backspace 8 (Ctrl+Backspace 127),
 // Tab and Shift+Tab 9, Esc 27, Ctrl+A .. Ctrl+Z 1 .. 26, Ctrl+[ \ ] 27 28 29, Ctrl+^ 30, Ctrl+_ 31;
-// Alt+key and Ctrl+other keys give none; otherwise the characters the event carries.
+// Alt+key and Ctrl+other keys (Ctrl+Space too) give none; otherwise the characters the event
+// carries.
 QString keyChars(int qtKey, Qt::KeyboardModifiers modifiers, const QString &text);
 KeyStroke translate(const QKeyEvent &event);
+// A chord of Ctrl without Alt is a command and types no text: the KeyAscii codes it gives name
+// the command (Ctrl+M is 13 as Enter is). Ctrl with Alt stands for AltGr and types what it shows.
+bool isCommandChord(int shift);
 
 int mouseButton(Qt::MouseButton button);
 int mouseButtons(Qt::MouseButtons buttons);

@@ -277,6 +277,8 @@ QString RichTextBox::SelText() const
 
 void RichTextBox::setSelText(const QString &text)
 {
+    if (refusedWhileHeld())
+        return;
     ChangeHold hold(this);
     QTextCursor c = textCursor();
     insertPlain(c, text);
@@ -285,6 +287,8 @@ void RichTextBox::setSelText(const QString &text)
 
 void RichTextBox::setSelCharacters(const QString &text)
 {
+    if (refusedWhileHeld())
+        return;
     QTextCursor c = textCursor();
     const int from = c.selectionStart();
     const int to = c.selectionEnd();
@@ -350,6 +354,8 @@ QByteArray RichTextBox::SelRTF() const
 
 void RichTextBox::setSelRTF(const QByteArray &rtf)
 {
+    if (refusedWhileHeld())
+        return;
     ChangeHold hold(this);
     QTextCursor c = textCursor();
     insertRtf(c, rtf);
@@ -397,6 +403,9 @@ richtextformat::SelectionFont RichTextBox::selectionFont() const
 
 void RichTextBox::mergeFormat(const QTextCharFormat &format)
 {
+    // Binary content shows its formats only; a rich selection's format is part of the file.
+    if (!m_binary && textCursor().hasSelection() && refusedWhileHeld())
+        return;
     ChangeHold hold(this);
     mergeCurrentCharFormat(format);
 }
@@ -497,6 +506,8 @@ void RichTextBox::setSelAlignment(int alignment)
 {
     if (alignment < 0 || alignment > 2)
         throw RuntimeError(err::InvalidPropertyValue);
+    if (!m_binary && refusedWhileHeld())
+        return;
     ChangeHold hold(this);
     QTextBlockFormat f;
     f.setAlignment(richtextformat::alignmentFlag(alignment));
@@ -613,8 +624,12 @@ bool RichTextBox::canInsertFromMimeData(const QMimeData *source) const
 void RichTextBox::insertFromMimeData(const QMimeData *source)
 {
     m_inserted = false;
-    if (m_locked || !canInsertFromMimeData(source))
+    if (!canInsertFromMimeData(source))
         return;
+    if (m_locked) {
+        platform::beep();
+        return;
+    }
     bool cancel = false;
     Q_EMIT BeforeInsert(source->text(), cancel);
     if (cancel)
@@ -696,13 +711,19 @@ void RichTextBox::focusOutEvent(QFocusEvent *event)
 // for a key without characters, the key's own action unless KeyDown consumed it.
 void RichTextBox::keyPressEvent(QKeyEvent *event)
 {
+    // A Ctrl chord (Ctrl+M, Ctrl+Shift+Z ...) is a command, which KeyDown has: its characters
+    // are not raised, so that no handler types them.
+    const bool chord = keys::isCommandChord(keys::shiftState(event->modifiers()));
     classic::dispatchKey(
         *event, [this](int &keyCode, int shift) { Q_EMIT KeyDown(keyCode, shift); },
-        [this](int &keyAscii) { Q_EMIT KeyPress(keyAscii); },
-        [this](int keyAscii, const keys::KeyStroke &stroke) {
-            // Ctrl+H, Ctrl+I, Ctrl+M ... are characters for the events only: the editor decides.
-            const bool ctrl = (stroke.shift & (keys::CtrlMask | keys::AltMask)) == keys::CtrlMask;
-            if (keyAscii >= 32 || (keyAscii != 0 && !ctrl)) keyPressDefault(keyAscii);
+        [this, chord](int &keyAscii) {
+            if (chord)
+                keyAscii = 0;
+            else
+                Q_EMIT KeyPress(keyAscii);
+        },
+        [this](int keyAscii, const keys::KeyStroke &) {
+            if (keyAscii != 0) keyPressDefault(keyAscii);
         },
         [this, event](const keys::KeyStroke &stroke) { keyDownDefault(event, stroke.keyCode, stroke.shift); });
 }
@@ -717,6 +738,8 @@ void RichTextBox::keyDownDefault(QKeyEvent *event, int keyCode, int shift)
     if (keyCode == vbKeyDelete) {
         if (shift == 0)
             deleteAt(true, false);
+        else if (shift == ShiftMask && m_locked && textCursor().hasSelection())
+            platform::beep();
         else if (shift == ShiftMask)
             cut();
         else if (shift == CtrlMask)
@@ -810,6 +833,14 @@ void RichTextBox::deleteAt(bool forward, bool word)
     c.removeSelectedText();
     setTextCursor(c);
     ensureCursorVisible();
+}
+
+bool RichTextBox::refusedWhileHeld() const
+{
+    if (!m_held)
+        return false;
+    platform::beep();
+    return true;
 }
 
 bool RichTextBox::roomFor(int64_t added) const

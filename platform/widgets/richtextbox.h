@@ -33,7 +33,8 @@ class BinaryGlyphHighlighter;
 // Setting keyAscii to 0 drops the character, changing it types another. The control's own actions
 // are few: caret moves (Ctrl+Home/End too), Backspace, Delete, Shift+Delete cut, Ctrl+Insert copy,
 // Shift+Insert paste, Tab, Enter (a paragraph; CR LF in binary content) and printable characters.
-// Ctrl+letters and every formatting shortcut type nothing: the editor decides. Change follows
+// A Ctrl chord (Ctrl without Alt; Ctrl+Alt is AltGr) raises KeyDown and KeyUp but no KeyPress
+// and types nothing, nor does any formatting shortcut: the editor decides. Change follows
 // every change of the text or its formats, SelChange every move of the caret or selection.
 class RichTextBox : public QTextEdit, public classic::Colours<RichTextBox> {
     Q_OBJECT
@@ -113,6 +114,12 @@ public:
     // beeps); code still can.
     bool Locked() const { return m_locked; }
     void setLocked(bool on);
+    // Held: the file the box shows is being rewritten, and no edit may reach the text meanwhile,
+    // the program's neither: setSelText, setSelCharacters, setSelRTF and, in rich content, a
+    // format change of the text beep and change nothing. setText, setTextRTF and LoadFile, which
+    // show the file again, still work. Held goes with Locked, which refuses the user's edits.
+    bool Held() const { return m_held; }
+    void setHeld(bool on) { m_held = on; }
     // The most characters the user may type or paste; 0 for no limit.
     int64_t MaxLength() const { return m_maxLength; }
     void setMaxLength(int64_t length) { m_maxLength = length < 0 ? 0 : length; }
@@ -188,6 +195,8 @@ private:
     void typeText(const QString &text);
     void deleteAt(bool forward, bool word);
     bool roomFor(int64_t added) const;
+    // True, after a beep, while the box is held.
+    bool refusedWhileHeld() const;
     void contentChanged();
     void cursorMoved();
     void setBinaryFlag(bool on);
@@ -198,6 +207,7 @@ private:
     bool m_binary = false;
     BinaryGlyphHighlighter *m_highlighter = nullptr;
     bool m_locked = false;
+    bool m_held = false;
     bool m_blockCaret = false;
     int64_t m_maxLength = 0;
     QString m_tag;

@@ -2,6 +2,8 @@
 // the editor lets it, and a refused drop loses nothing.
 #include "platform/widgets/richtextbox.h"
 
+#include "platform/core/asker.h"
+
 #include <QApplication>
 #include <QDropEvent>
 #include <QMouseEvent>
@@ -44,6 +46,12 @@ void RichTextBox::mouseMoveEvent(QMouseEvent *event)
 
 void RichTextBox::dropEvent(QDropEvent *event)
 {
+    // A locked box refuses a text dropped on it as it refuses typing; files go on to the window.
+    if (m_locked) {
+        if (canInsertFromMimeData(event->mimeData())) platform::beep();
+        event->ignore();
+        return;
+    }
     // The control touches the document around a drop even when nothing goes in: a refused drop
     // raises no change event, an accepted one raises one.
     ++m_hold;

@@ -37,6 +37,12 @@ QString charFromCode(int code)
     return QString::fromUcs4(&ucs4, 1);
 }
 
+// The characters that put text in: Tab, Enter (and LF), printable characters.
+bool typesText(int keyAscii)
+{
+    return keyAscii == '\t' || keyAscii == '\n' || keyAscii == '\r' || (keyAscii >= 32 && keyAscii != 127);
+}
+
 }  // namespace
 
 TextBox::TextBox(QWidget *parent)
@@ -148,6 +154,10 @@ QString TextBox::SelText() const
 
 void TextBox::setSelText(const QString &text)
 {
+    if (m_held) {
+        beep();
+        return;
+    }
     const Selection sel = selection();
     editRange(sel.start, sel.end, text);
 }
@@ -232,8 +242,12 @@ void TextBox::copy()
 
 void TextBox::cut()
 {
-    if (Locked() || SelLength() == 0)
+    if (SelLength() == 0)
         return;
+    if (Locked()) {
+        beep();
+        return;
+    }
     copy();
     deleteSelection();
 }
@@ -363,7 +377,8 @@ void TextBox::keyPressEvent(QKeyEvent *event)
                 select(*caret, *caret);
                 changed();
                 ensureCursorVisible();
-            } else if (keyAscii != 0) {
+            } else if (keyAscii != 0 && !(keys::isCommandChord(stroke.shift) && typesText(keyAscii))) {
+                // A Ctrl chord's characters are commands (Ctrl+A, Ctrl+V ...); Ctrl+M is no Enter.
                 keyPressDefault(keyAscii);
             }
         },
@@ -489,6 +504,7 @@ void TextBox::dropEvent(QDropEvent *event)
     QPlainTextEdit::dragLeaveEvent(&leave);  // takes the drop caret away
     const QMimeData *mime = event->mimeData();
     if (Locked() || !mime || !canInsertFromMimeData(mime)) {
+        if (Locked() && mime && canInsertFromMimeData(mime)) beep();
         event->ignore();
         return;
     }

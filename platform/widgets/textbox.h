@@ -31,7 +31,9 @@ class TextBoxContent;
 // nothing and raises nothing). GotFocus and LostFocus leave out popups and window switches.
 // The text changes only through setText, setSelText and the user: QPlainTextEdit's own setters
 // (setPlainText, insertPlainText, ...) would bypass the record of line ends.
-// Menu shortcuts take keys before the box (as classic accelerators do), except plain typing.
+// Menu shortcuts take keys before the box (as classic accelerators do), except plain typing. A
+// Ctrl chord (Ctrl without Alt; Ctrl+Alt is AltGr) types no text: Ctrl+M, Ctrl+I and Ctrl+Enter
+// are no Enter or Tab, while Ctrl+A, C, V, X, Z and Ctrl+Backspace keep their commands.
 //
 // Overwrite mode is the editor's business: Insert does nothing here. As the classic control, the
 // box undoes its own last edits on Ctrl+Z (Ctrl+Shift+Z puts them back); setText ends the history.
@@ -57,6 +59,11 @@ public:
     // the program still can.
     bool Locked() const;
     void setLocked(bool locked);
+    // Held: the file the box shows is being rewritten, and no edit may reach the text meanwhile,
+    // the program's neither: setSelText beeps and changes nothing. setText, which shows the file
+    // again, still works. Held goes with Locked, which refuses the user's edits.
+    bool Held() const { return m_held; }
+    void setHeld(bool held) { m_held = held; }
     // The most characters the user can bring in by typing or pasting; 0 = no limit.
     int MaxLength() const { return m_maxLength; }
     void setMaxLength(int maxLength) { m_maxLength = maxLength < 0 ? 0 : maxLength; }
@@ -147,6 +154,7 @@ private:
 
     TextBoxContent *m_content;
     int m_maxLength = 0;
+    bool m_held = false;
     int m_tabWidth = 8;
     // A selection set by the program with an end between CR and LF, while the caret stays put.
     bool m_exactValid = false;

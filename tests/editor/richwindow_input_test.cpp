@@ -1,5 +1,6 @@
 // Text that enters a rich window other than by a plain key stroke (drops, middle-click paste,
 // characters without a classic key code, input-method commits) obeys the same rules as typing.
+#include "editor/editwindow.h"
 #include "editor/fedit.h"
 #include "tests/support/editorrun.h"
 #include "state/scopedvalue.h"
@@ -56,6 +57,8 @@ private Q_SLOTS:
     void dropAndMiddleClickObeyTheToggles_data();
     void dropAndMiddleClickObeyTheToggles();
     void charactersAfterAConsumedCtrlKeyAreTyped();
+    void chordsAreCommandsInEveryMode_data();
+    void chordsAreCommandsInEveryMode();
 };
 
 void RichWindowInputTest::dropAndMiddleClickObeyTheToggles_data()
@@ -136,6 +139,84 @@ void RichWindowInputTest::charactersAfterAConsumedCtrlKeyAreTyped()
     commit.setCommitString(QStringLiteral("\u00f1"));
     QApplication::sendEvent(&run.win(), &commit);
     QCOMPARE(run.win().Text(), QStringLiteral("ABCDEF\u00e9\u00fc\u00f1"));
+}
+
+void RichWindowInputTest::chordsAreCommandsInEveryMode_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("ins");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    struct Mode {
+        const char *name;
+        int mode;
+        bool ins;
+    };
+    const Mode modes[] = {{"TEXT", ModeText, true},
+                          {"BINARY INS", ModeBinary, true},
+                          {"BINARY overwrite", ModeBinary, false},
+                          {"RTF", ModeRtf, true}};
+    const int ctrl = Qt::ControlModifier, shift = Qt::ShiftModifier, alt = Qt::AltModifier;
+    struct Chord {
+        const char *name;
+        int key;
+        int modifiers;
+        QString text;  // as a keyboard gives it
+    };
+    const Chord chords[] = {
+        {"Ctrl+Shift+Z", Qt::Key_Z, ctrl | shift, QStringLiteral("Z")},
+        {"Ctrl+Shift+F", Qt::Key_F, ctrl | shift, QString(QChar(6))},
+        {"Ctrl+B", Qt::Key_B, ctrl, QStringLiteral("b")},
+        {"Ctrl+M", Qt::Key_M, ctrl, QString(QChar(13))},
+        {"Ctrl+I", Qt::Key_I, ctrl, QStringLiteral("i")},
+        {"Ctrl+Enter", Qt::Key_Return, ctrl, QStringLiteral("\r")},
+        {"Ctrl+Space", Qt::Key_Space, ctrl, QStringLiteral(" ")},
+        {"Ctrl+Shift+Space", Qt::Key_Space, ctrl | shift, QStringLiteral(" ")},
+        {"Ctrl+^", Qt::Key_AsciiCircum, ctrl | shift, QStringLiteral("^")},
+        {"Alt+Z", Qt::Key_Z, alt, QStringLiteral("z")},
+        {"Alt+Shift+Z", Qt::Key_Z, alt | shift, QStringLiteral("Z")},
+        {"Alt+Enter", Qt::Key_Return, alt, QStringLiteral("\r")},
+    };
+    for (const Mode &m : modes) {
+        for (const Chord &c : chords)
+            QTest::addRow("%s, %s", m.name, c.name) << m.mode << m.ins << c.key << c.modifiers << c.text
+                                                    << QStringLiteral("ABCDEF");
+        // AltGr, reported as Ctrl+Alt, types the character it shows.
+        const QString euro = m.ins ? QStringLiteral("AB\u20ACCDEF") : QStringLiteral("AB\u20ACDEF");
+        QTest::addRow("%s, AltGr+E", m.name) << m.mode << m.ins << int(Qt::Key_E) << (ctrl | alt)
+                                             << QStringLiteral("\u20AC") << euro;
+    }
+}
+
+// A key with Ctrl or Alt held is a command, never text: nothing of it reaches the window, in
+// insert and overwrite alike.
+void RichWindowInputTest::chordsAreCommandsInEveryMode()
+{
+    QFETCH(int, mode);
+    QFETCH(bool, ins);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    Run run;
+    run.form->SetReadMode(mode);
+    run.setToggles(ins, true, false);
+    EditWindow window = EditWindow::ofSlot(0);
+    window.showBytes("ABCDEF");
+    if (mode == ModeRtf) {
+        run.win().setBinary(false);
+        run.win().setText(QStringLiteral("ABCDEF"));
+    }
+    run.form->setFlagChanged(0, false);
+    window.setSelStart(2);
+    QKeyEvent press(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers), text);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::KeyboardModifiers(modifiers), text);
+    QApplication::sendEvent(window.widget(), &press);
+    QApplication::sendEvent(window.widget(), &release);
+    QCOMPARE(window.text(), expected);
+    QCOMPARE(run.form->FlagChanged(0), expected != QLatin1String("ABCDEF"));
 }
 
 QTEST_MAIN(RichWindowInputTest)

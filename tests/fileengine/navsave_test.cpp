@@ -78,6 +78,8 @@ private Q_SLOTS:
     void textContentCutsTheFirstBlockAtALineEnd();
     void typedBlockNumberJumps();
     void goToFieldTakesSevenDigitsOnly();
+    void goToFieldTypesOverItsSelectionAndEscReturns_data();
+    void goToFieldTypesOverItsSelectionAndEscReturns();
     void escapeStopsALongJump();
     void blockButtonsAtTheEnds();
     void blockCommandsShowTheRowAndTheCode();
@@ -487,6 +489,56 @@ void NavSaveTest::goToFieldTakesSevenDigitsOnly()
     QVERIFY(!FEditProbe::txtBlockNum(f)->isVisible());
     GoToControls::lblGoTo_Click();
     QCOMPARE(FEditProbe::txtBlockNum(f)->text(), QString());
+}
+
+void NavSaveTest::goToFieldTypesOverItsSelectionAndEscReturns_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::newRow("TEXT") << int(ModeText);
+    QTest::newRow("BINARY") << int(ModeBinary);
+}
+
+// Shown again, the field holds the last number selected, and what is typed replaces it, also a
+// number of seven digits. Esc gives the focus back to the window, which keeps its block.
+void NavSaveTest::goToFieldTypesOverItsSelectionAndEscReturns()
+{
+    QFETCH(int, mode);
+    Run run;
+    Model m;
+    m.text = mode == ModeText;
+    m.bytes = m.text ? mixedText(200 << 10, 6) : allBytes(200 << 10, 6);
+    writeAll(run.path("f.dat"), m.bytes);
+    run.open(run.path("f.dat"), mode);
+    FEdit &f = *run.form;
+    EditorState &s = State();
+    f.show();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    QLineEdit *field = FEditProbe::txtBlockNum(f);
+    const int last = int(m.starts().size()) - 1;
+
+    f.mnuGoto->trigger();
+    QTRY_VERIFY(field->hasFocus());
+    QTest::keyClicks(field, "1234567");
+    QTest::keyClick(field, Qt::Key_Return);
+    QCOMPARE(s.CurBlock[0], last);
+    QTRY_VERIFY(f.currentWindow()->hasFocus());
+
+    f.mnuGoto->trigger();
+    QTRY_COMPARE(field->selectedText(), QStringLiteral("1234567"));
+    QTest::keyClicks(field, "2");
+    QCOMPARE(field->text(), QStringLiteral("2"));
+    QTest::keyClick(field, Qt::Key_Escape);
+    QTRY_VERIFY(f.currentWindow()->hasFocus());
+    QCOMPARE(s.CurBlock[0], last);
+    QCOMPARE(run.windowText(), m.shown(last));
+
+    // Back in the field, its number is typed over again and the jump goes there.
+    field->setFocus();
+    QTRY_COMPARE(field->selectedText(), QStringLiteral("2"));
+    QTest::keyClicks(field, "1");
+    QTest::keyClick(field, Qt::Key_Return);
+    QCOMPARE(s.CurBlock[0], 0);
+    QCOMPARE(run.windowText(), m.shown(0));
 }
 
 void NavSaveTest::escapeStopsALongJump()

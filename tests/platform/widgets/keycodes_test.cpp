@@ -43,6 +43,7 @@ void KeyCodesTest::translate_data()
     row("comma", Qt::Key_Comma, none, ",", 188, 0, ",");
     row("question", Qt::Key_Question, shift, "?", 191, 1, "?");
     row("space", Qt::Key_Space, none, " ", 32, 0, " ");
+    row("Ctrl+Space types nothing", Qt::Key_Space, ctrl, " ", 32, 2, "");
     row("Tab", Qt::Key_Tab, none, "\t", 9, 0, "\t");
     row("Shift+Tab", Qt::Key_Backtab, shift, QString(QChar(11)), 9, 1, "\t");
     row("Backtab without Shift flag", Qt::Key_Backtab, none, "", 9, 1, "\t");
