@@ -2,6 +2,7 @@
 // would change the slot, its file or the window's text is refused with a beep, and the file gets
 // what the command began with.
 #include "navsave_fixture.h"
+#include "workleftovers.h"
 
 #include "editor/editwindow.h"
 #include "editor/toolbar.h"
@@ -312,7 +313,7 @@ void SaveBusyTest::editsRefusedWhileTheFileIsRewritten()
     QCOMPARE(State().FileName[0], name);
     QVERIFY(!run.f().FlagChanged(0));
     QVERIFY(!run.f().mnuUndo->isEnabled());
-    QVERIFY(!QFile::exists(savenames::workName(name)));
+    QCOMPARE(workleftovers::in(QFileInfo(name).absolutePath()), QStringList());
     QVERIFY(run.windowText().startsWith(saving ? QStringLiteral("saved start") : QStringLiteral("start")));
     // Open to edits again.
     QVERIFY(!run.f().WinTxt[0]->Locked());
