@@ -35,6 +35,8 @@ korvan_install_missing() {
 korvan_build() {
   korvan_install_missing
   export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$KORVAN_ROOT}"
+  # With debug info ccache hashes the build folder too, so no two checkouts would share objects.
+  export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
   if [ ! -f "$KORVAN_BUILD/build.ninja" ]; then
     local launcher=()
     # ccache is optional; when present, clones and worktrees share compiled objects.
